@@ -1,0 +1,32 @@
+# Tarnevik one: the two commands of the README are `make run` and `make test`.
+BUILD_DIR := build
+JOBS := $(shell nproc)
+CTEST_JOBS ?= $(JOBS)
+
+.PHONY: deps configure build run test bench fuzz format clean
+
+deps:
+	@scripts/install-deps
+
+configure:
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS)
+
+# Starts the launcher from the program folder (on a display of its own when none is set).
+run: deps build
+	@scripts/run-program $(BUILD_DIR)/dist/tarnevik_one
+
+# Every test, under CTest, on a test desktop the harness starts and stops itself.
+test: deps build
+	@scripts/with-desktop ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(CTEST_JOBS)
+
+bench: deps build
+	@scripts/with-desktop scripts/run-benchmarks $(BUILD_DIR)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace engine {
+
+// The argument grammar of statements.
+//
+// An argument text is cut into fields at a separator chosen by the handler ("," for most
+// commands, ":" for some one-argument commands, the empty separator for `set`). A field is
+// evaluated: a double-quoted literal is taken as written; a token ending in ")" is a
+// "+?+" template filled from a "+(" list; a prefixed name (os., set., str., me., mouse.) is
+// expanded; other text with a "." passes unchanged; text without "." is empty. The
+// marker "tarnevik_dou_" (the interpreter's replacement for the escape "_,_") becomes ","
+// in every value. Failures throw ScriptError.
+
+// Mode: 1 for every statement except `os.tips` (0). It only matters for `set.` names of
+// variables that do not exist: mode 1 yields the name itself, mode 0 the empty text.
+QString GetArgument(const QString& args, const QString& separator, int index, int mode);
+QString EvaluateArgument(const QString& token, int mode);
+QString ExpandVariable(const QString& name, int mode);
+
+// Field `index` of `text` cut at `separator`, not evaluated; the whole text, for any
+// index, when it does not hold the separator. An index past the last field fails.
+QString GetField(const QString& text, const QString& separator, int index);
+
+// The text after the first blank, or the empty text when there is none.
+QString TextAfterFirstSpace(const QString& text);
+
+// The marker that stands for an escaped comma between the interpreter and evaluation.
+inline const QString kCommaMarker = QStringLiteral("tarnevik_dou_");
+
+}  // namespace engine

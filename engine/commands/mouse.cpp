@@ -1,0 +1,17 @@
+#include "engine/commands/commands.h"
+#include "engine/commands/mouse.h"
+
+namespace engine {
+
+void RunMouseCommand(const QString& sub, const QString& args) {
+    (void)sub;
+    (void)args;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+QString MouseXY() { return {}; }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/arguments.h"
+#include "engine/commands/commands.h"
+#include "engine/wait.h"
+
+namespace engine {
+
+// `time.sleep <length>`: waits the length, in milliseconds, while events are handled.
+void RunTimeCommand(const QString& sub, const QString& args) {
+    if (sub != u"sleep") return;
+    WaitMs(GetArgument(args, QStringLiteral(":"), 0, 1));
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/filefunc.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "engine/run_state.h"
+#include "engine/script_error.h"
+#include "engine/text_file.h"
+#include "platform/program_folder.h"
+#include "platform/shortcut.h"
+
+namespace engine {
+namespace {
+
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+bool IsHiddenName(const QString& path) {
+    QString name = path;
+    while (name.endsWith(u'/') && name.size() > 1) name.chop(1);
+    return QFileInfo(name).fileName().startsWith(u'.');
+}
+
+[[noreturn]] void FileFailure(int code, const QString& origin, const QString& reason) {
+    throw ScriptError(code, origin, reason);
+}
+
+}  // namespace
+
+QString GetFileName(QString& path) {
+    path.replace(u'\\', u'/');
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString GetParentPath(QString& path, int mode) {
+    path.replace(u'\\', u'/');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0) return {};
+    if (mode == 0) return path.left(slash + 1);
+    if (mode == 1) return path.left(slash);
+    return {};
+}
+
+QString GetLinkTarget(const QString& path) {
+    QFileInfo info(path);
+    const bool exists = info.exists() || info.isSymLink();
+    if (!exists || IsHiddenName(path) || !path.endsWith(u".lnk")) return {};
+    if (auto target = platform::ReadShortcutTarget(path)) return *target;
+    FileFailure(kPathAccess, QStringLiteral("GetLinkTarget"),
+                QStringLiteral("The shortcut %1 cannot be read").arg(path));
+}
+
+QString GetBaseName(const QString& path) {
+    const qsizetype sep = LastSeparator(path);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0) return path.mid(sep + 1);
+    if (dot < sep) return {};
+    return path.mid(sep + 1, dot - sep - 1);
+}
+
+QString GetExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QStringLiteral(".error") : path.mid(dot);
+}
+
+void ListSubfolders(QStringList& list, const QString& folder) {
+    QFileInfo info(folder);
+    if (!info.exists()) return;
+    if (!info.isDir()) {
+        FileFailure(kPathNotFound, QStringLiteral("ListSubfolders"),
+                    QStringLiteral("%1 is no folder").arg(folder));
+    }
+    QDir dir(folder);
+    if (!dir.isReadable()) {
+        FileFailure(kPathAccess, QStringLiteral("ListSubfolders"),
+                    QStringLiteral("%1 cannot be searched").arg(folder));
+    }
+    // Directory order, as the file system lists it; hidden entries are not listed.
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(u'.')) continue;
+        list.append(it.fileName());
+    }
+}
+
+QString ResolvePackagePath(QString& path) {
+    path.replace(u'\\', u'/');
+    if (!path.startsWith(u"_p")) return path;
+    const auto parts = SplitAtFirst(path, QStringLiteral("/"));
+    if (!parts) return {};
+    const auto& [head, tail] = *parts;
+    const RunState& run = Run();
+    const QString workflow =
+        platform::ProgramFolder() + QStringLiteral("/config/apps/") + run.curapp;
+    if (head == u"_pfold_") {
+        if (!run.curapp.isEmpty()) return workflow + u'/' + tail;
+        return GetParentPath(Run().runinfo[0], 1) + u'/' + tail;
+    }
+    if (head == u"_ppfold_") {
+        if (!run.curapp.isEmpty()) return workflow + u'/' + tail;
+        QString folder = GetParentPath(Run().runinfo[0], 1);
+        return GetParentPath(folder, 1) + u'/' + tail;
+    }
+    return {};
+}
+
+std::optional<std::pair<QString, QString>> SplitAtFirst(const QString& text,
+                                                        const QString& separator) {
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0) return std::nullopt;
+    return std::make_pair(text.left(at), text.mid(at + separator.size()));
+}
+
+QString ReadTextFile(const QString& path, int mode) {
+    const auto lines = ReadLines(path);
+    if (!lines) return {};
+    QString out;
+    if (mode == 0) {
+        for (const QString& line : *lines) out += line;
+    } else if (mode == 1) {
+        for (const QString& line : *lines) out += line + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString ReadNthLine(const QString& path, int n) {
+    const auto lines = ReadLines(path);
+    if (!lines) {
+        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
+                    QStringLiteral("File not found: %1").arg(path));
+    }
+    if (n < 1 || n > lines->size()) {
+        FileFailure(kSubscriptOutOfRange, QStringLiteral("ReadNthLine"),
+                    QStringLiteral("Line %1 is not in %2").arg(n).arg(path));
+    }
+    return lines->at(n - 1);
+}
+
+void SaveTextFile(const QString& path, const QString& text, const QString& mode) {
+    WriteMode how;
+    if (mode.isEmpty() || mode == u"覆盖") {
+        how = WriteMode::Overwrite;
+    } else if (mode == u"append") {
+        how = WriteMode::Append;
+    } else {
+        FileFailure(kInvalidCall, QStringLiteral("SaveTextFile"),
+                    QStringLiteral("Unknown write mode: %1").arg(mode));
+    }
+    QString error;
+    if (!WriteLine(path, text, how, &error)) {
+        FileFailure(kPathAccess, QStringLiteral("SaveTextFile"), error);
+    }
+}
+
+void WriteTextFile(int mode, const QString& path, const QString& text) {
+    if (mode != 0 && mode != 1) {
+        FileFailure(kInvalidCall, QStringLiteral("WriteTextFile"),
+                    QStringLiteral("Unknown write mode: %1").arg(mode));
+    }
+    QString error;
+    if (!WriteLine(path, text, mode == 0 ? WriteMode::Append : WriteMode::Overwrite, &error)) {
+        FileFailure(kPathAccess, QStringLiteral("WriteTextFile"), error);
+    }
+}
+
+void FolderAction(const QString& action, const QString& path) {
+    if (action != u"delfold" || path.isEmpty() || IsHiddenName(path)) return;
+    struct stat st{};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString library =
+        QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps")).canonicalFilePath();
+    if (target.isEmpty() || target == library || target == u"/") return;
+    // QDir::removeRecursively removes symbolic links themselves and never descends into them.
+    QDir(path).removeRecursively();
+}
+
+int CountOccurrences(const QString& find, const QString& text) {
+    if (find.isEmpty()) {
+        throw ScriptError(kInvalidCall, QStringLiteral("CountOccurrences"),
+                          QStringLiteral("Division by zero: nothing to look for"));
+    }
+    // QString::count would also count overlapping occurrences ("aa" twice in "aaa").
+    QString rest = text;
+    rest.replace(find, QString());
+    return static_cast<int>((text.size() - rest.size()) / find.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/run_state.h"
+
+namespace engine {
+
+RunState& Run() {
+    static RunState state;
+    return state;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace engine {
+
+// Waits a number of milliseconds while the program's events are handled: windows repaint
+// and answer the user, menus and the hotkey work. Each wait sleeps on a timer of its own
+// in a local event loop; waits nest (a handler run during a wait may wait itself) and each
+// ends after its own length, never earlier. Fractions of a millisecond count; a length of
+// 0 or less returns after one pass of the event loop.
+class clsWaitableTimer {
+public:
+    // Throws ScriptError with a reason beginning "[clsWaitableTimer.Wait]" when the length
+    // is no number.
+    void Wait(const QString& milliSeconds);
+    void Wait(double milliSeconds);
+};
+
+// Waits on the program-wide timer object.
+void WaitMs(double milliSeconds);
+void WaitMs(const QString& milliSeconds);
+
+}  // namespace engine

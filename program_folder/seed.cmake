@@ -1,0 +1,13 @@
+# Copies every file under SRC to the same place under DST unless it exists there already.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f IN LISTS files)
+    get_filename_component(name ${f} NAME)
+    if(name STREQUAL ".keep")
+        get_filename_component(dir ${f} DIRECTORY)
+        file(MAKE_DIRECTORY ${DST}/${dir})
+    elseif(NOT EXISTS ${DST}/${f})
+        get_filename_component(dir ${f} DIRECTORY)
+        file(MAKE_DIRECTORY ${DST}/${dir})
+        file(COPY ${SRC}/${f} DESTINATION ${DST}/${dir})
+    endif()
+endforeach()
