@@ -156,7 +156,7 @@ QString ExpandVariable(const QString& name, int mode) {
     if (prefix == u"mouse.") {
         if (rest != u"xy") return {};
         try {
-            return MouseXY();
+            return GetCursorXY();
         } catch (const std::exception&) {
             return {};
         }

@@ -26,6 +26,9 @@ public:
     virtual void showTip(const QString& text) { (void)text; }
     // `me.hide`: hides the launcher window.
     virtual void hideLauncher() {}
+    // Loads the tray window when it is not loaded (script mode has none until a script
+    // turns the monitor off).
+    virtual void loadTrayWindow() {}
 
     // Ends the process at once (script mode's end of run, Exit).
     [[noreturn]] virtual void endProcess(int status);
