@@ -1,5 +1,6 @@
 #include "platform/waitable_timer.h"
 
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -7,7 +8,14 @@
 
 namespace platform {
 
-WaitableTimer::WaitableTimer() { fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK); }
+WaitableTimer::WaitableTimer() {
+    // The kernel may defer a sleeping thread's wake-up by its timer slack (50 us by
+    // default) to batch wake-ups; a script waits 10 ms before every statement, so that
+    // slack would add up. One nanosecond keeps the waits exact.
+    static const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0;
+    (void)slackSet;
+    fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+}
 
 WaitableTimer::~WaitableTimer() {
     if (fd_ >= 0) close(fd_);

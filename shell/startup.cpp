@@ -1,5 +1,7 @@
 // The start-up roads of the launcher window: script mode and launcher mode.
 
+#include <QDir>
+
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
@@ -29,6 +31,12 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
         // The path without its quotes is loaded whole: it is the script runinfo(0) names.
         path = commandLine.size() >= 2 ? commandLine.mid(1, commandLine.size() - 2) : QString();
         if (commandLine.size() >= 2) run.runinfo[0] = path;
+    }
+    // A relative path is taken from the current folder, so that the script's own folder
+    // ("_pfold_", os.path_pfold) is where the script is, never the file system's root.
+    if (!path.isEmpty() && QDir::isRelativePath(path)) {
+        path = QDir::current().absoluteFilePath(path);
+        run.runinfo[0] = path;
     }
     const QString file = path.endsWith(QStringLiteral(".wf")) ? path : QString();
     run.runlist.clear();

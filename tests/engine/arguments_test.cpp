@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/arguments.h"
+#include "engine/script_error.h"
+#include "tests/engine/engine_fixture.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+struct FieldCase {
+    const char* args;
+    const char* separator;
+    int index;
+    const char* expected;  // nullptr: the evaluation fails
+};
+
+class Arguments : public EngineTest {};
+
+}  // namespace
+
+TEST_F(Arguments, CuttingAndEvaluatingFields) {
+    SetVariable(QStringLiteral("name"), QStringLiteral("Tom"));
+    SetVariable(QStringLiteral("age"), QStringLiteral("30"));
+    SetVariable(QStringLiteral("Total"), QStringLiteral("upper"));
+    const FieldCase cases[] = {
+        // One quoted literal holds the separator and serves every index.
+        {R"("a,b")", ",", 0, "a,b"},
+        {R"("a,b")", ",", 3, "a,b"},
+        // Two literals are two fields.
+        {R"("a","b")", ",", 0, "a"},
+        {R"("a","b")", ",", 1, "b"},
+        // A literal holding a comma beside another literal: split at every comma; the
+        // pieces that are no longer whole literals are bare words, so empty.
+        {R"("a,b","c")", ",", 0, ""},
+        {R"("a,b","c")", ",", 1, ""},
+        {R"("a,b","c")", ",", 2, "c"},
+        // Bare words and numbers without a point are empty; with a point they pass.
+        {"hello", ",", 0, ""},
+        {"1000", ",", 0, ""},
+        {R"("1000")", ",", 0, "1000"},
+        {"2.5", ",", 0, "2.5"},
+        {R"(C:\x\y.exe)", ",", 0, R"(C:\x\y.exe)"},
+        // Blanks are never trimmed: a literal with a blank beside it is a bare word.
+        {R"( "a")", ",", 0, ""},
+        {R"("a" )", ",", 0, ""},
+        // Inner quotes of a literal stay; no escapes.
+        {R"("say "hi"")", ",", 0, R"(say "hi")"},
+        {R"("")", ",", 0, ""},
+        // Variables: exact names, mode 1 yields the name of a missing one.
+        {"set.name", ",", 0, "Tom"},
+        {"set.NAME", ",", 0, "NAME"},
+        {"set.Total", ",", 0, "upper"},
+        {"set.total", ",", 0, "total"},
+        // Other prefixes.
+        {"str.r", ",", 0, "\r\n"},
+        {"str.x", ",", 0, ""},
+        {"OS.get_clipboard", ",", 0, "OS.get_clipboard"},
+        {"os.nothing", ",", 0, ""},
+        {"me.nothing", ",", 0, ""},
+        {"mouse.nothing", ",", 0, ""},
+        // The comma escape arrives as the marker and becomes a comma in values only.
+        {R"("atarnevik_dou_b")", ",", 0, "a,b"},
+        {"atarnevik_dou_b", ",", 0, ""},
+        // A text without the separator serves every index; a missing field fails.
+        {R"("x")", ":", 5, "x"},
+        {R"("a":"b")", ":", 1, "b"},
+        {R"("a","b")", ",", 2, nullptr},
+        {R"("a","b")", ",", -1, nullptr},
+        // The empty separator: a non-empty text is one field.
+        {R"("a,b")", "", 0, "a,b"},
+        {"set.name", "", 0, "Tom"},
+        {"set.name", "", 1, nullptr},
+        {"", "", 4, ""},
+        // Templates.
+        {"Hello +?+, you are +?++(set.name+set.age)", "", 0, "Hello Tom, you are 30"},
+        {"x+?+y+?++(set.name)", "", 0, "xTomyTom"},
+        {"a+?+b+?+c+?++(set.name+set.age)", "", 0, "aTomb30c+?+"},
+        {"a+?++(set.name+set.age+set.x)", "", 0, "aTom"},
+        {"a+?++(\"q\")", "", 0, "a"},  // list items are expanded, not evaluated
+        {"Hello +?+(set.name)", "", 0, nullptr},  // one "+": the "+(" is gone afterwards
+        {"x)", ",", 0, nullptr},                 // ends with ")" but has no "+("
+        {"\"", ",", 0, nullptr},                 // a lone double quote
+        {"a+?++(set.name)tarnevik_dou_)", "", 0, "aTom"},
+    };
+    for (const auto& c : cases) {
+        const QString args = QString::fromUtf8(c.args);
+        const QString sep = QString::fromUtf8(c.separator);
+        if (c.expected) {
+            EXPECT_EQ(GetArgument(args, sep, c.index, 1), QString::fromUtf8(c.expected))
+                << c.args << " [" << c.separator << "] " << c.index;
+        } else {
+            EXPECT_THROW(GetArgument(args, sep, c.index, 1), ScriptError)
+                << c.args << " [" << c.separator << "] " << c.index;
+        }
+    }
+}
+
+TEST_F(Arguments, ModeZeroGivesEmptyForMissingVariables) {
+    EXPECT_EQ(GetArgument(QStringLiteral("set.n"), QStringLiteral(","), 0, 1), u"n");
+    EXPECT_EQ(GetArgument(QStringLiteral("set.n"), QStringLiteral(","), 0, 0), u"");
+    EXPECT_EQ(EvaluateArgument(QStringLiteral("a+?++(set.n)"), 0), u"a");
+    EXPECT_EQ(EvaluateArgument(QStringLiteral("a+?++(set.n)"), 1), u"an");
+}
+
+TEST_F(Arguments, TextTypedAfterTheKeyword) {
+    const struct {
+        const char* keyword;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"kw red,green,blue", "me.enter_input", "red,green,blue"},
+        {"kw red,green,blue", "me.enter_input_1", "red"},
+        {"kw red,green,blue", "me.enter_input_2", "green"},
+        {"kw red,green,blue", "me.enter_input_9", ""},
+        {"kw red,green,blue", "me.enter_input_0", ""},
+        {"kw red,green,blue", "me.enter_input_x", ""},
+        {"kw a b", "me.enter_input", "a b"},
+        {"kw", "me.enter_input", ""},
+        {"kw", "me.enter_input_1", ""},
+        {"kw solo", "me.enter_input_1", "solo"},
+    };
+    for (const auto& c : cases) {
+        host.keyword = QString::fromUtf8(c.keyword);
+        EXPECT_EQ(ExpandVariable(QString::fromUtf8(c.name), 1), QString::fromUtf8(c.expected))
+            << c.keyword << " / " << c.name;
+    }
+}
+
+TEST_F(Arguments, PathNamesOfTheRunningScript) {
+    engine::Run().runinfo[0] = QStringLiteral(R"(D:\w\x\main.wf)");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_pfold"), 1), u"D:/w/x");
+    // The rewrite to "/" is kept in the shared path.
+    EXPECT_EQ(engine::Run().runinfo[0], u"D:/w/x/main.wf");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_ppfold"), 1), u"D:/w");
+    engine::Run().runinfo[0] = QStringLiteral("main.wf");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_pfold"), 1), u"");
+
+    engine::Run().curapp = QStringLiteral("demo");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_package"), 1),
+              temp.path() + QStringLiteral("/config/apps/demo"));
+    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_package_name"), 1), u"demo");
+    EXPECT_FALSE(ExpandVariable(QStringLiteral("os.path_desktop"), 1).isEmpty());
+}
+
+TEST_F(Arguments, PromptTextAndDroppedFile) {
+    host.promptText = QStringLiteral("typed");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("me.text_input"), 1), u"typed");
+
+    const QString dropped = temp.filePath(QStringLiteral("dropped.txt"));
+    QFile file(dropped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("one\r\ntwo\nthree");
+    file.close();
+    engine::Run().dragfile = dropped;
+    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag"), 1), dropped);
+    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag_text"), 1), u"onetwothree");
+    engine::Run().dragfile = temp.filePath(QStringLiteral("missing.txt"));
+    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag_text"), 1), u"");
+}
+
+TEST_F(Arguments, GetFieldDoesNotEvaluate) {
+    EXPECT_EQ(GetField(QStringLiteral("300:200"), QStringLiteral(":"), 0), u"300");
+    EXPECT_EQ(GetField(QStringLiteral("300:200"), QStringLiteral(":"), 1), u"200");
+    EXPECT_EQ(GetField(QStringLiteral("300"), QStringLiteral(":"), 1), u"300");
+    EXPECT_EQ(GetField(QStringLiteral("\"a\":b"), QStringLiteral(":"), 0), u"\"a\"");
+    EXPECT_THROW(GetField(QStringLiteral("1:2"), QStringLiteral(":"), 2), ScriptError);
+    EXPECT_EQ(TextAfterFirstSpace(QStringLiteral("kw a b")), u"a b");
+    EXPECT_EQ(TextAfterFirstSpace(QStringLiteral("kw")), u"");
+    EXPECT_EQ(TextAfterFirstSpace(QStringLiteral("kw ")), u"");
+}
+
+TEST_F(Arguments, VariablesAreExactAndAcceptTheEmptyName) {
+    SetVariable(QStringLiteral("x"), QStringLiteral("a"));
+    SetVariable(QStringLiteral("x"), QStringLiteral("b"));
+    SetVariable(QString(), QStringLiteral("empty name"));
+    EXPECT_EQ(GetVariable(QStringLiteral("x")), u"b");
+    EXPECT_EQ(GetVariable(QStringLiteral("X")), u"");
+    EXPECT_EQ(GetVariable(QString()), u"empty name");
+    EXPECT_EQ(ExpandVariable(QStringLiteral("set."), 1), u"empty name");
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "engine/commands/commands.h"
+#include "engine/script_error.h"
+#include "engine/variables.h"
+#include "tests/engine/engine_fixture.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+class TextAndFileCommands : public EngineTest {
+protected:
+    QByteArray Bytes(const QString& relative) {
+        QFile file(temp.filePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+}  // namespace
+
+TEST_F(TextAndFileCommands, TextReplace) {
+    const struct {
+        const char* args;
+        const char* stored;  // nullptr: the statement fails and r keeps "before"
+    } cases[] = {
+        {R"("r","Hello hello","hello","bye","","","")", "Hello bye"},
+        {R"("r","Hello hello","hello","bye","","","no")", "bye bye"},
+        {R"("r","Hello hello","hello","bye","1","","no")", "bye hello"},
+        {R"("r","Hello hello","hello","bye","","3","")", "llo bye"},
+        {R"("r","Hello hello","hello","bye","","","true")", "Hello bye"},
+        {R"("r","abc","b","x","","","True")", ""},   // the case text is compared exactly
+        {R"("r","abc","b","x","0","","")", "abc"},
+        {R"("r","aaa","aa","b","","","")", "ba"},     // left to right without overlap
+        {R"("r","abc","","x","","","")", "abc"},      // nothing to find
+        {R"("r","abc","b","x","","4","")", ""},       // a start beyond the end
+        {R"("r","abc","b","x","","3","")", "c"},
+        {R"("r","abc","b","x","","2.5","")", "xc"},   // 2.5 rounds to 2
+        {R"("r","a_,_b","_,_","-","","","")", "a-b"}, // commas arrive as the marker
+        {R"("r","abc","b","x","two","","")", nullptr},
+        {R"("r","abc","b","x","","0","")", nullptr},
+        {R"("r","abc","b","x","-2","","")", nullptr},
+        {R"("r","abc","b","x","","")", nullptr},      // a missing field
+    };
+    for (const auto& c : cases) {
+        SetVariable("r", "before");
+        QString args = QString::fromUtf8(c.args);
+        args.replace("_,_", "tarnevik_dou_");
+        if (c.stored) {
+            RunTextCommand("replace", args);
+            EXPECT_EQ(GetVariable("r"), QString::fromUtf8(c.stored)) << c.args;
+        } else {
+            EXPECT_THROW(RunTextCommand("replace", args), ScriptError) << c.args;
+            EXPECT_EQ(GetVariable("r"), u"before") << c.args;
+        }
+    }
+    // The sub-command is compared after lower-casing it.
+    RunTextCommand("REPLACE", R"("r","ab","a","c","","","")");
+    EXPECT_EQ(GetVariable("r"), u"cb");
+}
+
+TEST_F(TextAndFileCommands, FileReadInTheWorkflowFolder) {
+    engine::Run().curapp = "demo";
+    QDir().mkpath(temp.filePath("config/apps/demo"));
+    QFile notes(temp.filePath("config/apps/demo/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("one\r\ntwo\r\nthree\r\n");
+    notes.close();
+    const struct {
+        const char* args;
+        const char* stored;
+    } cases[] = {
+        {R"("_pfold_\notes.txt","","t")", "onetwothree"},
+        {R"("_pfold_/notes.txt","2","t")", "two"},
+        {R"("_pfold_\notes.txt","r","t")", "one\r\ntwo\r\nthree\r\n"},
+        {R"("_pfold_\notes.txt","9","t")", ""},   // no such line: nothing, never the path
+        {R"("_pfold_\notes.txt","x","t")", ""},
+        {R"("_pfold_\missing.txt","","t")", ""},
+        {R"("_pfold_\missing.txt","1","t")", ""},
+    };
+    for (const auto& c : cases) {
+        SetVariable("t", "before");
+        RunFileCommand("read", QString::fromUtf8(c.args));
+        EXPECT_EQ(GetVariable("t"), QString::fromUtf8(c.stored)) << c.args;
+    }
+    RunFileCommand("Read", R"("_pfold_\notes.txt","1","u")");
+    EXPECT_EQ(GetVariable("u"), u"one");
+}
+
+TEST_F(TextAndFileCommands, FileSaveUsesItsPathAsWritten) {
+    QDir::setCurrent(temp.path());
+    SetVariable("t", "value");
+    const QString log = temp.filePath("log.txt");
+    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"\"").arg(log));
+    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"append\"").arg(log));
+    EXPECT_EQ(Bytes("log.txt"), "value\r\nvalue\r\n");
+    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"overwrite\"").arg(log));
+    EXPECT_EQ(Bytes("log.txt"), "value\r\nvalue\r\n");
+    RunFileCommand("save", QStringLiteral("\"%1\",\"missing\",\"覆盖\"").arg(log));
+    EXPECT_EQ(Bytes("log.txt"), "\r\n");
+    // No prefix expansion and no separator rewrite: the name is taken literally.
+    engine::Run().curapp = "demo";
+    RunFileCommand("save", R"("_pfold_\log.txt","t","")");
+    EXPECT_EQ(Bytes("_pfold_\\log.txt"), "value\r\n");
+    // A folder that does not exist: nothing is written and nothing fails.
+    EXPECT_NO_THROW(RunFileCommand("save", R"("no/such/dir/x.txt","t","")"));
+    EXPECT_NO_THROW(RunFileCommand("save", ""));
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/qt_print.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "engine/filefunc.h"
+#include "engine/script_error.h"
+#include "engine/text_file.h"
+
+using namespace engine;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}  // namespace
+
+TEST(TextFiles, SaveWritesTextAndCrLfByteForByte) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("log.txt");
+    SaveTextFile(p, "x", "append");
+    SaveTextFile(p, "x", "append");
+    EXPECT_EQ(Bytes(p), "x\r\nx\r\n");
+    SaveTextFile(p, "y", "");
+    EXPECT_EQ(Bytes(p), "y\r\n");
+    SaveTextFile(p, "中文", "覆盖");
+    EXPECT_EQ(Bytes(p), "\xe4\xb8\xad\xe6\x96\x87\r\n");
+    SaveTextFile(p, "a\r\nb", "append");  // line breaks inside the text are written as they are
+    EXPECT_EQ(Bytes(p), "\xe4\xb8\xad\xe6\x96\x87\r\na\r\nb\r\n");
+    EXPECT_THROW(SaveTextFile(p, "z", "overwrite"), ScriptError);
+    EXPECT_EQ(Bytes(p), "\xe4\xb8\xad\xe6\x96\x87\r\na\r\nb\r\n");
+
+    const QString q = dir.filePath("w.txt");
+    WriteTextFile(0, q, "a");
+    WriteTextFile(0, q, "b");
+    EXPECT_EQ(Bytes(q), "a\r\nb\r\n");
+    WriteTextFile(1, q, "c");
+    EXPECT_EQ(Bytes(q), "c\r\n");
+    EXPECT_THROW(WriteTextFile(2, q, "d"), ScriptError);
+    EXPECT_EQ(Bytes(q), "c\r\n");
+}
+
+TEST(TextFiles, WritesThatCannotHappenFail) {
+    QTemporaryDir dir;
+    EXPECT_THROW(SaveTextFile(dir.filePath("no/such/folder/x.txt"), "x", ""), ScriptError);
+    EXPECT_THROW(SaveTextFile(dir.filePath("no/such/folder/x.txt"), "x", "append"), ScriptError);
+    EXPECT_THROW(SaveTextFile(dir.path(), "x", ""), ScriptError);  // a folder
+    EXPECT_THROW(SaveTextFile(QString(), "x", ""), ScriptError);
+    EXPECT_THROW(WriteTextFile(1, dir.filePath("no/x.txt"), "x"), ScriptError);
+}
+
+TEST(TextFiles, AFailedReplaceKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("keep.txt");
+    Put(p, "old content\r\n");
+    // Let the write run out of room: a file size limit below the new text's size.
+    struct sigaction ignore {}, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    try {
+        SaveTextFile(p, QString(100000, u'x'), "");
+    } catch (const ScriptError&) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &saved, nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(Bytes(p), "old content\r\n");
+}
+
+TEST(TextFiles, ReadingSplitsAtLfAndDecodesLegacyFiles) {
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        {"a\nb\nc", {"a", "b", "c"}},                 // a last line without a line end
+        {"a\r\n\r\n//c\r\n", {"a", "", "//c"}},       // empty and comment lines are lines
+        {"a\r\r\nb", {"a\r", "b"}},                   // only one CR is dropped
+        {"", {}},
+        {"\r\n", {""}},
+        {"\xef\xbb\xbfhead\r\n", {"head"}},          // a UTF-8 byte-order mark is dropped
+        {"\xc4\xe3\xba\xc3\r\nok\r\n", {"你好", "ok"}},  // GB18030 when not UTF-8
+        {"caf\xc3\xa9\r\n", {"café"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("in.txt");
+        Put(p, c.bytes);
+        auto lines = ReadLines(p);
+        ASSERT_TRUE(lines) << c.bytes.toHex().constData();
+        EXPECT_EQ(*lines, c.lines) << c.bytes.toHex().constData();
+    }
+}
