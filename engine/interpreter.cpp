@@ -1,6 +1,7 @@
 #include "engine/interpreter.h"
 
 #include <QVector>
+#include <cstdio>
 
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
@@ -25,6 +26,12 @@ struct OpenLoop {
 };
 
 const QString kComma = QStringLiteral(",");
+
+// TARNEVIK_TRACE=1 prints every statement and every abandoned statement to stderr.
+bool Tracing() {
+    static const bool on = qEnvironmentVariableIsSet("TARNEVIK_TRACE");
+    return on;
+}
 
 void EndOfRun() {
     vardict().removeAll();
@@ -175,11 +182,13 @@ void opendo(int first, int last) {
             }
             args.replace(QStringLiteral("_,_"), kCommaMarker);
 
+            if (Tracing()) std::fprintf(stderr, "tarnevik: line %d: %s\n", i, qPrintable(line));
             try {
                 WaitMs(10.0);
                 Dispatch(word, sub, args, i, loops);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // The statement is abandoned at its failing step; the run goes on.
+                if (Tracing()) std::fprintf(stderr, "tarnevik: line %d abandoned: %s\n", i, e.what());
             }
             if (g_paused) {
                 // Only the call in which the pause happened records the resume line; the
