@@ -37,15 +37,18 @@ double OursMs(const QString& url, int count) {
     const QString args = u'"' + url + QStringLiteral("\",\"page\"");
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < count; ++i) engine::RunNetCommand(QStringLiteral("get"), args);
+    for (int i = 0; i < count; ++i)
+        engine::RunNetCommand(QStringLiteral("get"), args);
     const double ms = clock.nsecsElapsed() / 1e6;
-    if (engine::GetVariable(QStringLiteral("page")).isEmpty()) std::fprintf(stderr, "empty page\n");
+    if (engine::GetVariable(QStringLiteral("page")).isEmpty())
+        std::fprintf(stderr, "empty page\n");
     return ms;
 }
 
 double CurlMs(const QString& url, int count) {
     QStringList full{QStringLiteral("-s")};
-    for (int i = 0; i < count; ++i) full << QStringLiteral("-o") << QStringLiteral("/dev/null") << url;
+    for (int i = 0; i < count; ++i)
+        full << QStringLiteral("-o") << QStringLiteral("/dev/null") << url;
     QProcess curl;
     QElapsedTimer clock;
     clock.start();
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench http: the loopback server did not start\n");
         return 1;
     }
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.readLine().trimmed().toInt());
+    const QString base =
+        QStringLiteral("http://127.0.0.1:%1").arg(server.readLine().trimmed().toInt());
     const QString small = base + QStringLiteral("/small");
     const QString large = base + QStringLiteral("/large");
 

@@ -45,20 +45,28 @@ private:
 };
 
 QString NumberText(double value) {
-    if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0) return QStringLiteral("0");  // -0 included
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0)
+        return QStringLiteral("0");  // -0 included
     // Integral values as plain digits up to where the language itself switches to an
     // exponent; other values with 15 significant digits, so 0.1 + 0.2 reads 0.3.
-    if (value == std::trunc(value) && std::fabs(value) < 1e21) return QString::number(value, 'f', 0);
+    if (value == std::trunc(value) && std::fabs(value) < 1e21)
+        return QString::number(value, 'f', 0);
     return QString::number(value, 'g', 15).toUpper();
 }
 
 QString ValueText(const QJSValue& value) {
-    if (value.isUndefined()) return {};
-    if (value.isString()) return value.toString();
-    if (value.isBool()) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (value.isNumber()) return NumberText(value.toNumber());
+    if (value.isUndefined())
+        return {};
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.isNumber())
+        return NumberText(value.toNumber());
     Fail(QStringLiteral("the result is no plain value: %1").arg(value.toString()));
 }
 
@@ -75,13 +83,17 @@ QString EvalJavaScript(const QString& source, const QString& func, const QString
         Watchdog watchdog(engine, g_limit);
         result = engine.evaluate(text, QString(), 1, &thrownAt);
     }
-    if (engine.isInterrupted()) Fail(QStringLiteral("the evaluation ran too long"));
+    if (engine.isInterrupted())
+        Fail(QStringLiteral("the evaluation ran too long"));
     // A thrown value comes back as the value itself (`throw 'x'` gives "x"); only the stack
     // trace of the exception tells it apart from a returned value.
-    if (!thrownAt.isEmpty() || result.isError()) Fail(result.toString());
+    if (!thrownAt.isEmpty() || result.isError())
+        Fail(result.toString());
     return ValueText(result);
 }
 
-void SetJavaScriptTimeLimit(std::chrono::milliseconds limit) { g_limit = limit; }
+void SetJavaScriptTimeLimit(std::chrono::milliseconds limit) {
+    g_limit = limit;
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 QString HttpGet(const QString& url) {
     HttpRequest request(url);
     const HttpResponse response = request.send();
-    if (response.status != 200 || response.body.isEmpty()) return {};
+    if (response.status != 200 || response.body.isEmpty())
+        return {};
     return BytesToText(response.body);
 }
 

@@ -57,8 +57,7 @@ QByteArray EncodedAddress(const QString& url) {
     // Blanks and non-ASCII letters in a typed address are percent-encoded, as browsers do.
     const QUrl parsed(url, QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || parsed.host().isEmpty() ||
-        (scheme != u"http" && scheme != u"https")) {
+    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
         Fail(QStringLiteral("not an http or https address: %1").arg(url));
     }
     return parsed.toEncoded();
@@ -69,7 +68,8 @@ QByteArray EncodedAddress(const QString& url) {
 HttpRequest::HttpRequest(const QString& url) : url_(EncodedAddress(url)) {
     InitCurlOnce();
     curl_ = curl_easy_init();
-    if (!curl_) Fail(QStringLiteral("no request could be made"));
+    if (!curl_)
+        Fail(QStringLiteral("no request could be made"));
     curl_easy_setopt(curl_, CURLOPT_URL, url_.constData());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -77,14 +77,18 @@ HttpRequest::HttpRequest(const QString& url) : url_(EncodedAddress(url)) {
     curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 20L);
     curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    // Large reads: a page of many megabytes arrives in few calls.
+    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(g_timeouts.connectMs));
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(g_timeouts.stallSeconds));
 }
 
 HttpRequest::~HttpRequest() {
-    if (curl_) curl_easy_cleanup(curl_);
-    if (headers_) curl_slist_free_all(headers_);
+    if (curl_)
+        curl_easy_cleanup(curl_);
+    if (headers_)
+        curl_slist_free_all(headers_);
 }
 
 void HttpRequest::setPostBody(const QByteArray& body, const QByteArray& contentType) {
@@ -114,12 +118,17 @@ HttpResponse HttpRequest::send() {
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
     const char* type = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
-    if (type) response.contentType = type;
+    if (type)
+        response.contentType = type;
     return response;
 }
 
-HttpTimeouts HttpRequest::Timeouts() { return g_timeouts; }
+HttpTimeouts HttpRequest::Timeouts() {
+    return g_timeouts;
+}
 
-void HttpRequest::SetTimeouts(const HttpTimeouts& timeouts) { g_timeouts = timeouts; }
+void HttpRequest::SetTimeouts(const HttpTimeouts& timeouts) {
+    g_timeouts = timeouts;
+}
 
 }  // namespace engine

@@ -8,8 +8,10 @@ namespace engine {
 bool IsUtf8(const QByteArray& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    if (n < 3) return false;
-    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return true;
+    if (n < 3)
+        return false;
+    if (b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return true;
     bool onlyAscii = true;
     qsizetype i = 0;
     while (i < n) {
@@ -17,10 +19,12 @@ bool IsUtf8(const QByteArray& bytes) {
         while (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, b + i, 8);
-            if (word & 0x8080808080808080ull) break;
+            if (word & 0x8080808080808080ull)
+                break;
             i += 8;
         }
-        if (i >= n) break;
+        if (i >= n)
+            break;
         if (b[i] < 0x80) {
             ++i;
             continue;

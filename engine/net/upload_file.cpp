@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-QByteArray StringToAnsiBytes(const QString& text) { return text.toUtf8(); }
+QByteArray StringToAnsiBytes(const QString& text) {
+    return text.toUtf8();
+}
 
 QByteArray ReadFileBytes(const QString& path) {
     QFile in(path);
@@ -38,9 +40,11 @@ QString ResponseText(const HttpResponse& response) {
         if (name.size() > 1 && name.startsWith('"') && name.endsWith('"')) {
             name = name.mid(1, name.size() - 2);
         }
-        if (name.compare("gb2312", Qt::CaseInsensitive) == 0) name = "GB18030";
+        if (name.compare("gb2312", Qt::CaseInsensitive) == 0)
+            name = "GB18030";
         QStringDecoder named(name.constData());
-        if (named.isValid()) return named.decode(response.body);
+        if (named.isValid())
+            return named.decode(response.body);
     }
     return QStringDecoder(QStringDecoder::Utf8).decode(response.body);
 }
@@ -70,7 +74,9 @@ QString RandomAlnum(int n) {
     return out;
 }
 
-QString NewBoundary() { return QString(27, u'-') + RandomAlnum(13); }
+QString NewBoundary() {
+    return QString(27, u'-') + RandomAlnum(13);
+}
 
 QString PartHeader(const QString& field, const QString& file, const QString& contentType) {
     QString header = QStringLiteral(
@@ -82,12 +88,11 @@ QString PartHeader(const QString& field, const QString& file, const QString& con
     return header;
 }
 
-QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary,
-                              const QString& file, const QString& field,
-                              const QString& contentType) {
-    const QByteArray opening = StringToAnsiBytes(QStringLiteral("--") + boundary +
-                                                 QStringLiteral("\r\n") +
-                                                 PartHeader(field, file, contentType));
+QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary, const QString& file,
+                              const QString& field, const QString& contentType) {
+    const QByteArray opening =
+        StringToAnsiBytes(QStringLiteral("--") + boundary + QStringLiteral("\r\n") +
+                          PartHeader(field, file, contentType));
     const QByteArray closing =
         StringToAnsiBytes(QStringLiteral("\r\n--") + boundary + QStringLiteral("--\r\n"));
     QByteArray body;
@@ -100,7 +105,8 @@ QString UploadFile(const QString& url, const QString& file, const QString& conte
                    const QString& field) {
     const QString boundary = NewBoundary();
     const QString localPath = QString(file).replace(u'\\', u'/');
-    if (!QFileInfo(localPath).isFile()) return {};
+    if (!QFileInfo(localPath).isFile())
+        return {};
     const QByteArray body =
         BuildMultipartBody(ReadFileBytes(localPath), boundary, file, field, contentType);
     return SendMultipart(url, body, boundary);

@@ -27,8 +27,7 @@ QString PartHeader(const QString& field, const QString& file, const QString& con
 // "--" boundary CR LF, the part header, the file's bytes unchanged, CR LF "--" boundary "--"
 // CR LF. Texts are written in the system's code page (UTF-8), so ASCII stays one byte per
 // character.
-QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary,
-                              const QString& file, const QString& field,
-                              const QString& contentType);
+QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary, const QString& file,
+                              const QString& field, const QString& contentType);
 
 }  // namespace engine

@@ -45,11 +45,14 @@ const std::array<Gather, 4096>& GatherTable() {
                 }
             }
             Gather& g = t[mask];
-            for (auto& s : g.shuffle) s = 0x80;  // pshufb writes 0 for 0x80
+            for (auto& s : g.shuffle)
+                s = 0x80;  // pshufb writes 0 for 0x80
             auto fits = [&](int count, int longest) {
-                if (n < count) return false;
+                if (n < count)
+                    return false;
                 for (int k = 0; k < count; ++k) {
-                    if (length[k] > longest) return false;
+                    if (length[k] > longest)
+                        return false;
                 }
                 return true;
             };
@@ -58,7 +61,8 @@ const std::array<Gather, 4096>& GatherTable() {
                 for (int k = 0; k < 6; ++k) {
                     const int s = start[k];
                     g.shuffle[2 * k] = std::uint8_t(s + length[k] - 1);
-                    if (length[k] == 2) g.shuffle[2 * k + 1] = std::uint8_t(s);
+                    if (length[k] == 2)
+                        g.shuffle[2 * k + 1] = std::uint8_t(s);
                 }
                 g.consumed = std::uint8_t(start[5] + length[5]);
             } else if (fits(4, 3)) {
@@ -77,8 +81,8 @@ const std::array<Gather, 4096>& GatherTable() {
 }
 
 __attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& p,
-                                                     const unsigned char* end, char16_t*& out,
-                                                     const char16_t* outEnd) {
+                                                    const unsigned char* end, char16_t*& out,
+                                                    const char16_t* outEnd) {
     const Gather* table = GatherTable().data();
     const __m128i zero = _mm_setzero_si128();
     // Sequence length by the top four bits of a byte: 0 for a continuation byte.
@@ -96,31 +100,38 @@ __attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& p,
             out += ascii;
             continue;
         }
-        const unsigned continuation = unsigned(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xC0))),
-                                             _mm_set1_epi8(char(0x80)))));
+        const unsigned continuation = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_and_si128(v, _mm_set1_epi8(char(0xC0))), _mm_set1_epi8(char(0x80)))));
         const Gather& g = table[((~continuation & 0xFFFF) >> 1) & 0xFFF];
-        if (g.kind == 0) break;
+        if (g.kind == 0)
+            break;
         // The byte after the gathered sequences is checked too: a lead among them that
         // announces more bytes than the mask gave it meets a lead there.
         const unsigned window = (1u << (g.consumed + 1)) - 1;
 
         const __m128i length =
             _mm_shuffle_epi8(lengths, _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F)));
-        const unsigned lead2 = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(1))));
-        const unsigned lead3 = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(2))));
-        const unsigned lead4 = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(3))));
+        const unsigned lead2 =
+            unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(1))));
+        const unsigned lead3 =
+            unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(2))));
+        const unsigned lead4 =
+            unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(length, _mm_set1_epi8(3))));
         const __m128i next = _mm_srli_si128(v, 1);
-        const __m128i nextBelowA0 = _mm_cmpeq_epi8(_mm_min_epu8(next, _mm_set1_epi8(char(0x9F))), next);
-        const __m128i overlong3 = _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))), nextBelowA0);
-        const __m128i surrogate = _mm_andnot_si128(nextBelowA0, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))));
-        const __m128i overlong2 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xFE))),
-                                                 _mm_set1_epi8(char(0xC0)));
+        const __m128i nextBelowA0 =
+            _mm_cmpeq_epi8(_mm_min_epu8(next, _mm_set1_epi8(char(0x9F))), next);
+        const __m128i overlong3 =
+            _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))), nextBelowA0);
+        const __m128i surrogate =
+            _mm_andnot_si128(nextBelowA0, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))));
+        const __m128i overlong2 =
+            _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xFE))), _mm_set1_epi8(char(0xC0)));
         const unsigned bad = unsigned(_mm_movemask_epi8(
                                  _mm_or_si128(_mm_or_si128(overlong3, surrogate), overlong2))) |
                              lead4;
         const unsigned expected = (lead2 << 1) | (lead3 << 2);
-        if ((((expected ^ continuation) | bad) & window) != 0) break;
+        if ((((expected ^ continuation) | bad) & window) != 0)
+            break;
 
         const __m128i gathered =
             _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.shuffle)));
@@ -132,8 +143,10 @@ __attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& p,
             out += 6;
         } else {
             const __m128i low = _mm_and_si128(gathered, _mm_set1_epi32(0x7F));
-            const __m128i middle = _mm_srli_epi32(_mm_and_si128(gathered, _mm_set1_epi32(0x3F00)), 2);
-            const __m128i lead = _mm_srli_epi32(_mm_and_si128(gathered, _mm_set1_epi32(0x0F0000)), 4);
+            const __m128i middle =
+                _mm_srli_epi32(_mm_and_si128(gathered, _mm_set1_epi32(0x3F00)), 2);
+            const __m128i lead =
+                _mm_srli_epi32(_mm_and_si128(gathered, _mm_set1_epi32(0x0F0000)), 4);
             const __m128i chars = _mm_or_si128(_mm_or_si128(low, middle), lead);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(chars, pack));
             out += 4;
@@ -154,7 +167,8 @@ void FastPathSse2(const unsigned char*& p, const unsigned char* end, char16_t*& 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
         p += ascii;
         out += ascii;
-        if (ascii < 16) break;
+        if (ascii < 16)
+            break;
     }
 }
 
@@ -174,7 +188,8 @@ void DecodeUtf8FastPath(const unsigned char*& p, const unsigned char* end, char1
 
 void DecodeUtf8FastPath(const unsigned char*& p, const unsigned char* end, char16_t*& out,
                         const char16_t* outEnd) {
-    while (p < end && out < outEnd && *p < 0x80) *out++ = *p++;
+    while (p < end && out < outEnd && *p < 0x80)
+        *out++ = *p++;
 }
 
 #endif

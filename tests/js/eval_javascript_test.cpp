@@ -3,7 +3,9 @@
 #include "engine/js/eval_javascript.h"
 #include "engine/script_error.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -38,19 +40,24 @@ TEST(EvalJavaScript, NumbersAsText) {
         const char* expression;
         const char* text;
     } cases[] = {
-        {"3", "3"},           {"-42", "-42"},
-        {"-0", "0"},          {"0.1+0.2", "0.3"},
+        {"3", "3"},
+        {"-42", "-42"},
+        {"-0", "0"},
+        {"0.1+0.2", "0.3"},
         {"1/3", "0.333333333333333"},
         {"2/3", "0.666666666666667"},
         {"2147483648", "2147483648"},
         {"1e20", "100000000000000000000"},
-        {"1e21", "1E+21"},    {"1.5e-7", "1.5E-07"},
+        {"1e21", "1E+21"},
+        {"1.5e-7", "1.5E-07"},
         {"123.456", "123.456"},
-        {"1/0", "Infinity"},  {"0/0", "NaN"},
+        {"1/0", "Infinity"},
+        {"0/0", "NaN"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EvalJavaScript(QStringLiteral("function f(){return %1}").arg(QLatin1String(c.expression)),
-                                 QStringLiteral("f"), QString()),
+        EXPECT_EQ(EvalJavaScript(
+                      QStringLiteral("function f(){return %1}").arg(QLatin1String(c.expression)),
+                      QStringLiteral("f"), QString()),
                   QLatin1String(c.text))
             << c.expression;
     }

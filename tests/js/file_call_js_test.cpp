@@ -11,7 +11,9 @@
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -56,8 +58,9 @@ protected:
     // `file.call_js <fields>` with the fields as written in a script; "_,_" travels as
     // the interpreter's comma marker.
     static void Run(const QString& fields) {
-        engine::RunFileCommand(QStringLiteral("call_js"),
-                               QString(fields).replace(QStringLiteral("_,_"), engine::kCommaMarker));
+        engine::RunFileCommand(
+            QStringLiteral("call_js"),
+            QString(fields).replace(QStringLiteral("_,_"), engine::kCommaMarker));
     }
     // The same with "v" as the variable; returns what v holds.
     static QString Call(const QString& fields) {

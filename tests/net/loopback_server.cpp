@@ -9,13 +9,15 @@ namespace testnet {
 
 LoopbackServer::LoopbackServer() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-u"),
-                    QStringLiteral(TARNEVIK_SOURCE_DIR "/tests/net/http_server.py"),
-                    records_.path()});
-    if (!process_.waitForStarted(10000)) return;
+    process_.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-u"), QStringLiteral(TARNEVIK_SOURCE_DIR "/tests/net/http_server.py"),
+         records_.path()});
+    if (!process_.waitForStarted(10000))
+        return;
     while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000)) return;
+        if (!process_.waitForReadyRead(10000))
+            return;
     }
     port_ = process_.readLine().trimmed().toInt();
 }
@@ -33,7 +35,8 @@ QString LoopbackServer::url(const QString& path) const {
 
 QByteArray LoopbackServer::recorded(const QString& name) const {
     QFile file(records_.filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     return file.readAll();
 }
 

@@ -7,13 +7,16 @@
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using testnet::LoopbackServer;
 
-const QString kPage = QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>");
+const QString kPage =
+    QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>");
 
 class NetGet : public ::testing::Test {
 protected:
@@ -64,7 +67,8 @@ TEST_F(NetGet, DecodesEachBodyAsTheTestDecides) {
     EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=616263"))), QStringLiteral("abc"));
     EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=61c3a9"))), QStringLiteral("aé"));
     EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=f09f988061"))),
-              QString::fromUtf16(u"\u9983\u69be" "a"));
+              QString::fromUtf16(u"\u9983\u69be"
+                                 "a"));
 }
 
 TEST_F(NetGet, FailedRequestsStoreEmptyText) {
@@ -91,8 +95,8 @@ TEST_F(NetGet, OtherSubCommandsDoNothing) {
     engine::RunNetCommand(QString(), QStringLiteral("\"x\",\"y\""));
     EXPECT_EQ(engine::vardict().count(), 0);
     // The sub-command is lowered first.
-    engine::RunNetCommand(QStringLiteral("GET"),
-                          u'"' + server_->url(QStringLiteral("/utf8")) + QStringLiteral("\",\"w\""));
+    engine::RunNetCommand(QStringLiteral("GET"), u'"' + server_->url(QStringLiteral("/utf8")) +
+                                                     QStringLiteral("\",\"w\""));
     EXPECT_EQ(engine::GetVariable(QStringLiteral("w")), kPage);
 }
 

@@ -9,7 +9,9 @@
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -17,16 +19,17 @@ using testnet::LoopbackServer;
 
 TEST(UploadBody, ThreeByteFileGivesTheDocumentedBody) {
     const QString boundary = QString(27, u'-') + QStringLiteral("AbCdEfGh12345");
-    const QByteArray body = engine::BuildMultipartBody(
-        "abc", boundary, QStringLiteral("C:\\t\\a.txt"), QStringLiteral("f"),
-        QStringLiteral("text/plain"));
+    const QByteArray body =
+        engine::BuildMultipartBody("abc", boundary, QStringLiteral("C:\\t\\a.txt"),
+                                   QStringLiteral("f"), QStringLiteral("text/plain"));
     const QByteArray b = boundary.toLatin1();
     const QByteArray expected = "--" + b + "\r\n" +
                                 "Content-Disposition: form-data; name=\"f\"; "
                                 "filename=\"C:\\t\\a.txt\"\r\n"
                                 "Content-Type: text/plain\r\n\r\n"
                                 "abc"
-                                "\r\n--" + b + "--\r\n";
+                                "\r\n--" +
+                                b + "--\r\n";
     EXPECT_EQ(body, expected);
     EXPECT_EQ(body.size(), 188);
 }
@@ -113,7 +116,8 @@ TEST_F(NetUpload, BinaryFileSurvivesAMultipartParser) {
     // libcurl would otherwise ask for "100 Continue".
     QByteArray bytes;
     for (int round = 0; round < 5000; ++round) {
-        for (int v = 0; v < 256; ++v) bytes.append(char(v));
+        for (int v = 0; v < 256; ++v)
+            bytes.append(char(v));
         bytes.append("\r\n--\r\n-----------------------------\r\n--");
     }
     const QString path = writeFile(QStringLiteral("every byte.bin"), bytes);
@@ -146,8 +150,7 @@ TEST_F(NetUpload, MissingFileSendsNothing) {
 
 TEST_F(NetUpload, ResponseOfAnyStatusAndDefaults) {
     const QString path = writeFile(QStringLiteral("a.txt"), "abc");
-    Upload(QStringLiteral("/upload500"), path, QStringLiteral("f"), QString(),
-           QStringLiteral("r"));
+    Upload(QStringLiteral("/upload500"), path, QStringLiteral("f"), QString(), QStringLiteral("r"));
     EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QStringLiteral("上传失败 page"));
     // An empty content type is sent as application/upload.
     EXPECT_EQ(server_->recorded(QStringLiteral("part.type")), "application/upload");
@@ -160,11 +163,10 @@ TEST_F(NetUpload, ResponseOfAnyStatusAndDefaults) {
     EXPECT_EQ(engine::vardict().count(), 0);
 
     // A refused connection gives "".
-    engine::RunNetCommand(
-        QStringLiteral("upload"),
-        QStringLiteral("\"http://127.0.0.1:%1/u\",\"%2\",\"f\",\"\",\"r\"")
-            .arg(testnet::ClosedPort())
-            .arg(path));
+    engine::RunNetCommand(QStringLiteral("upload"),
+                          QStringLiteral("\"http://127.0.0.1:%1/u\",\"%2\",\"f\",\"\",\"r\"")
+                              .arg(testnet::ClosedPort())
+                              .arg(path));
     EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("r")));
     EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString());
 }

@@ -18,8 +18,10 @@ class ProgramStarts : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetProgramFolderForTesting(folder_.path());
-        browser_ = recorder_.install(folder_.file(QStringLiteral("config/module/net/browser/browser")));
-        download_ = recorder_.install(folder_.file(QStringLiteral("config/module/download/download")));
+        browser_ =
+            recorder_.install(folder_.file(QStringLiteral("config/module/net/browser/browser")));
+        download_ =
+            recorder_.install(folder_.file(QStringLiteral("config/module/download/download")));
     }
     void TearDown() override { platform::SetProgramFolderForTesting(QString()); }
 
@@ -35,10 +37,13 @@ TEST_F(ProgramStarts, WebboxAndPrintPassOneCommandLine) {
         const char* args;
         const char* line;
     } cases[] = {
-        {engine::RunWebboxCommand, "url", "\"page\",\"400:300\"", "_tarnevik_url_|||page|||400:300"},
-        {engine::RunWebboxCommand, "URL", "\"page\",\"400:300\"", "_tarnevik_url_|||page|||400:300"},
+        {engine::RunWebboxCommand, "url", "\"page\",\"400:300\"",
+         "_tarnevik_url_|||page|||400:300"},
+        {engine::RunWebboxCommand, "URL", "\"page\",\"400:300\"",
+         "_tarnevik_url_|||page|||400:300"},
         {engine::RunWebboxCommand, "html", "\"x\"", "_tarnevik_html_|||x|||x"},
-        {engine::RunWebboxCommand, "html", "\"<b a=\\\"1\\\">\",\" \"", "_tarnevik_html_|||<b a=\\\"1\\\">||| "},
+        {engine::RunWebboxCommand, "html", "\"<b a=\\\"1\\\">\",\" \"",
+         "_tarnevik_html_|||<b a=\\\"1\\\">||| "},
         {engine::RunPrintCommand, "html", "\"a\",\"b\"", "a|||b"},
     };
     for (const auto& c : cases) {

@@ -55,9 +55,10 @@ protected:
 };
 
 TEST_F(FileOpenCall, OpenStartsWithEveryShowModeThatIsANumber) {
-    for (const char* args : {"\"_pfold_\\tool\",\"-x y\",\"\"", "\"_pfold_/tool\",\"-x y\",\"hide\"",
-                             "\"_pfold_/tool\",\"-x y\",\"min\"", "\"_pfold_/tool\",\"-x y\",\"max\"",
-                             "\"_pfold_/tool\",\"-x y\",\"7\""}) {
+    for (const char* args :
+         {"\"_pfold_\\tool\",\"-x y\",\"\"", "\"_pfold_/tool\",\"-x y\",\"hide\"",
+          "\"_pfold_/tool\",\"-x y\",\"min\"", "\"_pfold_/tool\",\"-x y\",\"max\"",
+          "\"_pfold_/tool\",\"-x y\",\"7\""}) {
         File("open", args);
         EXPECT_EQ(recorder_.next(), (QStringList{tool_, "-x", "y"})) << args;
     }
@@ -78,8 +79,9 @@ TEST_F(FileOpenCall, OpenHandsDocumentsToTheDesktop) {
     qputenv("TARNEVIK_OPEN_RUNNER", runner.toLocal8Bit());
     QFile(dir_.filePath(QStringLiteral("config/apps/demo/a.txt"))).open(QIODevice::WriteOnly);
     File("open", "\"_pfold_\\a.txt\",\"\",\"max\"");
-    EXPECT_EQ(recorder_.next(),
-              (QStringList{runner, "xdg-open", dir_.filePath(QStringLiteral("config/apps/demo/a.txt"))}));
+    EXPECT_EQ(
+        recorder_.next(),
+        (QStringList{runner, "xdg-open", dir_.filePath(QStringLiteral("config/apps/demo/a.txt"))}));
     File("open", "\"https://example.org/\",\"\",\"\"");
     EXPECT_EQ(recorder_.next(), (QStringList{runner, "xdg-open", "https://example.org/"}));
 }

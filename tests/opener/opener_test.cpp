@@ -7,7 +7,9 @@
 #include "platform/opener.h"
 #include "tests/opener/recorder.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
 }
@@ -42,14 +44,18 @@ TEST_F(Opener, ChoosesHowToOpen) {
         QStringList command;
     } cases[] = {
         {tool, QStringLiteral("a \"b c\" d"), {tool, "a", "b c", "d"}},
-        {tool + QStringLiteral(".exe"), QString(), {tool}},  // x.exe stands for x
+        {tool + QStringLiteral(".exe"), QString(), {tool}},               // x.exe stands for x
         {QStringLiteral("sh"), QStringLiteral("-c x"), {sh, "-c", "x"}},  // found on PATH
         {QStringLiteral("sh.exe"), QString(), {sh}},
         {doc, QStringLiteral("ignored"), {xdg, doc}},
         {dir_.path(), QString(), {xdg, dir_.path()}},
         {entry, QString(), {"gio", "launch", entry}},
-        {QStringLiteral("https://example.org/a?b=c"), QString(), {xdg, "https://example.org/a?b=c"}},
-        {QStringLiteral("mailto:someone@example.org"), QString(), {xdg, "mailto:someone@example.org"}},
+        {QStringLiteral("https://example.org/a?b=c"),
+         QString(),
+         {xdg, "https://example.org/a?b=c"}},
+        {QStringLiteral("mailto:someone@example.org"),
+         QString(),
+         {xdg, "mailto:someone@example.org"}},
         {QString(), QString(), {}},
         {QStringLiteral("C:/no/such.txt"), QString(), {}},  // a drive letter is no address
         {dir_.filePath(QStringLiteral("missing.txt")), QString(), {}},
@@ -63,8 +69,7 @@ TEST_F(Opener, ChoosesHowToOpen) {
 TEST_F(Opener, ParametersReachTheProgramLiterally) {
     const QString tool = recorder_.install(dir_.filePath(QStringLiteral("tool")));
     ASSERT_TRUE(platform::OpenWithShell(tool, QStringLiteral("; touch x $(id) \"a|b\" '*'")));
-    EXPECT_EQ(recorder_.next(),
-              (QStringList{tool, ";", "touch", "x", "$(id)", "a|b", "'*'"}));
+    EXPECT_EQ(recorder_.next(), (QStringList{tool, ";", "touch", "x", "$(id)", "a|b", "'*'"}));
     EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
 }
 

@@ -17,14 +17,19 @@ const char kScript[] =
 
 }  // namespace
 
-Recorder::Recorder() { qputenv("TARNEVIK_TEST_RECORDS", records_.path().toLocal8Bit()); }
+Recorder::Recorder() {
+    qputenv("TARNEVIK_TEST_RECORDS", records_.path().toLocal8Bit());
+}
 
-Recorder::~Recorder() { qunsetenv("TARNEVIK_TEST_RECORDS"); }
+Recorder::~Recorder() {
+    qunsetenv("TARNEVIK_TEST_RECORDS");
+}
 
 QString Recorder::install(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(kScript);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(kScript);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -33,14 +38,17 @@ QString Recorder::install(const QString& path) {
 QStringList Recorder::takeRecord() {
     const QStringList names =
         QDir(records_.path()).entryList({QStringLiteral("*.rec")}, QDir::Files);
-    if (names.isEmpty()) return {};
+    if (names.isEmpty())
+        return {};
     QFile file(records_.filePath(names.first()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     QByteArray bytes = file.readAll();
     file.remove();
     bytes.chop(1);  // the last NUL
     QStringList words;
-    for (const QByteArray& word : bytes.split('\0')) words.append(QString::fromLocal8Bit(word));
+    for (const QByteArray& word : bytes.split('\0'))
+        words.append(QString::fromLocal8Bit(word));
     return words;
 }
 
@@ -48,7 +56,8 @@ std::optional<QStringList> Recorder::next() {
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         QStringList record = takeRecord();
-        if (!record.isEmpty()) return record;
+        if (!record.isEmpty())
+            return record;
         QThread::msleep(10);
     }
     return std::nullopt;
