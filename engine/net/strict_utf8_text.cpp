@@ -20,6 +20,7 @@ using Byte = unsigned char;
 // Below this size one thread decodes alone: starting threads would cost more than it saves.
 constexpr qsizetype kStretchMin = qsizetype(2) << 20;
 constexpr unsigned kMaxThreads = 4;
+
 bool IsContinuation(Byte b) {
     return (b & 0xC0) == 0x80;
 }
