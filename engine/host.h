@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace engine {
 
@@ -32,6 +33,18 @@ public:
 
     // Ends the process at once (script mode's end of run, Exit).
     [[noreturn]] virtual void endProcess(int status);
+
+    // `file.call` with mode "html": sizes the store window's web view to `width` by
+    // `height` pixels (a dimension not given keeps its size) and blanks it ("about:blank"),
+    // loading the store window on first use.
+    virtual void prepareStorePageView(std::optional<int> width, std::optional<int> height) {
+        (void)width;
+        (void)height;
+    }
+    // `file.call`: lays the store window out around its web view and shows it, makes its
+    // loading panel visible and switches the clipboard page channel's polling on, so that
+    // the page sent by the program just started reaches the view.
+    virtual void showStoreLoading() {}
 };
 
 EngineHost& Host();

@@ -1,9 +1,15 @@
+#include <optional>
+
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
 #include "engine/filefunc.h"
+#include "engine/host.h"
+#include "engine/js/eval_javascript.h"
+#include "engine/net/http_get.h"
 #include "engine/numbers.h"
 #include "engine/script_error.h"
 #include "engine/variables.h"
+#include "platform/opener.h"
 
 namespace engine {
 namespace {
@@ -50,11 +56,117 @@ void FileSave(const QString& args) {
     }
 }
 
+// The show number of `file.open`: "" normal (1), "hide" 0, "min" 6, "max" 3, any other
+// text the number itself; nothing when that text is no number.
+std::optional<int> ShowNumber(const QString& text) {
+    if (text.isEmpty())
+        return 1;
+    if (text == u"hide")
+        return 0;
+    if (text == u"min")
+        return 6;
+    if (text == u"max")
+        return 3;
+    try {
+        return ToInt32(text);
+    } catch (const ScriptError&) {
+        return std::nullopt;
+    }
+}
+
+// `file.open path,params,show`: opens a file, folder, program or address. A show text that
+// is no number skips the start. Another program's window can be neither hidden nor sized
+// from here, so the show number is not applied otherwise.
+void FileOpen(const QString& args) {
+    QString path = Field(args, 0);
+    path = ResolvePackagePath(path);
+    const QString params = Field(args, 1);
+    if (!ShowNumber(Field(args, 2)))
+        return;
+    if (path.isEmpty())
+        return;
+    platform::OpenWithShell(path, params);
+}
+
+// One side of the store window's web view for `file.call`: the size given plus a margin of
+// 25 pixels; nothing when the text is no number or the side would be negative.
+std::optional<int> ViewSide(const QString& text) {
+    try {
+        const int side = ToInt32(ToNumber(text) + 25);
+        if (side >= 0)
+            return side;
+    } catch (const ScriptError&) {
+    }
+    return std::nullopt;
+}
+
+// `file.call path,params,mode,size`: starts a program that delivers an HTML page through
+// the clipboard page channel and shows the store window with its loading panel meanwhile.
+// Mode "html" first sizes the view (w + 25 by h + 25; "400" alone serves both sides) and
+// blanks it. Returns at once.
+void FileCall(const QString& args) {
+    QString path = Field(args, 0);
+    path = ResolvePackagePath(path);
+    const QString params = Field(args, 1);
+    const QString mode = Field(args, 2);
+    if (mode == u"html") {
+        const QString size = Field(args, 3);
+        std::optional<int> width, height;
+        if (!size.isEmpty()) {
+            width = ViewSide(GetField(size, QStringLiteral(":"), 0));
+            try {
+                height = ViewSide(GetField(size, QStringLiteral(":"), 1));
+            } catch (const ScriptError&) {
+                // "400:" and the like: no second side, that dimension stays.
+            }
+        }
+        Host().prepareStorePageView(width, height);
+    }
+    // Started hidden by intent; the window of another program cannot be hidden from here.
+    if (!path.isEmpty())
+        platform::OpenWithShell(path, params);
+    Host().showStoreLoading();
+}
+
+// `file.call_js source,func,args,var`: the source is fetched when it begins with "http"
+// (exact case), else read from a file with its lines joined; the value of func(args) goes
+// into var, "" when anything fails. With var "html" nothing is stored.
+void FileCallJs(const QString& args) {
+    QString source = Field(args, 0);
+    const QString func = Field(args, 1);
+    const QString callArgs = Field(args, 2);
+    const QString var = Field(args, 3);
+    QString code;
+    if (source.left(4) == u"http") {
+        try {
+            code = HttpGet(source);
+        } catch (const ScriptError&) {
+            code.clear();
+        }
+    } else {
+        code = ReadTextFile(ResolvePackagePath(source), 0);
+    }
+    QString result;
+    try {
+        result = EvalJavaScript(code, func, callArgs);
+    } catch (const ScriptError&) {
+        result.clear();
+    }
+    if (var != u"html")
+        SetVariable(var, result);
+}
+
 }  // namespace
 
 void RunFileCommand(const QString& sub, const QString& args) {
     const QString command = sub.toLower();
-    if (command == u"read") {
+    if (command == u"open") {
+        FileOpen(args);
+    } else if (command == u"call") {
+        FileCall(args);
+    } else if (command == u"call_js") {
+        FileCallJs(args);
+    } else if (command == u"read") {
         FileRead(args);
     } else if (command == u"save") {
         FileSave(args);

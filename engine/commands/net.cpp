@@ -1,10 +1,86 @@
+#include "engine/arguments.h"
 #include "engine/commands/commands.h"
+#include "engine/filefunc.h"
+#include "engine/net/http_get.h"
+#include "engine/net/upload_file.h"
+#include "engine/script_error.h"
+#include "engine/variables.h"
+#include "platform/opener.h"
+#include "platform/program_folder.h"
 
 namespace engine {
+namespace {
+
+// Field k of a net statement; a net statement never fails as a whole, so a field that
+// cannot be read is taken as empty.
+QString Field(const QString& args, int k) {
+    try {
+        return GetArgument(args, QStringLiteral(","), k, 1);
+    } catch (const ScriptError&) {
+        return {};
+    }
+}
+
+// `net.get url,var`: the page, or "" for any failure and any status other than 200.
+void NetGet(const QString& args) {
+    const QString url = Field(args, 0);
+    const QString var = Field(args, 1);
+    QString text;
+    try {
+        text = HttpGet(url);
+    } catch (const ScriptError&) {
+        text.clear();
+    }
+    SetVariable(var, text);
+}
+
+// `net.upload url,file,field,type,var`: the response text into var when one is named.
+void NetUpload(const QString& args) {
+    const QString url = Field(args, 0);
+    const QString file = Field(args, 1);
+    const QString field = Field(args, 2);
+    QString type = Field(args, 3);
+    const QString var = Field(args, 4);
+    if (type.isEmpty())
+        type = QStringLiteral("application/upload");
+    QString response;
+    try {
+        response = UploadFile(url, file, type, field);
+    } catch (const ScriptError&) {
+        response.clear();
+    }
+    if (!var.isEmpty())
+        SetVariable(var, response);
+}
+
+// `net.download url,folder,name,flag`: starts the outside download program with the one
+// command-line text url@@@folder@@@name@@@flag and does not wait for it.
+void NetDownload(const QString& args) {
+    QString url = Field(args, 0);
+    QString folder = Field(args, 1);
+    QString name = Field(args, 2);
+    const QString flag = Field(args, 3);
+    const QString program = platform::ProgramFolder();
+    if (name.isEmpty())
+        name = GetFileName(url);  // also turns "\" in url into "/"
+    if (folder.isEmpty())
+        folder = program + QStringLiteral("/config/module/download/tmp");
+    const QString sep = QStringLiteral("@@@");
+    platform::StartDetached(program + QStringLiteral("/config/module/download/download"),
+                            {url + sep + folder + sep + name + sep + flag});
+}
+
+}  // namespace
 
 void RunNetCommand(const QString& sub, const QString& args) {
-    (void)sub;
-    (void)args;
+    const QString command = sub.toLower();
+    if (command == u"get") {
+        NetGet(args);
+    } else if (command == u"upload") {
+        NetUpload(args);
+    } else if (command == u"download") {
+        NetDownload(args);
+    }
 }
 
 }  // namespace engine

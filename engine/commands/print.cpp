@@ -1,10 +1,17 @@
+#include "engine/arguments.h"
+#include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
 
 namespace engine {
 
+// `print.html a0,a1` starts the browser program with "a0|||a1". The sub-command is
+// compared as written: `print.HTML` does nothing.
 void RunPrintCommand(const QString& sub, const QString& args) {
-    (void)sub;
-    (void)args;
+    if (sub != u"html")
+        return;
+    const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);
+    const QString a1 = GetArgument(args, QStringLiteral(","), 1, 1);
+    StartBrowserProgram(a0 + QStringLiteral("|||") + a1);
 }
 
 }  // namespace engine

@@ -1,10 +1,25 @@
+#include "engine/arguments.h"
+#include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
 
 namespace engine {
 
+// `webbox.url a0,a1` and `webbox.html a0,a1` start the browser program with
+// "_tarnevik_url_|||a0|||a1" or "_tarnevik_html_|||a0|||a1". A field that cannot be read
+// fails the statement.
 void RunWebboxCommand(const QString& sub, const QString& args) {
-    (void)sub;
-    (void)args;
+    const QString command = sub.toLower();
+    QString marker;
+    if (command == u"url") {
+        marker = QStringLiteral("_tarnevik_url_|||");
+    } else if (command == u"html") {
+        marker = QStringLiteral("_tarnevik_html_|||");
+    } else {
+        return;
+    }
+    const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);
+    const QString a1 = GetArgument(args, QStringLiteral(","), 1, 1);
+    StartBrowserProgram(marker + a0 + QStringLiteral("|||") + a1);
 }
 
 }  // namespace engine

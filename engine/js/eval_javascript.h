@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+namespace engine {
+
+// Evaluates `source`, then a call of `func` with the argument text `args` ("\" in it read
+// as "/"), as one text with every CR LF pair removed, and returns the value of that final
+// call as text, as the script host's values read:
+//   a string as it is; an integral number below 1e21 as plain digits; another number with
+//   at most 15 significant digits ("0.3", "0.333333333333333", "1.5E-07"); a boolean
+//   "True" or "False"; undefined "".
+// Each call runs on a fresh bare engine (the language's own globals only: no host
+// objects, no extensions), so nothing reaches files, programs or the network, and nothing
+// defined in one call is seen by the next.
+//
+// Throws ScriptError when the text does not compile, a value is thrown, the function does
+// not exist, the value is no plain value (an object, an array, null) or the evaluation runs
+// longer than the watchdog's limit (30 seconds), after which it is interrupted.
+QString EvalJavaScript(const QString& source, const QString& func, const QString& args);
+
+// Tests shorten the watchdog's limit.
+void SetJavaScriptTimeLimit(std::chrono::milliseconds limit);
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/net/http_get.h"
+
+#include "engine/net/bytes_to_text.h"
+#include "engine/net/http_request.h"
+
+namespace engine {
+
+QString HttpGet(const QString& url) {
+    HttpRequest request(url);
+    const HttpResponse response = request.send();
+    if (response.status != 200 || response.body.isEmpty())
+        return {};
+    return BytesToText(response.body);
+}
+
+}  // namespace engine

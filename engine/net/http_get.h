@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace engine {
+
+// A synchronous GET of `url` with no header of ours. The body decoded by BytesToText when
+// the final status (after redirects) is exactly 200 and the body is not empty; the empty
+// text for any other status. Throws ScriptError when no response arrives (bad address, no
+// connection, name not found, the connect or stall time limit of HttpRequest passed).
+QString HttpGet(const QString& url);
+
+}  // namespace engine

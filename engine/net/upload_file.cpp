@@ -1,0 +1,115 @@
+#include "engine/net/upload_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include "engine/net/http_request.h"
+#include "engine/script_error.h"
+
+namespace engine {
+namespace {
+
+QByteArray StringToAnsiBytes(const QString& text) {
+    return text.toUtf8();
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        throw ScriptError(kPathAccess, QStringLiteral("UploadFile"), in.errorString());
+    }
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFile::NoError) {
+        throw ScriptError(kPathAccess, QStringLiteral("UploadFile"), in.errorString());
+    }
+    return bytes;
+}
+
+// The response as text: a byte-order mark decides, then the charset of the Content-Type
+// header, then UTF-8.
+QString ResponseText(const HttpResponse& response) {
+    if (auto bom = QStringConverter::encodingForData(response.body)) {
+        return QStringDecoder(*bom).decode(response.body);
+    }
+    const qsizetype at = response.contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = response.contentType.mid(at + 8);
+        name = name.left(name.indexOf(';')).trimmed();
+        if (name.size() > 1 && name.startsWith('"') && name.endsWith('"')) {
+            name = name.mid(1, name.size() - 2);
+        }
+        if (name.compare("gb2312", Qt::CaseInsensitive) == 0)
+            name = "GB18030";
+        QStringDecoder named(name.constData());
+        if (named.isValid())
+            return named.decode(response.body);
+    }
+    return QStringDecoder(QStringDecoder::Utf8).decode(response.body);
+}
+
+QString SendMultipart(const QString& url, const QByteArray& body, const QString& boundary) {
+    try {
+        HttpRequest request(url);
+        request.setPostBody(body, "multipart/form-data; boundary=" + boundary.toLatin1());
+        return ResponseText(request.send());
+    } catch (const ScriptError&) {
+        return {};  // a bad address or a failed send: no response text
+    }
+}
+
+}  // namespace
+
+QString RandomAlnum(int n) {
+    QString out;
+    out.reserve(n);
+    auto* random = QRandomGenerator::global();
+    while (out.size() < n) {
+        const char16_t c = char16_t(random->bounded(127));
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            out.append(QChar(c));
+        }
+    }
+    return out;
+}
+
+QString NewBoundary() {
+    return QString(27, u'-') + RandomAlnum(13);
+}
+
+QString PartHeader(const QString& field, const QString& file, const QString& contentType) {
+    QString header = QStringLiteral(
+        "Content-Disposition: form-data; name=\"{field}\"; filename=\"{file}\"\r\n"
+        "Content-Type: {ct}\r\n\r\n");
+    header.replace(QStringLiteral("{field}"), field);
+    header.replace(QStringLiteral("{file}"), file);
+    header.replace(QStringLiteral("{ct}"), contentType);
+    return header;
+}
+
+QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary, const QString& file,
+                              const QString& field, const QString& contentType) {
+    const QByteArray opening =
+        StringToAnsiBytes(QStringLiteral("--") + boundary + QStringLiteral("\r\n") +
+                          PartHeader(field, file, contentType));
+    const QByteArray closing =
+        StringToAnsiBytes(QStringLiteral("\r\n--") + boundary + QStringLiteral("--\r\n"));
+    QByteArray body;
+    body.reserve(opening.size() + bytes.size() + closing.size());
+    body.append(opening).append(bytes).append(closing);
+    return body;
+}
+
+QString UploadFile(const QString& url, const QString& file, const QString& contentType,
+                   const QString& field) {
+    const QString boundary = NewBoundary();
+    const QString localPath = QString(file).replace(u'\\', u'/');
+    if (!QFileInfo(localPath).isFile())
+        return {};
+    const QByteArray body =
+        BuildMultipartBody(ReadFileBytes(localPath), boundary, file, field, contentType);
+    return SendMultipart(url, body, boundary);
+}
+
+}  // namespace engine

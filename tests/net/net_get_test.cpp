@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/commands/commands.h"
+#include "engine/net/http_get.h"
+#include "engine/net/http_request.h"
+#include "engine/script_error.h"
+#include "engine/variables.h"
+#include "tests/net/loopback_server.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using testnet::LoopbackServer;
+
+const QString kPage =
+    QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>");
+
+class NetGet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new LoopbackServer; }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_->started());
+        engine::vardict().removeAll();
+    }
+
+    // Runs `net.get "<url>","v"` and returns what v holds; v must exist afterwards.
+    static QString Get(const QString& url) {
+        engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
+        engine::RunNetCommand(QStringLiteral("get"), u'"' + url + QStringLiteral("\",\"v\""));
+        return engine::GetVariable(QStringLiteral("v"));
+    }
+
+    static LoopbackServer* server_;
+};
+
+LoopbackServer* NetGet::server_ = nullptr;
+
+TEST_F(NetGet, PagesAndStatuses) {
+    const struct {
+        const char* path;
+        QString expected;
+    } cases[] = {
+        {"/utf8", kPage},
+        {"/gbk", kPage},  // GB2312 bytes with a GBK-only letter
+        {"/bom", QStringLiteral("bom 页")},
+        {"/redirect", kPage},
+        {"/gzip", kPage},
+        {"/404", QString()},  // with a body, still ""
+        {"/500", QString()},
+        {"/empty", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Get(server_->url(QString::fromLatin1(c.path))), c.expected) << c.path;
+    }
+}
+
+TEST_F(NetGet, DecodesEachBodyAsTheTestDecides) {
+    // Plain ASCII is "not UTF-8" and reads the same; a four-byte sequence sends the body to
+    // GB2312.
+    EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=616263"))), QStringLiteral("abc"));
+    EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=61c3a9"))), QStringLiteral("aé"));
+    EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=f09f988061"))),
+              QString::fromUtf16(u"\u9983\u69be"
+                                 "a"));
+}
+
+TEST_F(NetGet, FailedRequestsStoreEmptyText) {
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(testnet::ClosedPort());
+    EXPECT_THROW(engine::HttpGet(refused), engine::ScriptError);
+    EXPECT_TRUE(Get(refused).isEmpty());
+    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("v")));
+    EXPECT_TRUE(Get(QStringLiteral("not an address")).isEmpty());
+    EXPECT_TRUE(Get(QStringLiteral("file:///etc/hostname")).isEmpty());
+}
+
+TEST_F(NetGet, StalledServerEndsAfterTheStallLimit) {
+    const engine::HttpTimeouts saved = engine::HttpRequest::Timeouts();
+    engine::HttpRequest::SetTimeouts({5000, 1});
+    EXPECT_TRUE(Get(server_->url(QStringLiteral("/stall"))).isEmpty());
+    EXPECT_TRUE(Get(server_->url(QStringLiteral("/silent"))).isEmpty());
+    engine::HttpRequest::SetTimeouts(saved);
+    EXPECT_EQ(saved.connectMs, 30000);
+    EXPECT_EQ(saved.stallSeconds, 60);
+}
+
+TEST_F(NetGet, OtherSubCommandsDoNothing) {
+    engine::RunNetCommand(QStringLiteral("post"), QStringLiteral("\"x\",\"y\""));
+    engine::RunNetCommand(QString(), QStringLiteral("\"x\",\"y\""));
+    EXPECT_EQ(engine::vardict().count(), 0);
+    // The sub-command is lowered first.
+    engine::RunNetCommand(QStringLiteral("GET"), u'"' + server_->url(QStringLiteral("/utf8")) +
+                                                     QStringLiteral("\",\"w\""));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("w")), kPage);
+}
+
+}  // namespace

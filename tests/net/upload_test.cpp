@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "engine/commands/commands.h"
+#include "engine/net/upload_file.h"
+#include "engine/variables.h"
+#include "tests/net/loopback_server.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using testnet::LoopbackServer;
+
+TEST(UploadBody, ThreeByteFileGivesTheDocumentedBody) {
+    const QString boundary = QString(27, u'-') + QStringLiteral("AbCdEfGh12345");
+    const QByteArray body =
+        engine::BuildMultipartBody("abc", boundary, QStringLiteral("C:\\t\\a.txt"),
+                                   QStringLiteral("f"), QStringLiteral("text/plain"));
+    const QByteArray b = boundary.toLatin1();
+    const QByteArray expected = "--" + b + "\r\n" +
+                                "Content-Disposition: form-data; name=\"f\"; "
+                                "filename=\"C:\\t\\a.txt\"\r\n"
+                                "Content-Type: text/plain\r\n\r\n"
+                                "abc"
+                                "\r\n--" +
+                                b + "--\r\n";
+    EXPECT_EQ(body, expected);
+    EXPECT_EQ(body.size(), 188);
+}
+
+TEST(UploadBody, PlaceholdersAreReplacedInOrder) {
+    // {field} first, then {file}, then {ct}, each on the text the one before produced.
+    EXPECT_EQ(engine::PartHeader(QStringLiteral("a{file}"), QStringLiteral("p{ct}"),
+                                 QStringLiteral("t{field}")),
+              QStringLiteral("Content-Disposition: form-data; name=\"apt{field}\"; "
+                             "filename=\"pt{field}\"\r\nContent-Type: t{field}\r\n\r\n"));
+}
+
+TEST(UploadBody, BoundaryIsFortyCharactersDrawnAnew) {
+    const QRegularExpression shape(QStringLiteral("^-{27}[0-9A-Za-z]{13}$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString boundary = engine::NewBoundary();
+        EXPECT_TRUE(shape.match(boundary).hasMatch()) << boundary.toStdString();
+        seen.insert(boundary);
+    }
+    EXPECT_GT(seen.size(), 190);
+}
+
+class NetUpload : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new LoopbackServer; }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_->started());
+        engine::vardict().removeAll();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // `net.upload "<url>","<file>","<field>","<type>","<var>"`.
+    static void Upload(const QString& path, const QString& file, const QString& field,
+                       const QString& type, const QString& var) {
+        const QStringList fields{server_->url(path), file, field, type, var};
+        engine::RunNetCommand(QStringLiteral("upload"),
+                              u'"' + fields.join(QStringLiteral("\",\"")) + u'"');
+    }
+
+    // The boundary named in the recorded request's Content-Type header.
+    static QString RecordedBoundary() {
+        const QRegularExpression header(
+            QStringLiteral("(?mi)^Content-Type: multipart/form-data; boundary=(\\S+)\\s*$"));
+        return header.match(QString::fromUtf8(server_->recorded(QStringLiteral("request.headers"))))
+            .captured(1);
+    }
+
+    QTemporaryDir dir_;
+    static LoopbackServer* server_;
+};
+
+LoopbackServer* NetUpload::server_ = nullptr;
+
+TEST_F(NetUpload, SendsExactlyTheBodyItBuilds) {
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    // Written with "\": the file is found through "/", and sent under the name as written.
+    QString written = path;
+    written.replace(u'/', u'\\');
+    Upload(QStringLiteral("/upload"), written, QStringLiteral("f"), QStringLiteral("text/plain"),
+           QStringLiteral("r"));
+
+    const QString boundary = RecordedBoundary();
+    ASSERT_EQ(boundary.size(), 40);
+    const QByteArray expected = engine::BuildMultipartBody(
+        "abc", boundary, written, QStringLiteral("f"), QStringLiteral("text/plain"));
+    EXPECT_EQ(server_->recorded(QStringLiteral("request.body")), expected);
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")),
+              QStringLiteral("received %1 bytes").arg(expected.size()));
+}
+
+TEST_F(NetUpload, BinaryFileSurvivesAMultipartParser) {
+    // Every byte value, and lines that look like delimiters, in a body large enough that
+    // libcurl would otherwise ask for "100 Continue".
+    QByteArray bytes;
+    for (int round = 0; round < 5000; ++round) {
+        for (int v = 0; v < 256; ++v)
+            bytes.append(char(v));
+        bytes.append("\r\n--\r\n-----------------------------\r\n--");
+    }
+    const QString path = writeFile(QStringLiteral("every byte.bin"), bytes);
+    Upload(QStringLiteral("/upload"), path, QStringLiteral("upfile"),
+           QStringLiteral("application/octet-stream"), QStringLiteral("r"));
+
+    EXPECT_EQ(server_->recorded(QStringLiteral("part.payload")), bytes);
+    EXPECT_EQ(server_->recorded(QStringLiteral("part.name")), "upfile");
+    EXPECT_EQ(server_->recorded(QStringLiteral("part.filename")), path.toUtf8());
+    EXPECT_EQ(server_->recorded(QStringLiteral("part.type")), "application/octet-stream");
+    const QByteArray headers = server_->recorded(QStringLiteral("request.headers")).toLower();
+    EXPECT_FALSE(headers.contains("expect:")) << headers.constData();
+    EXPECT_FALSE(engine::GetVariable(QStringLiteral("r")).isEmpty());
+}
+
+TEST_F(NetUpload, MissingFileSendsNothing) {
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    Upload(QStringLiteral("/upload"), path, QStringLiteral("f"), QString(), QStringLiteral("r"));
+    ASSERT_FALSE(engine::GetVariable(QStringLiteral("r")).isEmpty());
+    const int before = server_->posts();
+
+    Upload(QStringLiteral("/upload"), dir_.filePath(QStringLiteral("missing.txt")),
+           QStringLiteral("f"), QString(), QStringLiteral("r"));
+    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("r")));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString());
+    Upload(QStringLiteral("/upload"), dir_.path(), QStringLiteral("f"), QString(),
+           QStringLiteral("r"));  // a folder is no file
+    EXPECT_EQ(server_->posts(), before);
+}
+
+TEST_F(NetUpload, ResponseOfAnyStatusAndDefaults) {
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    Upload(QStringLiteral("/upload500"), path, QStringLiteral("f"), QString(), QStringLiteral("r"));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QStringLiteral("上传失败 page"));
+    // An empty content type is sent as application/upload.
+    EXPECT_EQ(server_->recorded(QStringLiteral("part.type")), "application/upload");
+
+    // No variable: the upload is sent and nothing is stored.
+    engine::vardict().removeAll();
+    const int before = server_->posts();
+    Upload(QStringLiteral("/upload"), path, QStringLiteral("f"), QString(), QString());
+    EXPECT_EQ(server_->posts(), before + 1);
+    EXPECT_EQ(engine::vardict().count(), 0);
+
+    // A refused connection gives "".
+    engine::RunNetCommand(QStringLiteral("upload"),
+                          QStringLiteral("\"http://127.0.0.1:%1/u\",\"%2\",\"f\",\"\",\"r\"")
+                              .arg(testnet::ClosedPort())
+                              .arg(path));
+    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("r")));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString());
+}
+
+}  // namespace
