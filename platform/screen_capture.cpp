@@ -69,43 +69,82 @@ void CopyInto(XImage* src, const Clip& clip, BgrxImage* dst) {
     }
 }
 
+// The shared-memory transfer buffer. It is kept from one capture to the next and replaced
+// only when a larger one is needed: a fresh segment costs a page fault per page on both
+// sides of the connection, several times the copy itself. Captures never outgrow the
+// screen, and the kernel frees the segment when the process ends (it is marked for removal
+// as soon as the server has attached it).
+struct SharedBuffer {
+    XShmSegmentInfo info{};
+    std::size_t bytes = 0;
+    bool attached = false;
+    bool refused = false;  // the server cannot attach our memory (another machine)
+};
+
+SharedBuffer& Buffer() {
+    static SharedBuffer buffer;
+    return buffer;
+}
+
+void ReleaseBuffer(Display* d, SharedBuffer& b) {
+    if (b.attached) {
+        XShmDetach(d, &b.info);
+        XSync(d, False);
+    }
+    if (b.info.shmaddr && b.info.shmaddr != reinterpret_cast<char*>(-1))
+        shmdt(b.info.shmaddr);
+    b.info = {};
+    b.bytes = 0;
+    b.attached = false;
+}
+
+char* SharedMemory(Display* d, std::size_t bytes) {
+    SharedBuffer& b = Buffer();
+    if (b.refused)
+        return nullptr;
+    if (b.attached && b.bytes >= bytes)
+        return b.info.shmaddr;
+    ReleaseBuffer(d, b);
+    b.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (b.info.shmid < 0)
+        return nullptr;
+    b.info.shmaddr = static_cast<char*>(shmat(b.info.shmid, nullptr, 0));
+    b.info.readOnly = False;
+    if (b.info.shmaddr != reinterpret_cast<char*>(-1)) {
+        x11::ErrorTrap trap;
+        b.attached = XShmAttach(d, &b.info) && !trap.failed();
+        b.refused = !b.attached;
+    }
+    shmctl(b.info.shmid, IPC_RMID, nullptr);
+    if (!b.attached) {
+        ReleaseBuffer(d, b);
+        return nullptr;
+    }
+    b.bytes = bytes;
+    return b.info.shmaddr;
+}
+
 bool CaptureShm(Display* d, const Clip& clip, BgrxImage* dst) {
     if (!XShmQueryExtension(d))
         return false;
     const int screen = DefaultScreen(d);
-    XShmSegmentInfo info{};
+    SharedBuffer& b = Buffer();
     XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
-                                    nullptr, &info, clip.width, clip.height);
+                                    nullptr, &b.info, clip.width, clip.height);
     if (!image)
         return false;
     const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
-    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (info.shmid < 0) {
-        XDestroyImage(image);
-        return false;
-    }
-    info.shmaddr = image->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-    info.readOnly = False;
-    bool ok = info.shmaddr != reinterpret_cast<char*>(-1);
-    bool attached = false;
+    image->data = SharedMemory(d, bytes);
+    bool ok = image->data != nullptr;
     if (ok) {
-        // A server on another machine refuses the segment; the trap turns that into a
-        // fallback instead of an error.
+        // The image refers to the buffer's segment description, which stays the same object
+        // when SharedMemory replaces the segment.
         x11::ErrorTrap trap;
-        attached = XShmAttach(d, &info) && !trap.failed();
-        ok = attached && XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes) &&
+        ok = XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes) &&
              !trap.failed();
     }
-    // Marked for removal now: the segment goes when the last of us and the server detach.
-    shmctl(info.shmid, IPC_RMID, nullptr);
     if (ok)
         CopyInto(image, clip, dst);
-    if (attached) {
-        XShmDetach(d, &info);
-        XSync(d, False);
-    }
-    if (info.shmaddr != reinterpret_cast<char*>(-1))
-        shmdt(info.shmaddr);
     image->data = nullptr;
     XDestroyImage(image);
     return ok;

@@ -39,14 +39,19 @@ bool SearchScalar(const BoxSearch& search, int* hitX, int* hitY);
 bool SearchSse2(const BoxSearch& search, int* hitX, int* hitY);
 bool SearchAvx2(const BoxSearch& search, int* hitX, int* hitY);
 
-// Every byte of s lies within the matching bytes of lo and hi.
+// The four bytes of a pixel spread into 16-bit lanes.
+static inline std::uint64_t SpreadBytes(std::uint32_t v) {
+    std::uint64_t x = v;
+    x = (x | x << 16) & 0x0000ffff0000ffffULL;
+    return (x | x << 8) & 0x00ff00ff00ff00ffULL;
+}
+
+// Every byte of s lies within the matching bytes of lo and hi. Without branches: in each
+// 16-bit lane, a + 256 - b keeps its bit 8 exactly when a >= b.
 static inline bool PixelInBounds(std::uint32_t s, std::uint32_t lo, std::uint32_t hi) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t v = s >> shift & 0xff;
-        if (v < (lo >> shift & 0xff) || v > (hi >> shift & 0xff))
-            return false;
-    }
-    return true;
+    constexpr std::uint64_t kBit8 = 0x0100010001000100ULL;
+    const std::uint64_t S = SpreadBytes(s), L = SpreadBytes(lo), H = SpreadBytes(hi);
+    return ((S + kBit8 - L) & (H + kBit8 - S) & kBit8) == kBit8;
 }
 
 // The whole box at one offset, row by row, a vector of pixels at a time.
@@ -70,13 +75,15 @@ static inline bool BoxMatches(const BoxSearch& s, const std::uint32_t* origin) {
     return true;
 }
 
-// Offsets are taken a vector of lanes at a time: the filter pixels are tested at all lanes
-// together until no lane is left, and only the lanes that pass every filter pixel are
-// verified in full, in lane order, so the first hit is the first in row-major order. The
-// last offsets of a row that do not fill a vector are taken one by one.
+// Offsets are taken 64 at a time: each filter pixel in turn is tested at all of them (a
+// vector of lanes per step) until none is left, and only the offsets that pass every
+// filter pixel are verified in full, in order, so the first hit is the first in row-major
+// order. The offsets at the end of a row that do not fill 64 are taken a vector at a time,
+// and those that do not fill a vector one by one.
 template <class Ops>
 static inline bool Search(const BoxSearch& s, int* hitX, int* hitY) {
     constexpr int L = Ops::kLanes;
+    constexpr int kChunk = 64;
     typename Ops::Bounds bounds[kMaxFilters];
     const int filters = s.filterCount < kMaxFilters ? s.filterCount : kMaxFilters;
     for (int k = 0; k < filters; ++k)
@@ -85,6 +92,27 @@ static inline bool Search(const BoxSearch& s, int* hitX, int* hitY) {
     for (int y = 0; y < s.positionsY; ++y) {
         const std::uint32_t* row = s.screen + y * s.stride;
         int x = 0;
+        for (; x + kChunk <= s.positionsX; x += kChunk) {
+            std::uint64_t alive = ~std::uint64_t{0};
+            for (int k = 0; k < filters && alive; ++k) {
+                const std::uint32_t* at = row + x + s.filterPlace[k];
+                std::uint64_t pass = 0;
+#pragma GCC unroll 16
+                for (int v = 0; v < kChunk / L; ++v) {
+                    pass |= std::uint64_t{Ops::PassMask(at + v * L, bounds[k])} << (v * L);
+                }
+                alive &= pass;
+            }
+            while (alive) {
+                const int lane = __builtin_ctzll(alive);
+                alive &= alive - 1;
+                if (BoxMatches<Ops>(s, row + x + lane)) {
+                    *hitX = x + lane;
+                    *hitY = y;
+                    return true;
+                }
+            }
+        }
         for (; x + L <= s.positionsX; x += L) {
             unsigned alive = Ops::kAllLanes;
             for (int k = 0; k < filters && alive; ++k) {
