@@ -11,8 +11,9 @@ namespace engine {
 // the comparison rule (the first offset in row-major order at which every pixel of the box
 // passes); the speed comes from how that is computed:
 // - the bounds of every box pixel are worked out once (PicturePattern);
-// - a few filter pixels, chosen on a sample of offsets as the ones that reject the most
-//   together, are tested first at 8 (AVX2) or 4 (SSE2) offsets at once;
+// - a few filter pixels, chosen on samples of this screen as the ones that reject the most
+//   offsets together, are tested first, 64 offsets per step and 8 (AVX2) or 4 (SSE2) per
+//   instruction;
 // - only the offsets that pass them all are verified in full, a vector of pixels at a time.
 
 enum class SearchKernel { Auto, Scalar, Sse2, Avx2 };
