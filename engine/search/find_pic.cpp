@@ -1,0 +1,30 @@
+#include "engine/search/find_pic.h"
+
+#include "engine/script_error.h"
+#include "engine/search/fast_search.h"
+#include "engine/search/picture_file.h"
+#include "engine/search/picture_pattern.h"
+#include "engine/search/search_area.h"
+
+namespace engine {
+
+QString FindPictureOnScreen(int x, int y, int w, int h, const QString& file,
+                            const QString& tolerance) {
+    const QString origin = QStringLiteral("FindPictureOnScreen");
+    const Rgb tol = ParseColourText(tolerance, origin);
+    CheckSearchArea(w, h, origin);
+    if (file.isEmpty()) {
+        throw ScriptError(kFileNotFound, origin, QStringLiteral("No picture file is given"));
+    }
+    if (!PictureFileExists(file)) {
+        ShowMissingPictureBox(file);
+        return {};
+    }
+    const PicturePattern pattern = MakePicturePattern(LoadPicture(file), tol);
+    const platform::BgrxImage screen = platform::CaptureScreen(x, y, w, h);
+    if (const auto hit = FindPattern(screen, pattern))
+        return HitText(*hit);
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/screen_capture.h"
+
+namespace engine {
+
+// Whether a picture file exists at the path: a file (or a link to one) whose name does not
+// begin with "." (hidden files count as missing).
+bool PictureFileExists(const QString& path);
+
+// Decodes the picture (BMP, PNG, JPEG, GIF's first frame, ICO's first image and whatever
+// else the image plug-ins read) as 32-bit RGB. A file that does not decode throws
+// ScriptError.
+platform::BgrxImage LoadPicture(const QString& path);
+
+// The box shown for a missing picture: "image", the path and "can not finf" in a box with
+// the stop icon titled "ERR : Wrong !", application-modal and on top of other windows.
+// Nothing is shown without a widget application.
+void ShowMissingPictureBox(const QString& path);
+
+}  // namespace engine
