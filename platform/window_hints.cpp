@@ -1,9 +1,11 @@
 #include "platform/window_hints.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <QGuiApplication>
 #include <QWindow>
+
+// Xlib's macros (Bool, Status) break Qt headers included after them.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace platform {
 namespace {
