@@ -122,7 +122,8 @@ void shurubox::ShowForPause() {
         centreOnShow_ = false;
         const QRect screen =
             (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        move(screen.center().x() - width() / 2, screen.center().y() - height() / 2);
+        move(screen.x() + screen.width() / 2 - width() / 2,
+             screen.y() + screen.height() / 2 - height() / 2);
     }
     show();
     raise();
@@ -132,10 +133,12 @@ void shurubox::ShowForPause() {
 void shurubox::Unload() {
     // As with any owned window, the owner becomes active again when the prompt goes.
     QWidget* owner = parentWidget();
-    const bool giveBackActivation = isVisible() && isActiveWindow() && owner && owner->isVisible();
-    hide();
-    if (giveBackActivation)
+    // It is asked for while the prompt still has the focus: the window manager hands the
+    // focus on within the program, where it would refuse a request from a program that no
+    // longer has any window focused.
+    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
         owner->activateWindow();
+    hide();
     Text1->clear();
     tipsbox->clear();
     title->clear();
