@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QListView>
+#include <QAbstractScrollArea>
 #include <QStringList>
 
-// A list box: rows of text in order, at most one of them selected. The rows live in a
-// plain list behind a view that lays out rows of one height, so a list of 100,000 rows is
-// replaced in one step without an item object per row.
-class ListBox : public QListView {
+// A list box: rows of text in order, at most one of them selected. Rows have one height,
+// so only the rows in sight are ever measured or painted: a list of 100,000 rows is
+// replaced in one step at the cost of copying the list.
+//
+// The keyboard moves the selection (Up, Down, Page Up, Page Down, Home, End) and a click
+// of the left button selects the row under the pointer; other keys go on to the owner.
+class ListBox : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    int ListCount() const { return static_cast<int>(model_.rows().size()); }
+    int ListCount() const { return static_cast<int>(rows_.size()); }
     // Row `index`; "" outside the list.
     QString List(int index) const;
-    const QStringList& Rows() const { return model_.rows(); }
+    const QStringList& Rows() const { return rows_; }
 
     void AddItem(const QString& row);
     void AddItems(const QStringList& rows);
@@ -25,22 +27,27 @@ public:
     void Clear() { SetRows({}); }
 
     // The selected row, or -1 when none is selected.
-    int ListIndex() const;
-    // Selects row `index` (and makes it current); -1 clears the selection.
+    int ListIndex() const { return selected_; }
+    // Selects row `index` and scrolls it into sight; -1 (or any index outside the list)
+    // clears the selection.
     void SetListIndex(int index);
 
+    // The row at a point of the viewport, or -1.
+    int RowAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
-    class RowModel : public QAbstractListModel {
-    public:
-        int rowCount(const QModelIndex& parent) const override;
-        QVariant data(const QModelIndex& index, int role) const override;
-        const QStringList& rows() const { return rows_; }
-        void setRows(const QStringList& rows);
-        void append(const QStringList& rows);
+    int RowHeight() const;
+    int RowsInSight() const;
+    void UpdateScrollRange();
+    void ScrollTo(int row);
 
-    private:
-        QStringList rows_;
-    };
-
-    RowModel model_;
+    QStringList rows_;
+    int selected_ = -1;
 };
