@@ -1,5 +1,6 @@
 #include "shell/prompt_window.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -224,6 +225,11 @@ bool shurubox::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
+}
+
+void shurubox::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Image1_Click();
 }
 
 void shurubox::showEvent(QShowEvent* event) {

@@ -58,6 +58,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing the window from the window manager is its close icon: the run goes on (or,
+    // in script mode, the program ends) instead of waiting for a window that is gone.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();

@@ -64,3 +64,27 @@ TEST(ScriptPrompt, EachWayOutOfThePrompt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptPrompt, MovesByTheStripAboveItsPanels) {
+    testsupport::TempProgramFolder folder;
+    folder.copyProgram("tarnevik_one");
+    const QString script = folder.writeScript("ask.wf", {"input.text \"v\",\"Move me\""});
+    Program program(folder, {script});
+    const QString prompt = program.WaitForActiveWindow();
+    ASSERT_FALSE(prompt.isEmpty());
+    const QPoint start = desktop::Geometry(prompt).topLeft();
+    desktop::Drag(start + QPoint(100, 10), QPoint(100, 60));
+    const QPoint moved = desktop::Geometry(prompt).topLeft();
+    EXPECT_GE(moved.x() - start.x(), 50);
+    EXPECT_GE(moved.y() - start.y(), 30);
+
+    // Not by the input panel.
+    desktop::Drag(moved + QPoint(30, 150), QPoint(100, 60));
+    EXPECT_EQ(desktop::Geometry(prompt).topLeft(), moved);
+    Xdo({"key", "Escape"});
+    EXPECT_EQ(program.WaitForEnd(), 0);
+}
+
+}  // namespace

@@ -87,6 +87,14 @@ TEST_F(PromptTest, CloseIconResumesWithoutAValue) {
     EXPECT_EQ(OutText(), "[answer]\r\n");
 }
 
+TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
+    shurubox& prompt = Ask();
+    PressKey("alt+F4");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists("out.txt"); }));
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(OutText(), "[answer]\r\n");
+}
+
 TEST_F(PromptTest, EscAndEnterDropTheRun) {
     for (const char* key : {"Escape", "Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
