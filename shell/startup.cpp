@@ -49,8 +49,7 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
     if (commandLine.startsWith(u'"')) {
         // The path without its quotes is loaded whole: it is the script runinfo(0) names.
         path = commandLine.size() >= 2 ? commandLine.mid(1, commandLine.size() - 2) : QString();
-        if (commandLine.size() >= 2)
-            run.runinfo[0] = path;
+        if (commandLine.size() >= 2) run.runinfo[0] = path;
     }
     const QString file = path.endsWith(QStringLiteral(".wf")) ? path : QString();
     run.runlist.clear();
