@@ -1,13 +1,254 @@
 #include "shell/launcher_window.h"
 
-#include "engine/text_file.h"
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+#include <cstdio>
 
-frmSet::frmSet(QWidget* parent) : QWidget(parent) {
+#include "engine/filefunc.h"
+#include "engine/run_state.h"
+#include "engine/text_file.h"
+#include "platform/window_hints.h"
+#include "shell/click_label.h"
+#include "shell/design.h"
+#include "shell/drag_form.h"
+#include "shell/list_box.h"
+#include "shell/pictures.h"
+#include "shell/prompt_window.h"
+
+using shell::TwipsRect;
+
+namespace {
+
+const QColor kWindowColour(255, 255, 192);
+const QColor kPanelColour(64, 64, 64);
+const QColor kKeywordColour(143, 143, 143);
+
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The first dropped file, if the data holds a list of files.
+QString FirstDroppedFile(const QMimeData* data) {
+    if (!data)
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+}  // namespace
+
+frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("设置"));
+    setWindowIcon(shell::ProgramIcon());
+    shell::PaintWidget(this, kWindowColour);
+    BuildControls();
+
+    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_->add(okbox, false);
+    dragSurfaces_->add(title, true);
+    dragSurfaces_->add(addeditbox, false);
+    dragSurfaces_->add(editnamebox, false);
+    connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
+        if (surface == okbox)
+            okbox_MouseDown();
+    });
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (!window) {
+            focusLeftProgram_ = true;
+        } else if (window != windowHandle()) {
+            focusLeftProgram_ = false;
+        }
+    });
+}
+
+frmSet::~frmSet() = default;
+
+void frmSet::BuildControls() {
+    okbox = new QWidget(this);
+    okbox->setGeometry(TwipsRect(0, 0, 6660, 3150));
+    shell::PaintWidget(okbox, kPanelColour, Qt::white);
+
+    title = new QLabel(QStringLiteral("Tarnevik One"), okbox);
+    title->setGeometry(TwipsRect(90, 15, 1620, 285));
+    title->setFont(shell::ConsolasFont(10.5, true));
+
+    Image6 = new ClickLabel(okbox);
+    Image6->setGeometry(TwipsRect(6345, 15, 300, 300));
+    Image6->setPixmap(shell::MorePicture(Image6->width()));
+    Image6->setToolTip(QStringLiteral("More Functions"));
+
+    Text8 = new QLineEdit(okbox);
+    Text8->setGeometry(TwipsRect(75, 330, 6510, 345));
+    Text8->setFont(shell::ConsolasFont(14.25, true));
+    Text8->setAcceptDrops(true);
+    shell::PaintWidget(Text8, kKeywordColour, Qt::white);
+    connect(Text8, &QLineEdit::textChanged, this, &frmSet::Text8_Change);
+    Text8->installEventFilter(this);
+
+    for (ListBox** list : {&List, &List2}) {
+        *list = new ListBox(okbox);
+        (*list)->setGeometry(TwipsRect(75, 735, 6510, 2325));
+        (*list)->setFont(shell::ConsolasFont(10.5, true));
+        shell::PaintWidget(*list, kPanelColour, Qt::white);
+        (*list)->installEventFilter(this);
+    }
+    front_ = List;
+    List2->hide();
+
+    // Below the panel's lower edge: never seen, though their actions exist.
+    store = new ClickLabel(okbox);
+    store->setGeometry(TwipsRect(2340, 3600, 390, 390));
+    store->setToolTip(QStringLiteral("功能商店"));
+    connect(store, &ClickLabel::clicked, this, &frmSet::store_Click);
+    Image8 = new ClickLabel(okbox);
+    Image8->setGeometry(TwipsRect(2985, 3615, 390, 390));
+    Image8->setToolTip(QStringLiteral("Online"));
+    menuimg = new ClickLabel(okbox);
+    menuimg->setGeometry(TwipsRect(3555, 3630, 375, 390));
+    menuimg->setToolTip(QStringLiteral("设置"));
+
+    for (auto [panel, icon] :
+         {std::pair{&editnamebox, &Image9}, std::pair{&addeditbox, &Image11}}) {
+        *panel = new QWidget(this);
+        (*panel)->setGeometry(okbox->geometry());
+        shell::PaintWidget(*panel, kPanelColour, Qt::white);
+        *icon = new QLabel(*panel);
+        (*icon)->setGeometry(TwipsRect(6345, 15, 300, 300));
+    }
+    okbox->raise();
 }
 
 void frmSet::listadd(const QString& file, QStringList& list) {
-    if (const auto lines = engine::ReadLines(file)) list.append(*lines);
+    if (const auto lines = engine::ReadLines(file))
+        list.append(*lines);
 }
 
-void frmSet::LoadLauncherMode() { show(); }
+void frmSet::listadd(const QString& file, ListBox& list) {
+    if (const auto lines = engine::ReadLines(file))
+        list.AddItems(*lines);
+}
+
+void frmSet::wincenter() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+}
+
+QString frmSet::ReadShortCut(const QString& path) {
+    try {
+        return engine::GetLinkTarget(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void frmSet::store_Click() {
+    // The store window comes with its own unit; it is created when first needed, so that
+    // nothing of the web engine loads before the store is used. Until then the image does
+    // nothing.
+}
+
+shurubox& frmSet::Prompt() {
+    if (!prompt_)
+        prompt_ = new shurubox(this);
+    return *prompt_;
+}
+
+void frmSet::BringToFront(ListBox* list) {
+    ListBox* other = list == List ? List2 : List;
+    list->show();
+    list->raise();
+    other->hide();
+    front_ = list;
+}
+
+void frmSet::FocusKeywordAtEnd() {
+    Text8->setFocus();
+    Text8->end(false);
+}
+
+void frmSet::Text8_OLEDragDrop(const QMimeData* data) {
+    const QString file = FirstDroppedFile(data);
+    if (file.isEmpty())
+        return;
+    engine::Run().dragfile = file;
+    if (engine::GetExtension(file) == u".lnk")
+        engine::Run().dragfile = ReadShortCut(file);
+}
+
+void frmSet::okbox_MouseDown() {
+    Text8->setFocus();
+}
+
+void frmSet::Form_Activate() {
+    Text8->setFocus();
+    if (qEnvironmentVariableIsSet("TARNEVIK_TRACE") && Text8->hasFocus()) {
+        std::fprintf(stderr, "tarnevik: launcher active, keyword box focused\n");
+    }
+}
+
+bool frmSet::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == Text8) {
+        if (type == QEvent::KeyPress) {
+            Text8_KeyDown(static_cast<QKeyEvent*>(event)->key());
+            return false;  // the key goes on to the box
+        }
+        // The box takes files only, and a drop never changes its text.
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!FirstDroppedFile(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            Text8_OLEDragDrop(drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }
+    if ((watched == List || watched == List2) && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && !IsEnter(key))
+            return false;
+        List_KeyDown(static_cast<ListBox*>(watched), key);
+        return true;
+    }
+    return false;
+}
+
+void frmSet::showEvent(QShowEvent* event) {
+    shownSinceActivation_ = true;
+    platform::SkipTaskbar(windowHandle());
+    QWidget::showEvent(event);
+}
+
+// Activation by the program (the launcher shown, or reached from another window of the
+// program) gives the keyword box the focus; coming back from another application keeps
+// the focus where it was.
+void frmSet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (shownSinceActivation_ || !focusLeftProgram_)
+            Form_Activate();
+        shownSinceActivation_ = false;
+    }
+    QWidget::changeEvent(event);
+}

@@ -4,22 +4,97 @@
 #include <QStringList>
 #include <QWidget>
 
+class ClickLabel;
+class DragSurfaces;
+class ListBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class shurubox;
+
 // The launcher window, the program's start-up window. Its load handler decides from the
 // command line whether the process runs one script (script mode) or is the launcher.
+//
+// The launcher panel `okbox` holds the keyword box `Text8` and two lists in one place:
+// `List` with every workflow in library order and `List2` with the names that match the
+// keyword; only the one in front is seen. Typing filters, Enter runs a workflow by handing
+// its script to the interpreter.
 class frmSet : public QWidget {
     Q_OBJECT
 
 public:
     explicit frmSet(QWidget* parent = nullptr);
+    ~frmSet() override;
 
     // The start-up. With a command line: script mode, the run happens inside this call and
     // the process ends when it ends; it returns only when the run paused for the user.
+    // Without: launcher mode; a second launcher (or a launcher started while a script of
+    // this program folder runs) ends here at once.
     void Form_Load(const QString& commandLine);
 
     // Appends every line of the text file `file` as a row; an unreadable file adds nothing.
     static void listadd(const QString& file, QStringList& list);
+    static void listadd(const QString& file, ListBox& list);
+    // Centres the window on the screen.
+    void wincenter();
+    // The target of a shortcut file named "*.lnk"; "" for any other path and when the
+    // shortcut cannot be read.
+    static QString ReadShortCut(const QString& path);
+    // The exit routine: removes the tray icon, releases the hotkey, unloads the launcher
+    // and ends the process at once, also from inside a waiting run.
+    [[noreturn]] void Image7_Click();
+    // The store image: opens the store page in the store window (once that window exists).
+    void store_Click();
+
+    // The run road: runs the workflow `name` (config/apps/<name>/main.wf). Refused while a
+    // run is running; a run paused at the prompt is dropped first.
+    void RunWorkflow(const QString& name);
+    // The prompt window, created hidden on first use.
+    shurubox& Prompt();
+    // The list that is in front.
+    ListBox* FrontList() const { return front_; }
+
+    // Controls, by their designed names.
+    QWidget* okbox = nullptr;
+    QLabel* title = nullptr;
+    ClickLabel* Image6 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    ListBox* List = nullptr;
+    ListBox* List2 = nullptr;
+    ClickLabel* store = nullptr;
+    ClickLabel* Image8 = nullptr;
+    ClickLabel* menuimg = nullptr;
+    // The library editor's panels and their close icons; the editor fills them in.
+    QWidget* editnamebox = nullptr;
+    QWidget* addeditbox = nullptr;
+    QLabel* Image9 = nullptr;
+    QLabel* Image11 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildControls();
     void LoadScriptMode(const QString& commandLine);
     void LoadLauncherMode();
+    void ClosingStep();
+
+    void Text8_Change();
+    void Text8_KeyDown(int key);
+    void List_KeyDown(ListBox* list, int key);
+    void Text8_OLEDragDrop(const QMimeData* data);
+    void okbox_MouseDown();
+    void Form_Activate();
+    void BringToFront(ListBox* list);
+    void FocusKeywordAtEnd();
+
+    ListBox* front_ = nullptr;
+    shurubox* prompt_ = nullptr;
+    DragSurfaces* dragSurfaces_ = nullptr;
+    // Activation bookkeeping: the launcher counts as activated by the program when it was
+    // shown since, or when the window active before it was another window of the program.
+    bool shownSinceActivation_ = false;
+    bool focusLeftProgram_ = false;
 };

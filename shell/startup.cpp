@@ -1,23 +1,43 @@
-// The start-up roads of the launcher window: script mode and launcher mode.
+// The start-up roads of the launcher window (script mode and launcher mode), the closing
+// step they share, and the exit routine.
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 
+#include "engine/filefunc.h"
+#include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
+#include "platform/process_exit.h"
+#include "platform/program_folder.h"
+#include "platform/single_instance.h"
+#include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
+#include "shell/list_box.h"
+#include "shell/settings_file.h"
+#include "shell/tray_window.h"
 
 void frmSet::Form_Load(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
         LoadScriptMode(commandLine);
+        ClosingStep();
     } else {
         LoadLauncherMode();
+        ClosingStep();
+        BringToFront(List);
+        show();
+        activateWindow();
     }
 }
 
 // Script mode: the script named on the command line runs with the launcher hidden; the
 // process ends when the run ends.
 void frmSet::LoadScriptMode(const QString& commandLine) {
+    // Scripts are never refused; while one runs, a launcher of this program folder is.
+    platform::HoldScriptLock(platform::ProgramFolder());
     engine::RunState& run = engine::Run();
     run.runrange[2] = 1;
     run.runinfo[1] = engine::kScriptMode;
@@ -45,4 +65,60 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::CreateVarDictionary();
     engine::opendo(run.runrange[0], run.runrange[1]);
+}
+
+// Launcher mode. Every step that fails is skipped.
+void frmSet::LoadLauncherMode() {
+    const QString folder = platform::ProgramFolder();
+    if (!platform::AcquireLauncherLock(folder))
+        engine::Host().endProcess(0);
+
+    engine::RunState& run = engine::Run();
+    run.runinfo[1] = engine::kLauncherMode;
+    run.runrange[2] = 0;
+
+    resize(okbox->size());
+    for (QWidget* panel : {okbox, editnamebox, addeditbox})
+        panel->move(0, 0);
+    editnamebox->hide();
+    addeditbox->hide();
+    wincenter();
+
+    // The library order; when its first row is empty (no file, an empty file, an empty
+    // first line) the workflow folders follow whatever rows were read.
+    QStringList rows;
+    listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
+    if (rows.isEmpty() || rows.first().isEmpty()) {
+        try {
+            engine::ListSubfolders(rows, folder + QStringLiteral("/config/apps/"));
+        } catch (const std::exception&) {
+            // A library folder that cannot be read adds no rows.
+        }
+    }
+    List->SetRows(rows);
+    run.runrange[0] = 0;
+
+    sett::Load();
+    const QString settings = folder + QStringLiteral("/config/load/set.ini");
+    if (QFileInfo::exists(settings)) {
+        hotkey::hotkeytext = ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"));
+        hotkey::SetNew(1);
+    }
+    engine::CreateVarDictionary();
+    // The store's web view is created when the store is first opened: nothing is loaded
+    // for it here.
+}
+
+// Both modes: the close icons of the library editor's panels take the hotkey dialog's.
+void frmSet::ClosingStep() {
+    Image9->setPixmap(hotkey::Image1());
+    Image11->setPixmap(hotkey::Image1());
+}
+
+void frmSet::Image7_Click() {
+    sett::RemoveTrayIcon();
+    hotkey::UnhookHotkey();
+    hide();
+    // Never through the event loop: a run waiting in nested loops must not go on.
+    platform::EndProcessNow(0);
 }

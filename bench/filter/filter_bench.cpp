@@ -1,0 +1,103 @@
+// Filtering the library on a keystroke: from the key press in the keyword box to List2
+// filled and laid out, against the plain QString::contains loop over the same rows that
+// the filtering cannot do without. Rows are workflow names of mixed ASCII and CJK text;
+// the keystroke turns an empty keyword into "7", which about four rows in ten contain.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/program_folder.h"
+#include "shell/launcher_window.h"
+#include "shell/list_box.h"
+
+namespace {
+
+QStringList MakeRows(int count) {
+    static const char16_t* words[] = {u"report", u"备份", u"mail", u"截图", u"build", u"整理文件"};
+    QRandomGenerator random(42);
+    QStringList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        rows << QStringLiteral("%1-%2")
+                    .arg(QString::fromUtf16(words[random.bounded(6)]))
+                    .arg(random.bounded(100000), 5, 10, QChar(u'0'));
+    }
+    return rows;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Key(QWidget* widget, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Milliseconds from the keystroke until List2 is filled, laid out and painted.
+double Keystroke(frmSet& launcher) {
+    Key(launcher.Text8, Qt::Key_Backspace, QString());  // back to the empty keyword
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    Key(launcher.Text8, Qt::Key_7, QStringLiteral("7"));
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double ContainsLoop(const QStringList& rows, QStringList& out) {
+    QElapsedTimer timer;
+    timer.start();
+    out.clear();
+    const QString keyword = QStringLiteral("7");
+    for (const QString& row : rows) {
+        if (row.contains(keyword))
+            out.append(row);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    platform::SetProgramFolderForTesting(folder.path());
+    frmSet launcher;
+    launcher.show();
+    launcher.Text8->setFocus();
+
+    const struct {
+        const char* name;
+        int rows;
+    } cases[] = {{"filter-1k", 1000}, {"filter-10k", 10000}, {"filter-100k", 100000}};
+    for (const auto& c : cases) {
+        const QStringList rows = MakeRows(c.rows);
+        launcher.List->SetRows(rows);
+        launcher.Text8->setText(QStringLiteral("x"));
+        std::vector<double> ours, ref;
+        QStringList matches;
+        for (int i = 0; i < 15; ++i) {
+            ours.push_back(Keystroke(launcher));
+            ref.push_back(ContainsLoop(rows, matches));
+        }
+        if (launcher.List2->Rows() != matches) {
+            std::fprintf(stderr, "%s: List2 differs from the reference\n", c.name);
+            return 1;
+        }
+        const double o = Median(ours), r = Median(ref);
+        std::printf("bench %s: ours=%.3fms ref=%.3fms ratio=%.2f\n", c.name, o, r, o / r);
+        std::fflush(stdout);
+    }
+    return 0;
+}

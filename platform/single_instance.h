@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// One launcher per program folder. The launcher holds an exclusive lock on a lock file
+// whose name is derived from the program folder; script-mode processes hold a shared lock
+// on the same file while they run. So a launcher started while another launcher or a
+// script of the same program folder runs finds the lock taken and ends, while a script
+// never waits and is never refused. The lock goes with the process (flock on a descriptor
+// that child programs do not inherit).
+
+// Takes the exclusive lock for `programFolder`. False when another process of that
+// program folder holds the lock (or the lock file cannot be opened at all).
+bool AcquireLauncherLock(const QString& programFolder);
+
+// Takes the shared lock for `programFolder` when it is free; does nothing otherwise.
+void HoldScriptLock(const QString& programFolder);
+
+// The lock file that stands for `programFolder`: in $XDG_RUNTIME_DIR, else in the
+// temporary folder under a name that also holds the user id.
+QString InstanceLockPath(const QString& programFolder);
+
+}  // namespace platform

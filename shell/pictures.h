@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The pictures of the windows' images, drawn at the size of the image that shows them.
+namespace shell {
+
+QIcon ProgramIcon();
+// Three dots: the image that pops the main menu.
+QPixmap MorePicture(int size);
+// A cross: the close icons.
+QPixmap ClosePicture(int size);
+
+}  // namespace shell

@@ -1,0 +1,244 @@
+#include "shell/prompt_window.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+#include "engine/filefunc.h"
+#include "engine/host.h"
+#include "engine/interpreter.h"
+#include "engine/run_state.h"
+#include "engine/variables.h"
+#include "platform/window_hints.h"
+#include "shell/click_label.h"
+#include "shell/design.h"
+#include "shell/drag_form.h"
+#include "shell/pictures.h"
+
+using shell::TwipsRect;
+
+namespace {
+
+const QColor kWindowColour(64, 64, 64);
+const QColor kPanelColour(240, 240, 240);
+const QColor kTitleColour(64, 64, 64);
+const QColor kInputColour(255, 255, 192);
+const QColor kSubmitColour(128, 128, 128);
+
+bool IsEscOrEnter(int key) {
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("shurubox"));
+    setWindowIcon(shell::ProgramIcon());
+    setFixedSize(shell::Twips(6240), shell::Twips(3045));
+    shell::PaintWidget(this, kWindowColour);
+    BuildControls();
+
+    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_->add(this, false);
+    // Key preview: Esc and Enter reach the window whatever control has the focus.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+    Unload();
+}
+
+void shurubox::BuildControls() {
+    Image1 = new ClickLabel(this);
+    Image1->setGeometry(TwipsRect(5850, 15, 300, 300));
+    Image1->setPixmap(shell::ClosePicture(Image1->width()));
+    connect(Image1, &ClickLabel::clicked, this, &shurubox::Image1_Click);
+
+    inputPanel = new QWidget(this);
+    inputPanel->setGeometry(TwipsRect(105, 345, 6045, 2595));
+    shell::PaintWidget(inputPanel, kPanelColour);
+
+    title = new QLabel(inputPanel);
+    title->setGeometry(TwipsRect(630, 105, 4830, 1200));
+    title->setFont(shell::YaheiFont(14.25, false));
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, kTitleColour);
+    title->setPalette(titlePalette);
+
+    Text1 = new QLineEdit(inputPanel);
+    Text1->setGeometry(TwipsRect(630, 1365, 4815, 495));
+    Text1->setFont(shell::YaheiFont(15.75, true));
+    Text1->setDragEnabled(true);
+    Text1->setAcceptDrops(true);
+    shell::PaintWidget(Text1, kInputColour, Qt::black);
+
+    Label1 = new ClickLabel(QStringLiteral("Submit"), inputPanel);
+    Label1->setGeometry(TwipsRect(1395, 2010, 3135, 465));
+    Label1->setFont(shell::YaheiFont(15.75, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    shell::PaintWidget(Label1, kSubmitColour, Qt::white);
+    connect(Label1, &ClickLabel::clicked, this, &shurubox::Label1_Click);
+
+    tipsbox = new QPlainTextEdit(this);
+    tipsbox->setGeometry(TwipsRect(75, 375, 6060, 2565));
+    tipsbox->setFont(shell::ConsolasFont(9, false));
+    tipsbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    shell::PaintWidget(tipsbox, Qt::white, Qt::black);
+
+    // Below the window's lower edge: never seen.
+    indim = new QLabel(this);
+    indim->setGeometry(TwipsRect(4200, 4395, 1200, 255));
+}
+
+void shurubox::ShowInput(const QString& titleText, const QString& name) {
+    title->setText(titleText);
+    indim->setText(name);
+    ShowForPause();
+    inputPanel->raise();
+    Text1->setFocus();
+}
+
+void shurubox::ShowTip(const QString& text) {
+    tipsbox->setPlainText(text);
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
+    }
+    ShowForPause();
+    tipsbox->raise();
+}
+
+void shurubox::ShowForPause() {
+    runWaits_ = true;
+    if (centreOnShow_) {
+        centreOnShow_ = false;
+        const QRect screen =
+            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+        move(screen.x() + screen.width() / 2 - width() / 2,
+             screen.y() + screen.height() / 2 - height() / 2);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void shurubox::Unload() {
+    // As with any owned window, the owner becomes active again when the prompt goes.
+    QWidget* owner = parentWidget();
+    // It is asked for while the prompt still has the focus: the window manager hands the
+    // focus on within the program, where it would refuse a request from a program that no
+    // longer has any window focused.
+    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
+        owner->activateWindow();
+    hide();
+    Text1->clear();
+    tipsbox->clear();
+    title->clear();
+    indim->clear();
+    inputPanel->raise();
+    if (windowFlags() & Qt::WindowStaysOnTopHint)
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    runWaits_ = false;
+    centreOnShow_ = true;
+}
+
+void shurubox::Label1_Click() {
+    const bool waited = runWaits_;
+    engine::SetVariable(indim->text(), Text1->text());
+    Unload();
+    // The paused run resumes from its resume line to the script's last line; a run that
+    // was dropped meanwhile is not resumed on another script.
+    if (waited && engine::CurrentPhase() == engine::RunPhase::Paused)
+        engine::ResumeRun();
+}
+
+void shurubox::Image1_Click() {
+    const bool waited = runWaits_;
+    Unload();
+    if (!waited)
+        return;
+    if (engine::Run().runinfo[1] == engine::kScriptMode)
+        engine::Host().endProcess(0);
+    if (engine::CurrentPhase() == engine::RunPhase::Paused)
+        engine::ResumeRun();
+}
+
+void shurubox::DropRun() {
+    const bool waited = runWaits_;
+    Unload();
+    if (!waited)
+        return;
+    engine::DropPausedRun();
+    if (engine::Run().runinfo[1] == engine::kScriptMode)
+        engine::Host().endProcess(0);
+}
+
+void shurubox::Text1_OLEDragDrop(const QMimeData* data) {
+    QString path;
+    if (data) {
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            path = url.toLocalFile();
+            break;
+        }
+    }
+    if (engine::GetExtension(path) == u".lnk") {
+        try {
+            path = engine::GetLinkTarget(path);
+        } catch (const std::exception&) {
+            path.clear();  // a shortcut that cannot be read
+        }
+    }
+    Text1->setText(path);
+}
+
+bool shurubox::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (IsEscOrEnter(static_cast<QKeyEvent*>(event)->key())) {
+                DropRun();
+                return true;
+            }
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (watched != Text1)
+                return false;
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            return true;
+        case QEvent::Drop:
+            if (watched != Text1)
+                return false;
+            Text1_OLEDragDrop(static_cast<QDropEvent*>(event)->mimeData());
+            static_cast<QDropEvent*>(event)->acceptProposedAction();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void shurubox::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Image1_Click();
+}
+
+void shurubox::showEvent(QShowEvent* event) {
+    // Owned by the launcher: the window manager keeps the prompt in front of it. A hidden
+    // launcher that was never shown (script mode) has no window to own it.
+    QWidget* owner = parentWidget();
+    if (owner && owner->windowHandle() && windowHandle()) {
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    platform::SkipTaskbar(windowHandle());
+    QWidget::showEvent(event);
+}

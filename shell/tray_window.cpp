@@ -1,0 +1,5 @@
+#include "shell/tray_window.h"
+
+void sett::Load() {}
+
+void sett::RemoveTrayIcon() {}

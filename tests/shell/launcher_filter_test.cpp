@@ -1,0 +1,234 @@
+// Filtering the library by keyword, the keys of the keyword box and the lists, and the
+// road from a name to a run.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/interpreter.h"
+#include "engine/run_state.h"
+#include "engine/variables.h"
+#include "shell/library_name.h"
+#include "shell/list_box.h"
+#include "shell/prompt_window.h"
+#include "tests/shell/launcher_fixture.h"
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    QStringList rows;
+    QString keyword;
+    QStringList matches;
+};
+
+class FilterTest : public LauncherTest {};
+
+TEST_F(FilterTest, KeywordFillsList2WithContainingRows) {
+    // Containment compares 16-bit characters: U+6200 is the bytes 00 62 and U+874E the
+    // bytes 4E 87, which a byte-wise search would find inside "ab" and "中文".
+    const std::vector<FilterCase> cases = {
+        {"substring anywhere", {"cab", "Abc", "xaby"}, "ab", {"cab", "xaby"}},
+        {"case-sensitive", {"cab", "Abc", "xaby"}, "AB", {}},
+        {"CJK", {"中文工作", "文件", "abc"}, "文", {"中文工作", "文件"}},
+        {"CJK two characters", {"中文工作", "文件", "工作中文"}, "中文", {"中文工作", "工作中文"}},
+        {"no half characters (ASCII)", {"ab", "b"}, QString(QChar(0x6200)), {}},
+        {"no half characters (CJK)", {"中文", "x"}, QString(QChar(0x874E)), {}},
+        {"order of List kept", {"b2", "a2", "c1", "x2"}, "2", {"b2", "a2", "x2"}},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLibraryOrder(c.rows);
+        StartLauncher();
+        TypeKeyword(c.keyword);
+        EXPECT_EQ(launcher->List2->Rows(), c.matches);
+        EXPECT_EQ(launcher->FrontList(), launcher->List2);
+        EXPECT_TRUE(launcher->Text8->hasFocus());
+        // After the scan the last row of List is its selected row.
+        EXPECT_EQ(launcher->List->ListIndex(), launcher->List->ListCount() - 1);
+        launcher.reset();
+    }
+}
+
+TEST_F(FilterTest, BlankEndsFilteringAndEmptyKeywordListsEveryNonEmptyRow) {
+    WriteLibraryOrder({"cab", "", "Abc", "xaby"});
+    StartLauncher();
+    EXPECT_EQ(launcher->FrontList(), launcher->List);  // in front at first show
+    TypeKeyword("ab");
+    TypeKeyword(" x");
+    EXPECT_EQ(launcher->List2->Rows(), QStringList({"cab", "xaby"}));
+
+    launcher->Text8->clear();
+    EXPECT_EQ(launcher->List2->Rows(), QStringList({"cab", "Abc", "xaby"}));
+    EXPECT_EQ(launcher->FrontList(), launcher->List2);
+}
+
+class KeysTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        for (const char* name : {"cab", "Abc", "xaby"})
+            AddRecordingWorkflow(name);
+        WriteLibraryOrder({"cab", "Abc", "xaby"});
+        StartLauncher();
+    }
+};
+
+TEST_F(KeysTest, EnterRunsFirstMatchWhicheverListIsInFront) {
+    TypeKeyword("ab");
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_EQ(Ran(), QStringList({"cab"}));
+    EXPECT_EQ(engine::Run().curapp, "cab");
+    EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/cab/main.wf"));
+
+    // List brought to the front by Left keeps List2's matches for Enter.
+    Key(launcher->Text8, Qt::Key_Down);
+    Key(launcher->List2, Qt::Key_Left);
+    TypeKeyword("y");
+    EXPECT_EQ(launcher->List2->Rows(), QStringList({"xaby"}));
+    Key(launcher->List2, Qt::Key_Left);
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    Key(launcher->Text8, Qt::Key_Enter);
+    EXPECT_EQ(Ran(), QStringList({"cab", "xaby"}));
+}
+
+TEST_F(KeysTest, EnterWithoutMatchOrWithSelectedMatchRunsNothing) {
+    TypeKeyword("zz");
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_TRUE(Ran().isEmpty());
+
+    launcher->Text8->clear();
+    TypeKeyword("ab");
+    Key(launcher->Text8, Qt::Key_Down);
+    EXPECT_EQ(launcher->List2->ListIndex(), 0);
+    EXPECT_TRUE(launcher->List2->hasFocus());
+    Key(launcher->List2, Qt::Key_Left);
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_EQ(launcher->Text8->text(), "ab");
+    EXPECT_EQ(launcher->Text8->cursorPosition(), 2);
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_TRUE(Ran().isEmpty());
+}
+
+TEST_F(KeysTest, DownEntersTheListAndEnterRunsItsSelectedRow) {
+    Key(launcher->Text8, Qt::Key_Down);  // empty keyword: the full list
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_TRUE(launcher->List->hasFocus());
+    EXPECT_EQ(launcher->List->ListIndex(), 0);
+    Key(launcher->List, Qt::Key_Down);
+    Key(launcher->List, Qt::Key_Return);
+    EXPECT_EQ(Ran(), QStringList({"Abc"}));
+
+    Key(launcher->List, Qt::Key_Left);
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+    TypeKeyword("x");
+    Key(launcher->Text8, Qt::Key_Down);
+    Key(launcher->List2, Qt::Key_Enter);
+    EXPECT_EQ(Ran(), QStringList({"Abc", "xaby"}));
+}
+
+TEST_F(KeysTest, DownOnAnEmptyListSelectsNothing) {
+    TypeKeyword("nothing");
+    Key(launcher->Text8, Qt::Key_Down);
+    EXPECT_EQ(launcher->FrontList(), launcher->List2);
+    EXPECT_EQ(launcher->List2->ListIndex(), -1);
+    Key(launcher->List2, Qt::Key_Return);  // no selected row: the empty name
+    EXPECT_TRUE(Ran().isEmpty());
+    EXPECT_EQ(engine::Run().curapp, "");
+}
+
+TEST(LibraryName, PlainFolderNamesOnly) {
+    for (const char* good : {"a", "中文工作", "x.y", "...", "a b", " lead"}) {
+        EXPECT_TRUE(IsLibraryName(QString::fromUtf8(good))) << good;
+    }
+    for (const QString& bad :
+         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+          QStringLiteral("..\\x"), QStringLiteral("/etc"), QStringLiteral("a\tb"),
+          QString(QChar(0)) + "x", QStringLiteral("a\x7f")}) {
+        EXPECT_FALSE(IsLibraryName(bad)) << bad.toStdString();
+    }
+}
+
+class RunRoadTest : public LauncherTest {};
+
+TEST_F(RunRoadTest, RowsThatAreNoPlainNamesRunNothing) {
+    // Scripts that a path leaving config/apps would reach.
+    const QStringList marker = {
+        QStringLiteral("set.n \"escaped\""),
+        QStringLiteral("file.save \"%1\",\"n\",\"append\"").arg(folder.file("ran.txt"))};
+    folder.writeScript("config/main.wf", marker);
+    folder.writeScript("config/outside/main.wf", marker);
+    folder.writeScript("main.wf", marker);
+    AddRecordingWorkflow("ok");
+    WriteLibraryOrder({"..", "../outside", "..\\outside", ".", "ok"});
+    StartLauncher();
+    for (int row = 0; row < 4; ++row) {
+        launcher->List->SetListIndex(row);
+        launcher->List->setFocus();
+        Key(launcher->List, Qt::Key_Return);
+        EXPECT_EQ(engine::Run().curapp, launcher->List->List(row));
+        EXPECT_TRUE(engine::Run().runlist.isEmpty());
+    }
+    EXPECT_TRUE(Ran().isEmpty());
+    launcher->List->SetListIndex(4);
+    Key(launcher->List, Qt::Key_Return);
+    EXPECT_EQ(Ran(), QStringList({"ok"}));
+}
+
+TEST_F(RunRoadTest, MissingScriptRunsNothingButNamesTheRun) {
+    QDir(folder.path()).mkpath("config/apps/empty");
+    StartLauncher();
+    engine::vardict().Set("left", "over");
+    TypeKeyword("empty");
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_EQ(engine::Run().curapp, "empty");
+    EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/empty/main.wf"));
+    EXPECT_EQ(engine::vardict().count(), 0);  // the run that found nothing still ended
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+}
+
+TEST_F(RunRoadTest, EnterDuringARunIsRefused) {
+    folder.writeWorkflow(
+        "slow", {"time.sleep \"400\"", "set.n \"slow\"",
+                 QStringLiteral("file.save \"%1\",\"n\",\"append\"").arg(folder.file("ran.txt"))});
+    AddRecordingWorkflow("fast");
+    StartLauncher();
+    bool tried = false;
+    QTimer::singleShot(150, [&] {
+        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Running);
+        launcher->Text8->setText("fast");
+        Key(launcher->Text8, Qt::Key_Return);
+        tried = true;
+    });
+    TypeKeyword("slow");
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(Ran(), QStringList({"slow"}));
+    Key(launcher->Text8, Qt::Key_Return);  // once the run is over, the start goes through
+    EXPECT_EQ(Ran(), QStringList({"slow", "fast"}));
+}
+
+TEST_F(RunRoadTest, EnterWhilePausedDropsThePausedRunAndStarts) {
+    folder.writeWorkflow(
+        "ask", {"set.before \"kept\"", "input.text \"v\",\"Question\"", "set.n \"ask-after\"",
+                QStringLiteral("file.save \"%1\",\"n\",\"append\"").arg(folder.file("ran.txt"))});
+    AddRecordingWorkflow("fast");
+    StartLauncher();
+    TypeKeyword("ask");
+    Key(launcher->Text8, Qt::Key_Return);
+    ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    ASSERT_TRUE(launcher->Prompt().isVisible());
+
+    launcher->activateWindow();
+    launcher->Text8->setText("fast");
+    Key(launcher->Text8, Qt::Key_Return);
+    EXPECT_FALSE(launcher->Prompt().isVisible());
+    EXPECT_FALSE(launcher->Prompt().RunWaits());
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_EQ(Ran(), QStringList({"fast"}));
+    EXPECT_EQ(engine::Run().curapp, "fast");
+}
+
+}  // namespace

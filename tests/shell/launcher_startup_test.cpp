@@ -1,0 +1,200 @@
+// Launcher-mode start-up: the library list, the window as laid out, activation, drops on
+// the keyword box, and the exit routine.
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+#include "engine/interpreter.h"
+#include "engine/run_state.h"
+#include "platform/single_instance.h"
+#include "shell/click_label.h"
+#include "shell/list_box.h"
+#include "shell/prompt_window.h"
+#include "tests/shell/launcher_fixture.h"
+
+namespace {
+
+class StartupTest : public LauncherTest {};
+
+QStringList Sorted(QStringList list) {
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
+    for (const char* name : {"beta", "alpha", "中文工作"})
+        QDir(folder.path()).mkpath(QString("config/apps/") + name);
+    const QStringList folders = Sorted({"beta", "alpha", "中文工作"});
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> orderFile;
+        QStringList head;  // rows from the file, before any folder names
+        bool foldersFollow;
+    };
+    const std::vector<Case> cases = {
+        {"no order file", std::nullopt, {}, true},
+        {"empty order file", QByteArray(), {}, true},
+        {"order file alone", QByteArray("beta\r\nalpha\r\n"), {"beta", "alpha"}, false},
+        {"last line without CR LF",
+         QByteArray("beta\r\n//x\r\n\r\nalpha"),
+         {"beta", "//x", "", "alpha"},
+         false},
+        {"empty first line", QByteArray("\r\nbeta\r\n"), {"", "beta"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file("config/load/config.txt"));
+        if (c.orderFile)
+            folder.writeFile("config/load/config.txt", *c.orderFile);
+        StartLauncher();
+        const QStringList rows = launcher->List->Rows();
+        ASSERT_EQ(rows.mid(0, c.head.size()), c.head);
+        const QStringList rest = rows.mid(c.head.size());
+        EXPECT_EQ(Sorted(rest), c.foldersFollow ? folders : QStringList());
+        EXPECT_EQ(engine::Run().runinfo[1], engine::kLauncherMode);
+        EXPECT_EQ(engine::Run().runrange[2], 0);
+        launcher.reset();
+    }
+}
+
+TEST_F(StartupTest, NoLibraryFolderGivesAnEmptyList) {
+    QDir(folder.file("config/apps")).removeRecursively();
+    StartLauncher();
+    EXPECT_EQ(launcher->List->ListCount(), 0);
+}
+
+TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
+    StartLauncher();
+    EXPECT_EQ(launcher->size(), QSize(444, 210));
+    EXPECT_TRUE(launcher->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(launcher->title->text(), "Tarnevik One");
+    EXPECT_EQ(launcher->Text8->geometry(), QRect(5, 22, 434, 23));
+    EXPECT_EQ(launcher->List->geometry(), QRect(5, 49, 434, 155));
+    EXPECT_EQ(launcher->List2->geometry(), launcher->List->geometry());
+    EXPECT_EQ(launcher->Image6->toolTip(), "More Functions");
+    // The store, Online and settings images lie below the panel's lower edge.
+    for (QWidget* image :
+         {static_cast<QWidget*>(launcher->store), static_cast<QWidget*>(launcher->Image8),
+          static_cast<QWidget*>(launcher->menuimg)}) {
+        EXPECT_GE(image->y(), launcher->okbox->height());
+    }
+    EXPECT_FALSE(launcher->editnamebox->isVisible());
+    EXPECT_FALSE(launcher->addeditbox->isVisible());
+    const QRect screen = launcher->screen()->geometry();
+    EXPECT_EQ(launcher->pos(), QPoint(screen.width() / 2 - 222, screen.height() / 2 - 105));
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_TRUE(WindowStates(launcher.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {
+    folder.writeWorkflow("ask", {"input.text \"v\",\"Question\""});
+    StartLauncher();
+    TypeKeyword("ask");
+    Key(launcher->Text8, Qt::Key_Down);
+    ASSERT_TRUE(launcher->List2->hasFocus());
+    PressKey("Return");
+    shurubox& prompt = launcher->Prompt();
+    ASSERT_TRUE(WaitFocused(&prompt));
+    PressKey("Escape");
+    ASSERT_TRUE(WaitFocused(launcher.get()));
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+
+    // Shown again after being hidden.
+    launcher->List2->setFocus();
+    launcher->hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }));
+    launcher->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(launcher.get()));
+    ActivateThroughWindowManager(launcher.get());
+    ASSERT_TRUE(WaitFocused(launcher.get()));
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+}
+
+TEST_F(StartupTest, ComingBackFromAnotherApplicationKeepsTheFocus) {
+    StartLauncher();
+    Key(launcher->Text8, Qt::Key_Down);
+    ASSERT_TRUE(launcher->List->hasFocus());
+    QProcess other;
+    other.start("xmessage", {"-name", "tarnevik-other-app", "another application"});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 10000));
+    ActivateThroughWindowManager(launcher.get());
+    ASSERT_TRUE(WaitFocused(launcher.get()));
+    EXPECT_TRUE(launcher->List->hasFocus());
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST_F(StartupTest, PressOnPanelBackgroundFocusesKeywordBox) {
+    StartLauncher();
+    launcher->List->setFocus();
+    QTest::mouseClick(launcher->okbox, Qt::RightButton, {}, QPoint(200, 207));
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+    launcher->List->setFocus();
+    QTest::mouseClick(launcher->title, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_FALSE(launcher->Text8->hasFocus());  // the title is no background
+}
+
+TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
+    folder.writeFile("target.txt", "t");
+    folder.writeFile("second.txt", "s");
+    folder.writeFile("plain.txt", "p");
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("x.lnk")));
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("X.LNK")));
+    StartLauncher();
+    TypeKeyword("kw");
+    struct Case {
+        const char* name;
+        std::unique_ptr<QMimeData> data;
+        QString dragfile;
+    };
+    Case cases[] = {
+        {"shortcut: its target", FileDrop({folder.file("x.lnk")}), folder.file("target.txt")},
+        {"upper-case extension: the file itself", FileDrop({folder.file("X.LNK")}),
+         folder.file("X.LNK")},
+        {"two files: the first", FileDrop({folder.file("plain.txt"), folder.file("second.txt")}),
+         folder.file("plain.txt")},
+        {"plain text: unchanged", TextDrop("some text"), folder.file("plain.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropOn(launcher->Text8, c.data.get());
+        EXPECT_EQ(engine::Run().dragfile, c.dragfile);
+        EXPECT_EQ(launcher->Text8->text(), "kw");
+    }
+}
+
+TEST_F(StartupTest, ExitRoutineEndsTheProcessFromInsideAWaitingRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    folder.writeWorkflow("wait", {"time.sleep \"3000\""});
+    // Ending through the event loop would let the run finish its wait and return here.
+    EXPECT_EXIT(
+        {
+            StartLauncher();
+            QTimer::singleShot(200, [&] { launcher->Image7_Click(); });
+            launcher->RunWorkflow("wait");
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SingleInstance, OneLockPerProgramFolderWhateverItsSpelling) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.path(), dir.path() + "-link"));
+    EXPECT_EQ(platform::InstanceLockPath(dir.path()),
+              platform::InstanceLockPath(dir.path() + "-link/"));
+    EXPECT_NE(platform::InstanceLockPath(dir.path()),
+              platform::InstanceLockPath(dir.path() + "/x"));
+    QFile::remove(dir.path() + "-link");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The prompt window in launcher mode: the input and tip pauses, Submit, the close icon,
+// Esc and Enter, and drops into the input box.
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+
+#include "engine/arguments.h"
+#include "engine/host.h"
+#include "engine/interpreter.h"
+#include "engine/run_state.h"
+#include "engine/variables.h"
+#include "shell/click_label.h"
+#include "shell/prompt_window.h"
+#include "tests/shell/launcher_fixture.h"
+
+namespace {
+
+class PromptTest : public LauncherTest {
+protected:
+    // "ask": sets a variable, pauses for "answer", then saves "[<answer>]" to out.txt
+    // (an answer that was never stored reads as its own name).
+    void SetUp() override {
+        LauncherTest::SetUp();
+        folder.writeWorkflow("ask", {"set.before \"kept\"", "input.text \"answer\",\"Your name?\"",
+                                     "set.r [+?+]+(set.answer)",
+                                     QStringLiteral("file.save \"%1\",\"r\"").arg(Out())});
+        folder.writeWorkflow("last", {"set.x \"1\"", "input.text \"v\",\"t\""});
+        folder.writeWorkflow("tip", {"os.tips \"Time: 10\"", "set.r \"after\"",
+                                     QStringLiteral("file.save \"%1\",\"r\"").arg(Out())});
+        StartLauncher();
+    }
+
+    QString Out() const { return folder.file("out.txt"); }
+    QByteArray OutText() const { return folder.readFile("out.txt"); }
+
+    // Runs `name` by its keyword and Enter up to its pause.
+    shurubox& RunUpToPause(const QString& name) {
+        launcher->Text8->setText(name);
+        EXPECT_TRUE(WaitFocused(launcher.get()));
+        PressKey("Return");
+        shurubox& prompt = launcher->Prompt();
+        EXPECT_TRUE(WaitFocused(&prompt));
+        return prompt;
+    }
+    shurubox& Ask() { return RunUpToPause("ask"); }
+};
+
+TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
+    shurubox& prompt = Ask();
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    EXPECT_EQ(prompt.title->text(), "Your name?");
+    EXPECT_EQ(prompt.indim->text(), "answer");
+    EXPECT_TRUE(prompt.Text1->hasFocus());
+    EXPECT_EQ(prompt.size(), QSize(416, 203));
+    EXPECT_TRUE(prompt.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_FALSE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
+    QTest::qWait(100);  // the run's later lines wait for the prompt
+    EXPECT_FALSE(QFile::exists(Out()));
+
+    QTest::keyClicks(prompt.Text1, "Tom");
+    EXPECT_EQ(engine::ExpandVariable("me.text_input", 1), "Tom");
+}
+
+TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
+    for (const QString& typed : {QStringLiteral("Tom 中文"), QString()}) {
+        shurubox& prompt = Ask();
+        TypeInto(prompt.Text1, typed);
+        ClickOn(prompt.Label1);
+        EXPECT_FALSE(prompt.isVisible());
+        EXPECT_EQ(QString::fromUtf8(OutText()), "[" + typed + "]\r\n");
+        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_EQ(engine::vardict().count(), 0);  // the run ended
+        QFile::remove(Out());
+    }
+}
+
+TEST_F(PromptTest, CloseIconResumesWithoutAValue) {
+    shurubox& prompt = Ask();
+    QTest::keyClicks(prompt.Text1, "ignored");
+    ClickOn(prompt.Image1);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(OutText(), "[answer]\r\n");
+}
+
+TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
+    shurubox& prompt = Ask();
+    PressKey("alt+F4");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists("out.txt"); }));
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(OutText(), "[answer]\r\n");
+}
+
+TEST_F(PromptTest, EscAndEnterDropTheRun) {
+    for (const char* key : {"Escape", "Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        shurubox& prompt = Ask();
+        QTest::keyClicks(prompt.Text1, "typed");
+        PressKey(key);
+        EXPECT_FALSE(prompt.isVisible());
+        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_FALSE(QFile::exists(Out()));
+        EXPECT_FALSE(engine::vardict().Exists("answer"));
+        EXPECT_EQ(engine::vardict().Item("before"), "kept");  // left to the next run
+    }
+}
+
+TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
+    shurubox& prompt = Ask();
+    QTest::keyClicks(prompt.Text1, "old");
+    prompt.move(10, 10);
+    PressKey("Escape");
+    Ask();
+    EXPECT_EQ(prompt.Text1->text(), "");
+    const QRect screen = prompt.screen()->geometry();
+    EXPECT_EQ(prompt.pos(), QPoint(screen.width() / 2 - 208, screen.height() / 2 - 101));
+}
+
+TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {
+    shurubox& prompt = RunUpToPause("last");
+    ASSERT_TRUE(prompt.isVisible());
+    ClickOn(prompt.Label1);
+    EXPECT_EQ(engine::vardict().count(), 0);
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+}
+
+// The os handler shows the tip through the host; a stand-in does the same here.
+class TipTest : public PromptTest {
+protected:
+    void SetUp() override {
+        PromptTest::SetUp();
+        for (auto& entry : engine::DispatchTable()) {
+            if (QStringView(entry.word) == u"os") {
+                saved_ = entry.handler;
+                entry.handler = [](const QString& sub, const QString& args) {
+                    if (sub == u"tips")
+                        engine::Host().showTip(engine::GetArgument(args, ":", 0, 0));
+                };
+            }
+        }
+    }
+    void TearDown() override {
+        for (auto& entry : engine::DispatchTable()) {
+            if (QStringView(entry.word) == u"os")
+                entry.handler = saved_;
+        }
+        PromptTest::TearDown();
+    }
+    shurubox& Tip() { return RunUpToPause("tip"); }
+    engine::Handler saved_ = nullptr;
+};
+
+TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
+    shurubox& prompt = Tip();
+    EXPECT_EQ(prompt.tipsbox->toPlainText(), "Time: 10");
+    // The tip box covers the input panel and its Submit label.
+    const QPoint submit = prompt.Label1->mapTo(&prompt, prompt.Label1->rect().center());
+    EXPECT_TRUE(prompt.tipsbox->isAncestorOf(prompt.childAt(submit)));
+    QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
+    EXPECT_FALSE(QFile::exists(Out()));
+
+    ClickOn(prompt.Image1);
+    EXPECT_EQ(OutText(), "after\r\n");
+
+    // The next prompt is no longer topmost.
+    Ask();
+    EXPECT_FALSE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
+    EXPECT_EQ(prompt.tipsbox->toPlainText(), "");
+}
+
+TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {
+    shurubox& prompt = Tip();
+    prompt.tipsbox->setFocus();
+    PressKey("Return");
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_FALSE(QFile::exists(Out()));
+}
+
+TEST_F(PromptTest, DropIntoTheInputBox) {
+    folder.writeFile("target.txt", "t");
+    folder.writeFile("second.txt", "s");
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("x.lnk")));
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("X.LNK")));
+    shurubox& prompt = Ask();
+    struct Case {
+        const char* name;
+        std::unique_ptr<QMimeData> data;
+        QString text;
+    };
+    Case cases[] = {
+        {"shortcut: its target", FileDrop({folder.file("x.lnk")}), folder.file("target.txt")},
+        {"upper-case extension: the file itself", FileDrop({folder.file("X.LNK")}),
+         folder.file("X.LNK")},
+        {"two files: the first", FileDrop({folder.file("second.txt"), folder.file("target.txt")}),
+         folder.file("second.txt")},
+        {"plain text: emptied", TextDrop("some text"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.Text1->setText("typed");
+        DropOn(prompt.Text1, c.data.get());
+        EXPECT_EQ(prompt.Text1->text(), c.text);
+    }
+}
+
+}  // namespace
