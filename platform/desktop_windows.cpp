@@ -1,0 +1,423 @@
+#include "platform/desktop_windows.h"
+
+// Qt headers (through x11_connection.h) must come before Xlib's.
+#include <QHash>
+#include <optional>
+#include <vector>
+
+#include "platform/x11_connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace platform::windows {
+namespace {
+
+// ICCCM WM_STATE values.
+constexpr long kWithdrawnState = 0;
+constexpr long kIconicState = 3;
+// _NET_WM_STATE actions and the EWMH source indication of a pager or tool.
+constexpr long kStateAdd = 1;
+constexpr long kSourcePager = 2;
+// How deep below a top-level frame the client window is looked for.
+constexpr int kClientDepth = 3;
+
+Atom AtomFor(Display* d, const char* name) {
+    static QHash<QByteArray, Atom> cache;
+    const QByteArray key(name);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const Atom atom = XInternAtom(d, name, False);
+    cache.insert(key, atom);
+    return atom;
+}
+
+// The 32-bit items of a property, whatever its type; empty when it is missing.
+std::vector<long> LongProperty(Display* d, Window w, const char* name) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(d, w, AtomFor(d, name), 0, 1024, False, AnyPropertyType, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        if (format == 32) {
+            const long* values = reinterpret_cast<const long*>(data);
+            out.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+bool HasProperty(Display* d, Window w, const char* name) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool ok = XGetWindowProperty(d, w, AtomFor(d, name), 0, 0, False, AnyPropertyType,
+                                       &actual, &format, &count, &after, &data) == Success;
+    if (data)
+        XFree(data);
+    return ok && actual != None;
+}
+
+// WM_STATE's state, or -1 when the window manager has not set it.
+long WmState(Display* d, Window w) {
+    const std::vector<long> state = LongProperty(d, w, "WM_STATE");
+    return state.empty() ? -1 : state[0];
+}
+
+bool HasWindowManager(Display* d) {
+    return HasProperty(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK");
+}
+
+// The window's attributes; false for id 0 and for ids that name no window.
+bool Attributes(Display* d, Window w, XWindowAttributes* attrs) {
+    if (!d || w == 0)
+        return false;
+    x11::ErrorTrap trap;
+    const Status ok = XGetWindowAttributes(d, w, attrs);
+    return ok && !trap.failed();
+}
+
+// The title: _NET_WM_NAME in UTF-8, else WM_NAME in its own encoding. Nothing when the
+// window has neither.
+std::optional<QString> Title(Display* d, Window w) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom utf8 = AtomFor(d, "UTF8_STRING");
+    if (XGetWindowProperty(d, w, AtomFor(d, "_NET_WM_NAME"), 0, 65536, False, utf8, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        std::optional<QString> title;
+        if (actual == utf8 && format == 8)
+            title = QString::fromUtf8(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+        if (title)
+            return title;
+    }
+    XTextProperty text{};
+    if (!XGetWMName(d, w, &text))
+        return std::nullopt;
+    std::optional<QString> title;
+    if (text.encoding == XA_STRING) {
+        title = QString::fromLatin1(reinterpret_cast<const char*>(text.value), text.nitems);
+    } else if (text.encoding == utf8) {
+        title = QString::fromUtf8(reinterpret_cast<const char*>(text.value), text.nitems);
+    } else {
+        char** list = nullptr;
+        int items = 0;
+        if (Xutf8TextPropertyToTextList(d, &text, &list, &items) >= Success && items > 0) {
+            title = QString::fromUtf8(list[0]);
+        }
+        if (list)
+            XFreeStringList(list);
+    }
+    if (text.value)
+        XFree(text.value);
+    return title;
+}
+
+// The client window (the one carrying WM_STATE) at or below `w`, topmost first; 0 when
+// there is none.
+Window ClientBelow(Display* d, Window w, int depth) {
+    if (HasProperty(d, w, "WM_STATE"))
+        return w;
+    if (depth == 0)
+        return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = count; i-- > 0 && !found;)
+        found = ClientBelow(d, children[i], depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+Window TopLevelClient(Display* d, Window topLevel) {
+    const Window client = ClientBelow(d, topLevel, kClientDepth);
+    return client ? client : topLevel;
+}
+
+void SendToRoot(Display* d, Window w, const char* type, long l0, long l1 = 0, long l2 = 0,
+                long l3 = 0, long l4 = 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = AtomFor(d, type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = l0;
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+// The outer rectangles of the windows this program hid, kept so that a hidden window
+// reports and gets back the place and size it had.
+QHash<WindowId, Rect>& HiddenRects() {
+    static QHash<WindowId, Rect> rects;
+    return rects;
+}
+
+// The rectangle as the server and the window manager see it now.
+bool LiveRect(Display* d, Window w, const XWindowAttributes& attrs, Rect* rect) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, w, attrs.root, 0, 0, &rx, &ry, &child))
+        return false;
+    long left = 0, right = 0, top = 0, bottom = 0;
+    const std::vector<long> extents = LongProperty(d, w, "_NET_FRAME_EXTENTS");
+    if (extents.size() >= 4) {
+        left = extents[0];
+        right = extents[1];
+        top = extents[2];
+        bottom = extents[3];
+    }
+    const int border = attrs.border_width;
+    rect->left = static_cast<int>(rx - border - left);
+    rect->top = static_cast<int>(ry - border - top);
+    rect->right = static_cast<int>(rx + attrs.width + border + right);
+    rect->bottom = static_cast<int>(ry + attrs.height + border + bottom);
+    return true;
+}
+
+void Sync(Display* d) {
+    XSync(d, False);
+}
+
+}  // namespace
+
+WindowId ActiveWindow() {
+    Display* d = x11::Connection();
+    if (!d)
+        return 0;
+    const std::vector<long> active = LongProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : static_cast<WindowId>(active[0]);
+}
+
+WindowId WindowUnderPointer() {
+    Display* d = x11::Connection();
+    if (!d)
+        return 0;
+    x11::ErrorTrap trap;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return 0;
+    if (child == 0)
+        return 0;
+    const Window client = TopLevelClient(d, child);
+    return trap.failed() ? 0 : client;
+}
+
+bool OuterRect(WindowId id, Rect* rect) {
+    *rect = Rect{};
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs)) {
+        HiddenRects().remove(id);
+        return false;
+    }
+    if (attrs.map_state == IsUnmapped) {
+        auto kept = HiddenRects().constFind(id);
+        if (kept != HiddenRects().constEnd()) {
+            *rect = *kept;
+            return true;
+        }
+    }
+    x11::ErrorTrap trap;
+    Rect live;
+    if (!LiveRect(d, id, attrs, &live) || trap.failed())
+        return false;
+    *rect = live;
+    return true;
+}
+
+WindowId FindByTitle(const QString& title) {
+    Display* d = x11::Connection();
+    if (!d || title.isEmpty())
+        return 0;
+    x11::ErrorTrap trap;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    WindowId found = 0;
+    // The tree lists the top-levels bottom to top; the topmost match wins.
+    for (unsigned int i = count; i-- > 0 && !found;) {
+        const Window candidate = TopLevelClient(d, children[i]);
+        const std::optional<QString> name = Title(d, candidate);
+        if (name && name->compare(title, Qt::CaseInsensitive) == 0)
+            found = candidate;
+    }
+    if (children)
+        XFree(children);
+    trap.failed();  // errors of windows that vanished during the walk are of no interest
+    return found;
+}
+
+void Activate(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    if (HasWindowManager(d)) {
+        SendToRoot(d, id, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0);
+    } else if (attrs.map_state == IsViewable) {
+        XRaiseWindow(d, id);
+        XSetInputFocus(d, id, RevertToParent, CurrentTime);
+    }
+    trap.failed();
+}
+
+void Maximize(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    const bool withdrawn = attrs.map_state == IsUnmapped && WmState(d, id) != kIconicState;
+    if (withdrawn) {
+        // A withdrawn window's state is the client's to set; the manager reads it on map.
+        const Atom states[2] = {AtomFor(d, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+        XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(states), 2);
+        HiddenRects().remove(id);
+        XMapWindow(d, id);
+    } else {
+        SendToRoot(d, id, "_NET_WM_STATE", kStateAdd,
+                   static_cast<long>(AtomFor(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                   static_cast<long>(AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+    }
+    Sync(d);
+    trap.failed();
+    Activate(id);
+}
+
+void Minimize(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    XIconifyWindow(d, id, XScreenNumberOfScreen(attrs.screen));
+    Sync(d);
+    trap.failed();
+}
+
+void Hide(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    Rect rect;
+    if (attrs.map_state == IsViewable && LiveRect(d, id, attrs, &rect))
+        HiddenRects()[id] = rect;
+    XWithdrawWindow(d, id, XScreenNumberOfScreen(attrs.screen));
+    Sync(d);
+    trap.failed();
+}
+
+void Show(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    if (attrs.map_state != IsUnmapped)
+        return;
+    x11::ErrorTrap trap;
+    if (WmState(d, id) == kIconicState)
+        return;  // a minimised window stays minimised
+    XMapWindow(d, id);
+    Sync(d);
+    trap.failed();
+}
+
+void MoveTo(WindowId id, int x, int y) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    const long state = WmState(d, id);
+    const bool managed = attrs.map_state == IsViewable || state == kIconicState;
+    if (managed && HasWindowManager(d) && state != -1 && state != kWithdrawnState) {
+        // With north-west gravity the manager puts the frame's outer corner at (x, y).
+        const long flags = NorthWestGravity | (1L << 8) | (1L << 9) | (kSourcePager << 12);
+        SendToRoot(d, id, "_NET_MOVERESIZE_WINDOW", flags, x, y, 0, 0);
+    } else {
+        auto kept = HiddenRects().find(id);
+        if (kept != HiddenRects().end()) {
+            const int dx = x - kept->left, dy = y - kept->top;
+            *kept = Rect{x, y, kept->right + dx, kept->bottom + dy};
+            XMoveWindow(d, id, attrs.x + dx, attrs.y + dy);
+        } else {
+            XMoveWindow(d, id, x, y);
+        }
+    }
+    Sync(d);
+    trap.failed();
+}
+
+bool RequestClose(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return false;
+    x11::ErrorTrap trap;
+    const Atom deleteWindow = AtomFor(d, "WM_DELETE_WINDOW");
+    bool takesDelete = false;
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(d, id, &protocols, &count)) {
+        for (int i = 0; i < count; ++i)
+            takesDelete = takesDelete || protocols[i] == deleteWindow;
+        XFree(protocols);
+    }
+    if (takesDelete) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = AtomFor(d, "WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, id, False, NoEventMask, &event);
+    } else {
+        XDestroyWindow(d, id);
+    }
+    HiddenRects().remove(id);
+    return !trap.failed();
+}
+
+bool IsGone(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return true;
+    if (attrs.map_state == IsViewable)
+        return false;
+    x11::ErrorTrap trap;
+    const bool iconic = WmState(d, id) == kIconicState;
+    return trap.failed() || !iconic;
+}
+
+}  // namespace platform::windows
