@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 namespace platform::windows {
 namespace {
@@ -165,11 +166,16 @@ void SendToRoot(Display* d, Window w, const char* type, long l0, long l1 = 0, lo
                &event);
 }
 
-// The outer rectangles of the windows this program hid, kept so that a hidden window
-// reports and gets back the place and size it had.
-QHash<WindowId, Rect>& HiddenRects() {
-    static QHash<WindowId, Rect> rects;
-    return rects;
+// What this program kept of the windows it hid: the outer rectangle, which a hidden window
+// reports and gets back when shown, and the frame's left and top extents.
+struct Kept {
+    Rect outer;
+    long frameLeft = 0;
+    long frameTop = 0;
+};
+QHash<WindowId, Kept>& HiddenWindows() {
+    static QHash<WindowId, Kept> kept;
+    return kept;
 }
 
 // The rectangle as the server and the window manager see it now.
@@ -196,6 +202,47 @@ bool LiveRect(Display* d, Window w, const XWindowAttributes& attrs, Rect* rect) 
 
 void Sync(Display* d) {
     XSync(d, False);
+}
+
+// How long Show waits for the window manager to frame a window it maps again.
+constexpr int kManageWaitMs = 1000;
+
+// Places a withdrawn window so that the manager frames it where it was: the client goes
+// where its gravity makes the manager put the frame at the kept corner, marked as a
+// user-given position, which managers honour instead of placing the window themselves.
+void PlaceBeforeMap(Display* d, Window w, const XWindowAttributes& attrs, const Kept& kept) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, w, hints, &supplied))
+        hints->flags = 0;
+    const int gravity = (hints->flags & PWinGravity) ? hints->win_gravity : NorthWestGravity;
+    int x = kept.outer.left, y = kept.outer.top;
+    if (gravity == StaticGravity) {  // the position is the client's own corner
+        x += static_cast<int>(kept.frameLeft) + attrs.border_width;
+        y += static_cast<int>(kept.frameTop) + attrs.border_width;
+    }
+    XMoveWindow(d, w, x, y);
+    hints->flags |= USPosition;
+    hints->x = x;
+    hints->y = y;
+    XSetWMNormalHints(d, w, hints);
+    XFree(hints);
+}
+
+// Waits until the manager has framed a window just mapped (or there is no manager).
+void WaitUntilManaged(Display* d, Window w) {
+    if (!HasWindowManager(d))
+        return;
+    for (int waited = 0; waited < kManageWaitMs; waited += 5) {
+        XWindowAttributes attrs;
+        if (!Attributes(d, w, &attrs))
+            return;
+        if (attrs.map_state == IsViewable && HasProperty(d, w, "_NET_FRAME_EXTENTS"))
+            return;
+        usleep(5000);
+    }
 }
 
 }  // namespace
@@ -229,13 +276,13 @@ bool OuterRect(WindowId id, Rect* rect) {
     Display* d = x11::Connection();
     XWindowAttributes attrs;
     if (!Attributes(d, id, &attrs)) {
-        HiddenRects().remove(id);
+        HiddenWindows().remove(id);
         return false;
     }
     if (attrs.map_state == IsUnmapped) {
-        auto kept = HiddenRects().constFind(id);
-        if (kept != HiddenRects().constEnd()) {
-            *rect = *kept;
+        auto kept = HiddenWindows().constFind(id);
+        if (kept != HiddenWindows().constEnd()) {
+            *rect = kept->outer;
             return true;
         }
     }
@@ -299,7 +346,7 @@ void Maximize(WindowId id) {
                                 AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")};
         XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(states), 2);
-        HiddenRects().remove(id);
+        HiddenWindows().remove(id);
         XMapWindow(d, id);
     } else {
         SendToRoot(d, id, "_NET_WM_STATE", kStateAdd,
@@ -328,9 +375,15 @@ void Hide(WindowId id) {
     if (!Attributes(d, id, &attrs))
         return;
     x11::ErrorTrap trap;
-    Rect rect;
-    if (attrs.map_state == IsViewable && LiveRect(d, id, attrs, &rect))
-        HiddenRects()[id] = rect;
+    Kept kept;
+    if (attrs.map_state == IsViewable && LiveRect(d, id, attrs, &kept.outer)) {
+        const std::vector<long> extents = LongProperty(d, id, "_NET_FRAME_EXTENTS");
+        if (extents.size() >= 4) {
+            kept.frameLeft = extents[0];
+            kept.frameTop = extents[2];
+        }
+        HiddenWindows()[id] = kept;
+    }
     XWithdrawWindow(d, id, XScreenNumberOfScreen(attrs.screen));
     Sync(d);
     trap.failed();
@@ -346,9 +399,21 @@ void Show(WindowId id) {
     x11::ErrorTrap trap;
     if (WmState(d, id) == kIconicState)
         return;  // a minimised window stays minimised
+    std::optional<Kept> kept;
+    if (HiddenWindows().contains(id))
+        kept = HiddenWindows().take(id);
+    if (kept)
+        PlaceBeforeMap(d, id, attrs, *kept);
     XMapWindow(d, id);
     Sync(d);
     trap.failed();
+    if (!kept)
+        return;
+    // A manager that placed the frame elsewhere all the same is told where it goes.
+    WaitUntilManaged(d, id);
+    Rect now;
+    if (OuterRect(id, &now) && (now.left != kept->outer.left || now.top != kept->outer.top))
+        MoveTo(id, kept->outer.left, kept->outer.top);
 }
 
 void MoveTo(WindowId id, int x, int y) {
@@ -364,10 +429,10 @@ void MoveTo(WindowId id, int x, int y) {
         const long flags = NorthWestGravity | (1L << 8) | (1L << 9) | (kSourcePager << 12);
         SendToRoot(d, id, "_NET_MOVERESIZE_WINDOW", flags, x, y, 0, 0);
     } else {
-        auto kept = HiddenRects().find(id);
-        if (kept != HiddenRects().end()) {
-            const int dx = x - kept->left, dy = y - kept->top;
-            *kept = Rect{x, y, kept->right + dx, kept->bottom + dy};
+        auto kept = HiddenWindows().find(id);
+        if (kept != HiddenWindows().end()) {
+            const int dx = x - kept->outer.left, dy = y - kept->outer.top;
+            kept->outer = Rect{x, y, kept->outer.right + dx, kept->outer.bottom + dy};
             XMoveWindow(d, id, attrs.x + dx, attrs.y + dy);
         } else {
             XMoveWindow(d, id, x, y);
@@ -404,7 +469,7 @@ bool RequestClose(WindowId id) {
     } else {
         XDestroyWindow(d, id);
     }
-    HiddenRects().remove(id);
+    HiddenWindows().remove(id);
     return !trap.failed();
 }
 
