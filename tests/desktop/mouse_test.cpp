@@ -155,7 +155,7 @@ TEST_F(MouseTest, ClickAndDoubleClickAtAnOffset) {
     RunScript({QStringLiteral("mouse.after_offset \"300:200\",\"30:40\",\"d_click\"")});
     EXPECT_EQ(buttonsNow(),
               Repeat({QStringLiteral("down1@330,240"), QStringLiteral("up1@330,240")}, 2));
-    ASSERT_EQ(ButtonEvents(window).size(), 4);
+    ASSERT_EQ(ButtonEvents(window).size(), 4) << window.lines().join(u"|").toStdString();
     EXPECT_EQ(ButtonEvents(window)[2].kind, QStringLiteral("dblclick"));  // a real double click
 }
 
