@@ -4,8 +4,6 @@
 
 namespace platform {
 
-QString DesktopFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
 }  // namespace platform

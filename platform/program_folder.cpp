@@ -11,13 +11,10 @@ QString& Override() {
 }  // namespace
 
 QString ProgramFolder() {
-    if (!Override().isEmpty())
-        return Override();
+    if (!Override().isEmpty()) return Override();
     return QCoreApplication::applicationDirPath();
 }
 
-void SetProgramFolderForTesting(const QString& folder) {
-    Override() = folder;
-}
+void SetProgramFolderForTesting(const QString& folder) { Override() = folder; }
 
 }  // namespace platform

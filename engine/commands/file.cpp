@@ -42,8 +42,7 @@ void FileRead(const QString& args) {
 // replaces the file, "append" adds. The path is used as written.
 void FileSave(const QString& args) {
     QString mode = Field(args, 2);
-    if (mode.isEmpty())
-        mode = QStringLiteral("覆盖");
+    if (mode.isEmpty()) mode = QStringLiteral("覆盖");
     try {
         SaveTextFile(Field(args, 0), GetVariable(Field(args, 1)), mode);
     } catch (const ScriptError&) {
