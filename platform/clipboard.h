@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace platform {
@@ -9,5 +12,26 @@ namespace platform {
 QString ClipboardText();
 void SetClipboardText(const QString& text);
 void ClearClipboard();
+
+// A copy of everything the clipboard offered (text, pictures, file lists...), each format
+// with its data, that outlives the program that owned the clipboard.
+struct ClipboardContents {
+    QList<QPair<QString, QByteArray>> formats;
+    bool isEmpty() const { return formats.isEmpty(); }
+};
+
+// Reads every format the clipboard offers.
+ClipboardContents SaveClipboard();
+// Puts saved contents back on the clipboard, every format; empty contents clear it.
+void RestoreClipboard(const ClipboardContents& saved);
+// True while this program still owns the clipboard and it holds exactly `text`: nobody
+// has copied anything since this program put `text` there.
+bool ClipboardStillHolds(const QString& text);
+
+// Hands the clipboard this program owns to a clipboard manager, where one runs, so that
+// it outlives the process; waits (handling events) until the manager has taken it or a
+// few seconds have passed. Registered as an exit hook by every call that fills the
+// clipboard, since a process that ends at once skips the toolkit's own hand-off.
+void HandClipboardToManager();
 
 }  // namespace platform

@@ -25,7 +25,7 @@ void RightButtonUp();
 void RightClick();
 // n passes of: left down, wait 200 ms, left up, wait 200 ms. Nothing for n below 1.
 void LeftClick(int n);
-// n passes of: two down-and-up clicks, wait 100 ms. Nothing for n below 1.
+// n passes of: two down-and-up clicks 10 ms apart, wait 100 ms. Nothing for n below 1.
 void DoubleClick(int n);
 
 }  // namespace engine

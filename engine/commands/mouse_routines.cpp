@@ -10,6 +10,10 @@ namespace engine {
 
 using platform::pointer::Button;
 
+namespace {
+constexpr double kDoubleClickGapMs = 10.0;
+}
+
 void MoveCursorTo(const QString& x, const QString& y) { MoveCursorTo(ToInt16(x), ToInt16(y)); }
 
 void MoveCursorTo(int x, int y) { platform::pointer::MoveTo(x, y); }
@@ -47,12 +51,15 @@ void LeftClick(int n) {
     }
 }
 
-// A double click is two down-and-up events back to back, so the window under the cursor
-// sees them well inside its double-click time.
+// A double click is two down-and-up events in quick succession, well inside any
+// double-click time. The short pause between them matters on X: a window manager that
+// grabs the button to focus on click (openbox does) freezes the pointer at the first press
+// and replays it; a second click sent back to back can be swallowed while it does.
 void DoubleClick(int n) {
     for (int pass = 0; pass < n; ++pass) {
         LeftButtonDown();
         LeftButtonUp();
+        WaitMs(kDoubleClickGapMs);
         LeftButtonDown();
         LeftButtonUp();
         WaitMs(100.0);

@@ -1,10 +1,81 @@
+#include "engine/commands/os.h"
+#include "engine/arguments.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/window.h"
+#include "engine/host.h"
+#include "engine/script_error.h"
+#include "engine/search/find_act.h"
+#include "engine/variables.h"
+#include "platform/clipboard.h"
+#include "platform/session.h"
 
 namespace engine {
+namespace {
 
+using platform::session::Action;
+
+const QString kComma = QStringLiteral(",");
+
+// The shutdown commands fail their statement when their program cannot be started.
+void StartOrFail(Action action) {
+    if (!platform::session::Run(action)) {
+        throw ScriptError(
+            kFileNotFound, QStringLiteral("RunOsCommand"),
+            QStringLiteral("cannot start the %1 command").arg(platform::session::Word(action)));
+    }
+}
+
+}  // namespace
+
+void LockScreen() {
+    platform::session::Run(Action::Lock);
+}
+
+void TurnOffMonitor() {
+    Host().loadTrayWindow();
+    platform::session::Run(Action::MonitorOff);
+}
+
+void LogOff() {
+    StartOrFail(Action::LogOff);
+}
+void ShutDown() {
+    StartOrFail(Action::ShutDown);
+}
+void Restart() {
+    StartOrFail(Action::Restart);
+}
+
+// The os word. The interpreter pauses the run after `os.tips`.
 void RunOsCommand(const QString& sub, const QString& args) {
-    (void)sub;
-    (void)args;
+    if (sub == u"find_pic") {
+        FindPictureAndAct(args);
+    } else if (sub == u"find_color") {
+        FindColorAndAct(args);
+    } else if (sub == u"set_clipboard") {
+        // Emptied first: an argument that reads the clipboard reads it empty.
+        platform::ClearClipboard();
+        platform::SetClipboardText(GetArgument(args, kComma, 0, 1));
+    } else if (sub == u"get_clipboard") {
+        const QString name = GetArgument(args, kComma, 0, 1);
+        SetVariable(name, platform::ClipboardText());
+    } else if (sub == u"tips") {
+        Host().showTip(GetArgument(args, QStringLiteral(":"), 0, 0));
+    } else if (sub == u"lock_screen") {
+        LockScreen();
+    } else if (sub == u"off_monitor") {
+        TurnOffMonitor();
+    } else if (sub == u"log_off") {
+        LogOff();
+    } else if (sub == u"shut_down") {
+        ShutDown();
+    } else if (sub == u"restart") {
+        Restart();
+    } else if (sub == u"窗口最小化") {
+        // The raw argument text is the title: not evaluated, quotes and all.
+        if (const WindowHandle handle = FindWindowByTitle(args))
+            MinimizeWindow(handle);
+    }
 }
 
 }  // namespace engine

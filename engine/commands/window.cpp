@@ -1,10 +1,91 @@
+#include "engine/commands/window.h"
+#include "engine/arguments.h"
 #include "engine/commands/commands.h"
+#include "engine/numbers.h"
+#include "engine/variables.h"
 
 namespace engine {
+namespace {
 
+const QString kComma = QStringLiteral(",");
+
+// A field of the statement; a field that the statement does not have, or that cannot be
+// evaluated, is empty.
+QString Field(const QString& args, int index) {
+    try {
+        return GetArgument(args, kComma, index, 1);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// A 32-bit number; anything that is no number counts as 0.
+std::int32_t NumberOrZero(const QString& text) {
+    try {
+        return ToInt32(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The rectangle part that a `window.get` operation reads, or nothing.
+QString RectPartOf(const QString& operation) {
+    static const QStringList parts = {QStringLiteral("xy"),     QStringLiteral("left"),
+                                      QStringLiteral("top"),    QStringLiteral("right"),
+                                      QStringLiteral("bottom"), QStringLiteral("width"),
+                                      QStringLiteral("height")};
+    if (!operation.startsWith(u"window_"))
+        return {};
+    const QString part = operation.mid(7);
+    return parts.contains(part) ? part : QString();
+}
+
+void RunGet(const QString& operation, const QString& args) {
+    if (operation == u"active_window") {
+        SetVariable(Field(args, 1), QString::number(GetForegroundHandle()));
+    } else if (operation == u"mouse_window") {
+        SetVariable(Field(args, 1), QString::number(GetWindowUnderCursor()));
+    } else if (const QString part = RectPartOf(operation); !part.isEmpty()) {
+        const WindowHandle handle = NumberOrZero(Field(args, 1));
+        SetVariable(Field(args, 2), GetWindowRectPart(handle, part));
+    }
+}
+
+void RunSet(const QString& operation, const QString& args) {
+    const WindowHandle handle = NumberOrZero(Field(args, 1));
+    if (operation == u"close") {
+        SendCloseMessage(handle);
+    } else if (operation == u"active_window") {
+        ActivateWindow(handle);
+    } else if (operation == u"hide_window") {
+        HideWindow(handle);
+    } else if (operation == u"show_window") {
+        ShowHiddenWindow(handle);
+    } else if (operation == u"mix_window") {
+        MinimizeWindow(handle);
+    } else if (operation == u"max_window") {
+        MaximizeWindow(handle);
+    } else if (operation == u"move_window") {
+        const QString position = Field(args, 2);
+        MoveWindowTo(handle, NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
+                     NumberOrZero(GetField(position, QStringLiteral(":"), 1)));
+    }
+}
+
+}  // namespace
+
+// `window.get <operation>,...` and `window.set <operation>,<handle>,...`. The handler never
+// fails a statement: a missing or bad field reads as empty (a handle or position as 0).
 void RunWindowCommand(const QString& sub, const QString& args) {
-    (void)sub;
-    (void)args;
+    try {
+        if (sub == u"get") {
+            RunGet(Field(args, 0), args);
+        } else if (sub == u"set") {
+            RunSet(Field(args, 0), args);
+        }
+    } catch (const std::exception&) {
+        // Nothing of a window command ends the statement with a failure.
+    }
 }
 
 }  // namespace engine

@@ -1,0 +1,344 @@
+#include "platform/desktop_windows.h"
+
+// Qt headers (through x11_connection.h) must come before Xlib's.
+#include <QHash>
+#include <optional>
+#include <vector>
+
+#include "platform/x11_connection.h"
+#include "platform/x11_properties.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+namespace platform::windows {
+namespace {
+
+using namespace platform::x11;
+
+// _NET_WM_STATE actions and the EWMH source indication of a pager or tool.
+constexpr long kStateAdd = 1;
+constexpr long kSourcePager = 2;
+
+// What this program kept of the windows it hid: the outer rectangle, which a hidden window
+// reports and gets back when shown, and the frame's left and top extents.
+struct Kept {
+    Rect outer;
+    long frameLeft = 0;
+    long frameTop = 0;
+};
+QHash<WindowId, Kept>& HiddenWindows() {
+    static QHash<WindowId, Kept> kept;
+    return kept;
+}
+
+// The rectangle as the server and the window manager see it now.
+bool LiveRect(Display* d, Window w, const XWindowAttributes& attrs, Rect* rect) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, w, attrs.root, 0, 0, &rx, &ry, &child))
+        return false;
+    long left = 0, right = 0, top = 0, bottom = 0;
+    const std::vector<long> extents = LongProperty(d, w, "_NET_FRAME_EXTENTS");
+    if (extents.size() >= 4) {
+        left = extents[0];
+        right = extents[1];
+        top = extents[2];
+        bottom = extents[3];
+    }
+    const int border = attrs.border_width;
+    rect->left = static_cast<int>(rx - border - left);
+    rect->top = static_cast<int>(ry - border - top);
+    rect->right = static_cast<int>(rx + attrs.width + border + right);
+    rect->bottom = static_cast<int>(ry + attrs.height + border + bottom);
+    return true;
+}
+
+void Sync(Display* d) {
+    XSync(d, False);
+}
+
+// How long Show waits for the window manager to frame a window it maps again.
+constexpr int kManageWaitMs = 1000;
+
+// Places a withdrawn window so that the manager frames it where it was: the client goes
+// where its gravity makes the manager put the frame at the kept corner, marked as a
+// user-given position, which managers honour instead of placing the window themselves.
+void PlaceBeforeMap(Display* d, Window w, const XWindowAttributes& attrs, const Kept& kept) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    long supplied = 0;
+    if (!XGetWMNormalHints(d, w, hints, &supplied))
+        hints->flags = 0;
+    const int gravity = (hints->flags & PWinGravity) ? hints->win_gravity : NorthWestGravity;
+    int x = kept.outer.left, y = kept.outer.top;
+    if (gravity == StaticGravity) {  // the position is the client's own corner
+        x += static_cast<int>(kept.frameLeft) + attrs.border_width;
+        y += static_cast<int>(kept.frameTop) + attrs.border_width;
+    }
+    XMoveWindow(d, w, x, y);
+    hints->flags |= USPosition;
+    hints->x = x;
+    hints->y = y;
+    XSetWMNormalHints(d, w, hints);
+    XFree(hints);
+}
+
+// Waits until the manager has framed a window just mapped (or there is no manager).
+void WaitUntilManaged(Display* d, Window w) {
+    if (!HasWindowManager(d))
+        return;
+    for (int waited = 0; waited < kManageWaitMs; waited += 5) {
+        XWindowAttributes attrs;
+        if (!Attributes(d, w, &attrs))
+            return;
+        if (attrs.map_state == IsViewable && HasProperty(d, w, "_NET_FRAME_EXTENTS"))
+            return;
+        usleep(5000);
+    }
+}
+
+}  // namespace
+
+WindowId ActiveWindow() {
+    Display* d = x11::Connection();
+    if (!d)
+        return 0;
+    const std::vector<long> active = LongProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : static_cast<WindowId>(active[0]);
+}
+
+WindowId WindowUnderPointer() {
+    Display* d = x11::Connection();
+    if (!d)
+        return 0;
+    x11::ErrorTrap trap;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return 0;
+    if (child == 0)
+        return 0;
+    const Window client = TopLevelClient(d, child);
+    return trap.failed() ? 0 : client;
+}
+
+bool OuterRect(WindowId id, Rect* rect) {
+    *rect = Rect{};
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs)) {
+        HiddenWindows().remove(id);
+        return false;
+    }
+    if (attrs.map_state == IsUnmapped) {
+        auto kept = HiddenWindows().constFind(id);
+        if (kept != HiddenWindows().constEnd()) {
+            *rect = kept->outer;
+            return true;
+        }
+    }
+    x11::ErrorTrap trap;
+    Rect live;
+    if (!LiveRect(d, id, attrs, &live) || trap.failed())
+        return false;
+    *rect = live;
+    return true;
+}
+
+WindowId FindByTitle(const QString& title) {
+    Display* d = x11::Connection();
+    if (!d || title.isEmpty())
+        return 0;
+    x11::ErrorTrap trap;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    WindowId found = 0;
+    // The tree lists the top-levels bottom to top; the topmost match wins.
+    for (unsigned int i = count; i-- > 0 && !found;) {
+        const Window candidate = TopLevelClient(d, children[i]);
+        const std::optional<QString> name = Title(d, candidate);
+        if (name && name->compare(title, Qt::CaseInsensitive) == 0)
+            found = candidate;
+    }
+    if (children)
+        XFree(children);
+    trap.failed();  // errors of windows that vanished during the walk are of no interest
+    return found;
+}
+
+void Activate(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    if (HasWindowManager(d)) {
+        SendToRoot(d, id, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0);
+    } else if (attrs.map_state == IsViewable) {
+        XRaiseWindow(d, id);
+        XSetInputFocus(d, id, RevertToParent, CurrentTime);
+    }
+    trap.failed();
+}
+
+void Maximize(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    const bool withdrawn = attrs.map_state == IsUnmapped && WmState(d, id) != kIconicState;
+    if (withdrawn) {
+        // A withdrawn window's state is the client's to set; the manager reads it on map.
+        const Atom states[2] = {AtomFor(d, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+        XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(states), 2);
+        HiddenWindows().remove(id);
+        XMapWindow(d, id);
+    } else {
+        SendToRoot(d, id, "_NET_WM_STATE", kStateAdd,
+                   static_cast<long>(AtomFor(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                   static_cast<long>(AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+    }
+    Sync(d);
+    trap.failed();
+    Activate(id);
+}
+
+void Minimize(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    XIconifyWindow(d, id, XScreenNumberOfScreen(attrs.screen));
+    Sync(d);
+    trap.failed();
+}
+
+void Hide(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    Kept kept;
+    if (attrs.map_state == IsViewable && LiveRect(d, id, attrs, &kept.outer)) {
+        const std::vector<long> extents = LongProperty(d, id, "_NET_FRAME_EXTENTS");
+        if (extents.size() >= 4) {
+            kept.frameLeft = extents[0];
+            kept.frameTop = extents[2];
+        }
+        HiddenWindows()[id] = kept;
+    }
+    XWithdrawWindow(d, id, XScreenNumberOfScreen(attrs.screen));
+    Sync(d);
+    trap.failed();
+}
+
+void Show(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    if (attrs.map_state != IsUnmapped)
+        return;
+    x11::ErrorTrap trap;
+    if (WmState(d, id) == kIconicState)
+        return;  // a minimised window stays minimised
+    std::optional<Kept> kept;
+    if (HiddenWindows().contains(id))
+        kept = HiddenWindows().take(id);
+    if (kept)
+        PlaceBeforeMap(d, id, attrs, *kept);
+    XMapWindow(d, id);
+    Sync(d);
+    trap.failed();
+    if (!kept)
+        return;
+    // A manager that placed the frame elsewhere all the same is told where it goes.
+    WaitUntilManaged(d, id);
+    Rect now;
+    if (OuterRect(id, &now) && (now.left != kept->outer.left || now.top != kept->outer.top))
+        MoveTo(id, kept->outer.left, kept->outer.top);
+}
+
+void MoveTo(WindowId id, int x, int y) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return;
+    x11::ErrorTrap trap;
+    const long state = WmState(d, id);
+    const bool managed = attrs.map_state == IsViewable || state == kIconicState;
+    if (managed && HasWindowManager(d) && state != -1 && state != kWithdrawnState) {
+        // With north-west gravity the manager puts the frame's outer corner at (x, y).
+        const long flags = NorthWestGravity | (1L << 8) | (1L << 9) | (kSourcePager << 12);
+        SendToRoot(d, id, "_NET_MOVERESIZE_WINDOW", flags, x, y, 0, 0);
+    } else {
+        auto kept = HiddenWindows().find(id);
+        if (kept != HiddenWindows().end()) {
+            const int dx = x - kept->outer.left, dy = y - kept->outer.top;
+            kept->outer = Rect{x, y, kept->outer.right + dx, kept->outer.bottom + dy};
+            XMoveWindow(d, id, attrs.x + dx, attrs.y + dy);
+        } else {
+            XMoveWindow(d, id, x, y);
+        }
+    }
+    Sync(d);
+    trap.failed();
+}
+
+bool RequestClose(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return false;
+    x11::ErrorTrap trap;
+    const Atom deleteWindow = AtomFor(d, "WM_DELETE_WINDOW");
+    bool takesDelete = false;
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(d, id, &protocols, &count)) {
+        for (int i = 0; i < count; ++i)
+            takesDelete = takesDelete || protocols[i] == deleteWindow;
+        XFree(protocols);
+    }
+    if (takesDelete) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = AtomFor(d, "WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, id, False, NoEventMask, &event);
+    } else {
+        XDestroyWindow(d, id);
+    }
+    HiddenWindows().remove(id);
+    return !trap.failed();
+}
+
+bool IsGone(WindowId id) {
+    Display* d = x11::Connection();
+    XWindowAttributes attrs;
+    if (!Attributes(d, id, &attrs))
+        return true;
+    if (attrs.map_state == IsViewable)
+        return false;
+    x11::ErrorTrap trap;
+    const bool iconic = WmState(d, id) == kIconicState;
+    return trap.failed() || !iconic;
+}
+
+}  // namespace platform::windows

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::windows {
+
+// Top-level windows of the desktop, addressed by their X window ids, on the program's own
+// X connection and through the window manager's EWMH hints. Id 0 means no window. A stale
+// or bogus id raises an X error that is caught: the call then acts as for id 0. Without an
+// X server every call does nothing and answers 0.
+
+using WindowId = unsigned long;
+
+// The outer rectangle in root (screen) pixels, frame and border included; right and bottom
+// are one past the last pixel.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The window manager's active window (_NET_ACTIVE_WINDOW), or 0.
+WindowId ActiveWindow();
+// The top-level client window under the pointer, or 0 over the bare desktop.
+WindowId WindowUnderPointer();
+// The outer rectangle: the client's geometry widened by _NET_FRAME_EXTENTS. False (and a
+// zero rectangle) for id 0 and for windows that do not exist.
+bool OuterRect(WindowId id, Rect* rect);
+// The topmost top-level window whose title (_NET_WM_NAME, else WM_NAME) equals `title`,
+// letter case ignored; hidden windows count. 0 when none has it or `title` is empty.
+WindowId FindByTitle(const QString& title);
+
+// Asks the window manager to activate the window (raise it and give it the focus).
+void Activate(WindowId id);
+// Maximises the window and activates it; a hidden window is shown maximised.
+void Maximize(WindowId id);
+// Iconifies the window.
+void Minimize(WindowId id);
+// Withdraws the window; its place and size are kept for Show.
+void Hide(WindowId id);
+// Maps a hidden window again at the place and size it had when hidden.
+void Show(WindowId id);
+// Moves the window so that its outer top-left corner (frame included) lands at (x, y);
+// its size stays.
+void MoveTo(WindowId id, int x, int y);
+// Asks the window to close: WM_DELETE_WINDOW when it takes that protocol, else the window
+// is destroyed. False when the window does not exist.
+bool RequestClose(WindowId id);
+// True once the window is destroyed, or unmapped and not iconified: after a close request
+// has been handled.
+bool IsGone(WindowId id);
+
+}  // namespace platform::windows

@@ -1,0 +1,126 @@
+// The key events of the keyboard word, as the focused test window receives them.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include "tests/desktop/desktop_fixture.h"
+
+namespace desktoptest {
+namespace {
+
+QString Name(unsigned long keysym) {
+    switch (keysym) {
+        case XK_Control_L:
+            return QStringLiteral("ctrl");
+        case XK_Shift_L:
+            return QStringLiteral("shift");
+        case XK_Escape:
+            return QStringLiteral("esc");
+        case XK_Return:
+            return QStringLiteral("enter");
+        case XK_Tab:
+            return QStringLiteral("tab");
+        case XK_Left:
+            return QStringLiteral("left");
+        case XK_F5:
+            return QStringLiteral("f5");
+        default:
+            if (keysym >= XK_a && keysym <= XK_z)
+                return QString(QChar(char16_t(keysym)));
+            if (keysym >= XK_A && keysym <= XK_Z)
+                return QString(QChar(char16_t(keysym))).toLower();
+            return QStringLiteral("0x%1").arg(keysym, 0, 16);
+    }
+}
+
+// "+name" for a key going down, "-name" for a key coming up.
+QStringList Keys(const Peer& window) {
+    QStringList out;
+    for (const KeyEvent& e : KeyEvents(window))
+        out << (e.kind == u"keydown" ? QStringLiteral("+") : QStringLiteral("-")) + Name(e.keysym);
+    return out;
+}
+
+QString TypedText(const Peer& window) {
+    QString text;
+    for (const KeyEvent& e : KeyEvents(window))
+        if (e.kind == u"keydown")
+            text += e.text;
+    return text;
+}
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.open());
+        ASSERT_TRUE(window.focus());
+    }
+    QStringList keysAfter(const QStringList& script) {
+        window.clearLines();
+        RunScript(script);
+        Settle(150);
+        return Keys(window);
+    }
+    TestWindow window;
+};
+
+TEST_F(KeyboardTest, StatementsSendTheirKeysInOrder) {
+    struct Case {
+        const char* statement;
+        QStringList expected;
+    } cases[] = {
+        // A chord: every key down, then every key up in the same order.
+        {"keyboard.hotkey \"ctrl\",\"shift\",\"esc\"",
+         {"+ctrl", "+shift", "+esc", "-ctrl", "-shift", "-esc"}},
+        {"keyboard.hotkey \"CTRL\",\"C\"", {"+ctrl", "+c", "-ctrl", "-c"}},
+        {"keyboard.key \"a\",\"b\",\"enter\"", {"+a", "-a", "+b", "-b", "+enter", "-enter"}},
+        {"keyboard.key \"Tab\",\"LEFT\",\"F5\"", {"+tab", "-tab", "+left", "-left", "+f5", "-f5"}},
+        // Names outside the table, and unquoted names, send nothing.
+        {"keyboard.key a,b", {}},
+        {"keyboard.key \"nosuch\",\"a\",\"1\",\" \"", {"+a", "-a"}},
+        {"keyboard.hotkey \"nosuch\",\"shift\"", {"+shift", "-shift"}},
+        {"keyboard.key_down \"esc\"", {"+esc"}},
+        {"keyboard.key_up \"esc\"", {"-esc"}},
+        {"keyboard.key_down \"Esc\":\"x\"", {"+esc"}},  // field 0 of ":" names the key
+        {"keyboard.key_up \"esc\"", {"-esc"}},
+        {"keyboard.Key \"a\"", {}},  // sub-commands are case-sensitive
+        {"keyboard.press \"a\"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysAfter({QString::fromUtf8(c.statement)}), c.expected) << c.statement;
+}
+
+TEST_F(KeyboardTest, ShiftHeldDownTypesCapitals) {
+    window.clearLines();
+    RunScript({QStringLiteral("keyboard.key_down \"shift\""), QStringLiteral("keyboard.key \"a\""),
+               QStringLiteral("keyboard.key_up \"shift\""), QStringLiteral("keyboard.key \"b\"")});
+    Settle(150);
+    EXPECT_EQ(TypedText(window), QStringLiteral("Ab"));
+}
+
+TEST_F(KeyboardTest, KeysAreTappedTenMillisecondsApart) {
+    window.clearLines();
+    RunScript({QStringLiteral("keyboard.key \"a\",\"b\",\"c\"")});
+    Settle(150);
+    QList<qint64> downs;
+    for (const KeyEvent& e : KeyEvents(window))
+        if (e.kind == u"keydown")
+            downs << e.time;
+    ASSERT_EQ(downs.size(), 3);
+    EXPECT_GE(downs[1] - downs[0], 9);  // server times, whole milliseconds
+    EXPECT_GE(downs[2] - downs[1], 9);
+}
+
+// An item that cannot be evaluated fails the whole chord before any key goes down, so no
+// key is left held: the next key types in lower case.
+TEST_F(KeyboardTest, AFailingHotkeyItemSendsNothing) {
+    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",x)")}), QStringList());
+    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",\"")}), QStringList());
+    window.clearLines();
+    RunScript({QStringLiteral("keyboard.key \"a\"")});
+    Settle(150);
+    EXPECT_EQ(TypedText(window), QStringLiteral("a"));
+}
+
+}  // namespace
+}  // namespace desktoptest

@@ -1,0 +1,245 @@
+// The window word on test windows, checked against the X server: client geometry from
+// xwininfo, the frame extents and states openbox sets from xprop.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "tests/desktop/desktop_fixture.h"
+
+#include <X11/Xlib.h>
+
+namespace desktoptest {
+namespace {
+
+struct Outer {
+    int left, top, right, bottom;
+};
+
+// The outer rectangle as the server and the window manager report it.
+Outer ServerOuter(unsigned long id) {
+    const Geometry g = ClientGeometry(id);
+    const QList<int> e = FrameExtents(id);  // left, right, top, bottom
+    return {g.x - e[0], g.y - e[2], g.x + g.width + e[1], g.y + g.height + e[3]};
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        Settle(20);
+    }
+    return true;
+}
+
+QString Handle(const TestWindow& w) {
+    return QStringLiteral("set.h \"%1\"").arg(w.id());
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.open({QStringLiteral("--rect"), QStringLiteral("300,200,400,300"),
+                                 QStringLiteral("--title"), QStringLiteral("Window test")}));
+        ASSERT_TRUE(WaitUntil([&] { return FrameExtents(window.id())[2] > 0; }));
+    }
+    // Runs statements after `set.h` holds the window's handle.
+    engine::VarDict run(QStringList lines) {
+        lines.prepend(Handle(window));
+        return RunScript(lines);
+    }
+    TestWindow window;
+};
+
+TEST_F(WindowTest, GetReadsTheOuterRectangleWithTheFrame) {
+    const Outer o = ServerOuter(window.id());
+    const QList<int> extents = FrameExtents(window.id());
+    ASSERT_GT(extents[2], 0) << "openbox reports a title bar";
+    const engine::VarDict vars = run({
+        QStringLiteral("window.get \"window_xy\",set.h,\"xy\""),
+        QStringLiteral("window.get \"window_left\",set.h,\"left\""),
+        QStringLiteral("window.get \"window_top\",set.h,\"top\""),
+        QStringLiteral("window.get \"window_right\",set.h,\"right\""),
+        QStringLiteral("window.get \"window_bottom\",set.h,\"bottom\""),
+        QStringLiteral("window.get \"window_width\",set.h,\"width\""),
+        QStringLiteral("window.get \"window_height\",set.h,\"height\""),
+        QStringLiteral("window.get \"window_size\",set.h,\"size\""),
+        QStringLiteral("window.get \"window_xy\",set.h"),  // no name: the empty name
+    });
+    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("%1:%2").arg(o.left).arg(o.top));
+    EXPECT_EQ(vars.Item(QStringLiteral("left")), QString::number(o.left));
+    EXPECT_EQ(vars.Item(QStringLiteral("top")), QString::number(o.top));
+    EXPECT_EQ(vars.Item(QStringLiteral("right")), QString::number(o.right));
+    EXPECT_EQ(vars.Item(QStringLiteral("bottom")), QString::number(o.bottom));
+    EXPECT_EQ(vars.Item(QStringLiteral("width")), QString::number(400 + extents[0] + extents[1]));
+    EXPECT_EQ(vars.Item(QStringLiteral("height")), QString::number(300 + extents[2] + extents[3]));
+    EXPECT_FALSE(vars.Exists(QStringLiteral("size")));
+    EXPECT_EQ(vars.Item(QString()), vars.Item(QStringLiteral("xy")));
+}
+
+TEST_F(WindowTest, HandlesOfTheActiveWindowAndTheWindowUnderTheCursor) {
+    ASSERT_TRUE(window.focus());
+    RunAndRead(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("350")});
+    engine::VarDict vars = run({
+        QStringLiteral("window.get \"active_window\",\"a\""),
+        QStringLiteral("window.get \"mouse_window\",\"m\""),
+        QStringLiteral("window.get active_window,\"u\""),  // a bare word is no operation
+    });
+    EXPECT_EQ(vars.Item(QStringLiteral("a")), window.idText());
+    EXPECT_EQ(vars.Item(QStringLiteral("m")), window.idText());
+    EXPECT_FALSE(vars.Exists(QStringLiteral("u")));
+
+    RunAndRead(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("1900"), QStringLiteral("1060")});
+    vars = run({QStringLiteral("window.get \"mouse_window\",\"m\"")});
+    EXPECT_EQ(vars.Item(QStringLiteral("m")), QStringLiteral("0"));  // the bare desktop
+}
+
+TEST_F(WindowTest, MoveKeepsTheSize) {
+    const Geometry before = ClientGeometry(window.id());
+    struct Case {
+        const char* statement;
+        int left, top;
+    } cases[] = {
+        {"window.set \"move_window\",set.h,\"150:120\"", 150, 120},
+        {"window.set \"move_window\",set.h,\"0:0\"", 0, 0},
+        {"window.set \"move_window\",set.h,\"250.5:x\"", 250, 0},  // halves to even, bad as 0
+        {"window.set \"move_window\",set.h,\"40\"", 40, 40},
+        {"window.set \"move_window\",set.h", 0, 0},  // no position: the corner
+    };
+    for (const Case& c : cases) {
+        run({QString::fromUtf8(c.statement)});
+        EXPECT_TRUE(WaitUntil([&] {
+            const Outer o = ServerOuter(window.id());
+            return o.left == c.left && o.top == c.top;
+        })) << c.statement;
+        const Geometry now = ClientGeometry(window.id());
+        EXPECT_EQ(now.width, before.width) << c.statement;
+        EXPECT_EQ(now.height, before.height) << c.statement;
+    }
+}
+
+TEST_F(WindowTest, HideAndShowKeepPlaceAndSize) {
+    run({QStringLiteral("window.set \"move_window\",set.h,\"500:400\"")});
+    ASSERT_TRUE(WaitUntil([&] { return ServerOuter(window.id()).left == 500; }));
+    const Outer before = ServerOuter(window.id());
+
+    const engine::VarDict vars = run({QStringLiteral("window.set \"hide_window\",set.h"),
+                                      QStringLiteral("window.get \"window_xy\",set.h,\"xy\"")});
+    EXPECT_TRUE(WaitUntil([&] { return !ClientGeometry(window.id()).viewable; }));
+    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("500:400"));
+
+    run({QStringLiteral("window.set \"show_window\",set.h")});
+    EXPECT_TRUE(WaitUntil([&] {
+        const Outer o = ServerOuter(window.id());
+        return ClientGeometry(window.id()).viewable && o.left == before.left &&
+               o.top == before.top && o.right == before.right && o.bottom == before.bottom;
+    })) << ServerOuter(window.id()).left
+        << "," << ServerOuter(window.id()).top << " " << ServerOuter(window.id()).right << ","
+        << ServerOuter(window.id()).bottom << " before " << before.left << "," << before.top << " "
+        << before.right << "," << before.bottom;
+}
+
+TEST_F(WindowTest, MinimiseMaximiseAndActivate) {
+    run({QStringLiteral("window.set \"min_window\",set.h")});  // no such operation
+    Settle(300);
+    EXPECT_TRUE(Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Normal"));
+
+    run({QStringLiteral("window.set \"mix_window\",set.h")});
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Iconic"); }));
+
+    run({QStringLiteral("window.set \"active_window\",set.h")});
+    EXPECT_TRUE(WaitUntil([&] {
+        return Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Normal") &&
+               ActiveWindowId() == window.id();
+    }));
+
+    run({QStringLiteral("window.set \"max_window\",set.h")});
+    EXPECT_TRUE(WaitUntil([&] {
+        const QString state = Property(window.id(), QStringLiteral("_NET_WM_STATE"));
+        return state.contains(u"_NET_WM_STATE_MAXIMIZED_VERT") &&
+               state.contains(u"_NET_WM_STATE_MAXIMIZED_HORZ");
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        const Outer o = ServerOuter(window.id());
+        return o.left == 0 && o.right == 1920;
+    }));
+}
+
+TEST_F(WindowTest, ActivateBringsAnotherWindowToTheFront) {
+    TestWindow other;
+    ASSERT_TRUE(other.open({QStringLiteral("--rect"), QStringLiteral("350,250,300,200")}));
+    ASSERT_TRUE(other.focus());
+    run({QStringLiteral("window.set \"active_window\",set.h")});
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindowId() == window.id(); }));
+}
+
+TEST_F(WindowTest, CloseEndsTheWindowsProgram) {
+    const engine::VarDict vars = run({
+        QStringLiteral("window.get \"window_width\",set.h,\"w\""),
+        QStringLiteral("window.set \"close\",set.h"),
+        QStringLiteral("set.after \"yes\""),
+    });
+    EXPECT_TRUE(window.waitForExit(3000));
+    EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
+
+    // The handle is stale now: every operation acts as on handle 0 and the run goes on.
+    const engine::VarDict stale = run({
+        QStringLiteral("window.set \"max_window\",set.h"),
+        QStringLiteral("window.set \"hide_window\",set.h"),
+        QStringLiteral("window.set \"show_window\",set.h"),
+        QStringLiteral("window.set \"mix_window\",set.h"),
+        QStringLiteral("window.set \"move_window\",set.h,\"5:5\""),
+        QStringLiteral("window.set \"active_window\",set.h"),
+        QStringLiteral("window.set \"close\",set.h"),
+        QStringLiteral("window.get \"window_xy\",set.h,\"xy\""),
+        QStringLiteral("window.get \"window_width\",set.h,\"w\""),
+        QStringLiteral("set.after \"yes\""),
+    });
+    EXPECT_EQ(stale.Item(QStringLiteral("xy")), QStringLiteral("0:0"));
+    EXPECT_EQ(stale.Item(QStringLiteral("w")), QStringLiteral("0"));
+    EXPECT_EQ(stale.Item(QStringLiteral("after")), QStringLiteral("yes"));
+}
+
+TEST_F(WindowTest, BadHandlesDoNothing) {
+    ASSERT_TRUE(window.focus());
+    const engine::VarDict vars = RunScript({
+        QStringLiteral("window.set \"close\",\"abc\""),
+        QStringLiteral("window.set \"close\",abc"),
+        QStringLiteral("window.set \"close\""),
+        QStringLiteral("window.set \"max_window\",\"0\""),
+        QStringLiteral("window.set \"mix_window\",\"-5\""),
+        QStringLiteral("window.set \"hide_window\",\"1\""),
+        QStringLiteral("window.get \"window_xy\",\"0\",\"xy\""),
+        QStringLiteral("window.get \"window_height\",\"zzz\",\"h\""),
+        QStringLiteral("window.set \"close\",\"99999999999\""),
+        QStringLiteral("set.after \"yes\""),
+    });
+    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("0:0"));
+    EXPECT_EQ(vars.Item(QStringLiteral("h")), QStringLiteral("0"));
+    EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
+    Settle(300);
+    EXPECT_TRUE(window.running());
+    EXPECT_TRUE(ClientGeometry(window.id()).viewable);
+    EXPECT_TRUE(Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Normal"));
+}
+
+// A window that does not take WM_DELETE_WINDOW is destroyed.
+TEST(WindowCloseTest, AWindowWithoutTheDeleteProtocolIsDestroyed) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 100, 100, 200, 100, 0, 0, 0);
+    XStoreName(d, w, "No delete protocol");
+    XMapWindow(d, w);
+    XSync(d, False);
+    ASSERT_TRUE(WaitUntil([&] { return ClientGeometry(w).viewable; }));
+    RunScript({QStringLiteral("window.set \"close\",\"%1\"").arg(w)});
+    EXPECT_FALSE(WindowExists(w));
+    XCloseDisplay(d);
+}
+
+}  // namespace
+}  // namespace desktoptest
