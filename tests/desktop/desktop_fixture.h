@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "engine/host.h"
+#include "tests/support/qt_print.h"
 #include "engine/variables.h"
 
 namespace desktoptest {
@@ -138,8 +139,3 @@ public:
 QString TestProgram(const QString& name);
 
 }  // namespace desktoptest
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
