@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QThread>
+#include <memory>
 
 #include "tests/launcher_e2e/desktop.h"
 #include "tests/support/program_folder_fixture.h"
@@ -60,6 +62,51 @@ TEST(ScriptPrompt, EachWayOutOfThePrompt) {
         }
         EXPECT_EQ(program.WaitForEnd(), 0);
         EXPECT_EQ(folder.readFile("saved.txt"), c.saved);
+    }
+}
+
+// A tip pauses the run in a window on top of the others; in script mode its close icon
+// ends the program, and in the launcher it resumes the run.
+TEST(ScriptPrompt, TipIsTopmostAndItsCloseIconEndsOrResumes) {
+    for (const bool launcher : {false, true}) {
+        SCOPED_TRACE(launcher ? "launcher" : "script mode");
+        testsupport::TempProgramFolder folder;
+        folder.copyProgram("tarnevik_one");
+        const QStringList lines = {
+            "set.who \"world\"", "os.tips Hello +?+!+(set.who)",
+            QStringLiteral("file.save \"%1\",\"who\"").arg(folder.file("after.txt"))};
+        std::unique_ptr<Program> program;
+        QString tip;
+        if (launcher) {
+            folder.writeWorkflow("tipper", lines);
+            program = std::make_unique<Program>(folder, QStringList{});
+            const QString window = program->WaitForActiveWindow();
+            ASSERT_FALSE(window.isEmpty());
+            Xdo({"type", "--delay", "20", "tipper"});
+            Xdo({"key", "Return"});
+            tip = program->WaitForActiveWindow(2, window);
+        } else {
+            program = std::make_unique<Program>(
+                folder, QStringList{folder.writeScript("tip.wf", lines)});
+            tip = program->WaitForActiveWindow();
+        }
+        ASSERT_FALSE(tip.isEmpty());
+        QProcess xprop;
+        xprop.start("xprop", {"-id", tip, "_NET_WM_STATE"});
+        ASSERT_TRUE(xprop.waitForFinished(5000));
+        EXPECT_TRUE(xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE"));
+        QThread::msleep(200);
+        EXPECT_FALSE(folder.exists("after.txt"));  // the line after the tip waits
+
+        desktop::ClickAt(desktop::Geometry(tip).topLeft() + QPoint(400, 11));
+        if (launcher) {
+            EXPECT_TRUE(desktop::WaitUntil([&] { return folder.exists("after.txt"); }));
+            EXPECT_EQ(folder.readFile("after.txt"), "world\r\n");
+            EXPECT_TRUE(program->running());
+        } else {
+            EXPECT_EQ(program->WaitForEnd(), 0);
+            EXPECT_FALSE(folder.exists("after.txt"));
+        }
     }
 }
 
