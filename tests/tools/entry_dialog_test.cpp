@@ -1,0 +1,143 @@
+// The entry dialog: OK's checks and their messages in websift and keyopen, the close
+// picture, and drops of text and files on the list and on the target box.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "tests/support/qt_print.h"
+#include "tests/tools/editor_fixture.h"
+#include "tools/keyopen/keyopen_launch.h"
+#include "tools/keyword_list/click_area.h"
+#include "tools/websift/websift_launch.h"
+
+namespace {
+
+using EntryDialog = EditorTest;
+
+// Delivers a drop of `data` on the middle of `widget`.
+void DropOn(QWidget* widget, const QMimeData& data) {
+    const QPoint centre = widget->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+}
+
+TEST_F(EntryDialog, LooksAsDesigned) {
+    Start(websift::Program(), std::nullopt);
+    editor->addone->trigger();
+    keywordlist::Form2& dialog = Dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.size(), QSize(434, 160));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(SkipsTaskbar(&dialog));
+    EXPECT_EQ(dialog.geometry().center(), dialog.screen()->geometry().center());
+    EXPECT_EQ(dialog.title->text(), "Add");
+    EXPECT_EQ(dialog.Label1->text(), "keyword");
+    EXPECT_EQ(dialog.Label2->text(), "URL");
+    EXPECT_EQ(dialog.Label3->text(), "OK");
+}
+
+TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
+    const struct {
+        bool websift;
+        QString keyword, target, message;  // no message: accepted
+    } cases[] = {
+        {true, "", "", "Keyword cannot be empty"},
+        {true, "", "https://s/{query}", "Keyword cannot be empty"},
+        {true, "a:b", "https://s/{query}", "Keyword cannot contain \":\""},
+        {true, "g", "", "URL can notbe empty"},
+        {true, "g", "https://s/?q=", "Cannot find \"{query}\" in URL"},
+        {true, "g", "https://s/?q={QUERY}", "Cannot find \"{query}\" in URL"},
+        {true, "g", "https://s/?q={query}", ""},
+        {false, "", "/x", "Keyword cannot be empty"},
+        {false, "k", "", "file path cannot be empty"},
+        {false, "K", "/any/path", ""},
+        {false, " k ", "https://x", ""},
+    };
+    for (const auto& c : cases) {
+        const auto& program = c.websift ? websift::Program() : keyopen::Program();
+        Start(program, std::nullopt);
+        editor->addone->trigger();
+        MessageAnswers answers({QMessageBox::Ok});
+        Enter(c.keyword, c.target);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(answers.seen.size(), 0) << c.keyword.toStdString();
+            EXPECT_EQ(Rows(), QStringList{c.keyword + ":" + c.target});
+            EXPECT_EQ(editor->EntryDialog(), nullptr);
+        } else {
+            ASSERT_EQ(answers.seen.size(), 1) << c.message.toStdString();
+            EXPECT_EQ(answers.seen[0].title, program.title);
+            EXPECT_EQ(answers.seen[0].text, c.message);
+            EXPECT_EQ(answers.seen[0].buttons, QMessageBox::Ok);
+            EXPECT_TRUE(Dialog().isVisible());  // the dialog stays open
+            EXPECT_EQ(Rows(), QStringList());
+            EXPECT_EQ(editor->datachanged, 0);
+        }
+        editor.reset();
+    }
+}
+
+TEST_F(EntryDialog, ClosePictureLeavesTheListAsItWas) {
+    Start(keyopen::Program(), "a:/x\r\n");
+    editor->addone->trigger();
+    Dialog().Text1->setText("b");
+    Dialog().Text2->setText("/y");
+    QPointer<keywordlist::Form2> dialog = &Dialog();
+    Click(Dialog().Image3);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->EntryDialog(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(Rows(), QStringList{"a:/x"});
+    EXPECT_EQ(editor->datachanged, 0);
+
+    editor->addone->trigger();  // a fresh dialog, with empty boxes
+    EXPECT_EQ(Dialog().Text1->text(), "");
+    EXPECT_EQ(Dialog().Text2->text(), "");
+    Dialog().close();  // from the window manager: the same as the close picture
+    EXPECT_EQ(editor->EntryDialog(), nullptr);
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(EntryDialog, DropOnTheListStartsAnEntryWithTheDroppedTarget) {
+    Start(keyopen::Program(), "a:/x\r\n");
+    const QString file = dir.filePath("dropped file.txt");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(dir.filePath("second"))});
+    DropOn(editor->List1->viewport(), files);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->editflag, 0);
+    EXPECT_EQ(Dialog().Text2->text(), file);
+    Dialog().Text1->setText("f");
+    Click(Dialog().Label3);
+    EXPECT_EQ(Rows(), (QStringList{"f:" + file, "a:/x"}));
+
+    QMimeData text;
+    text.setText("https://dropped/{query}");
+    DropOn(editor->List1->viewport(), text);
+    EXPECT_EQ(Dialog().Text2->text(), "https://dropped/{query}");
+}
+
+TEST_F(EntryDialog, DropOnTheTargetBoxReplacesItsText) {
+    Start(websift::Program(), std::nullopt);
+    editor->addone->trigger();
+    Dialog().Text1->setText("k");
+    Dialog().Text2->setText("old");
+    QMimeData text;
+    text.setText("https://t/?q={query}");
+    DropOn(Dialog().Text2, text);
+    EXPECT_EQ(Dialog().Text2->text(), "https://t/?q={query}");
+    EXPECT_EQ(Dialog().Text1->text(), "k");
+    QMimeData address;
+    address.setUrls({QUrl("https://u/?q={query}")});
+    DropOn(Dialog().Text2, address);
+    EXPECT_EQ(Dialog().Text2->text(), "https://u/?q={query}");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "tools/keyword_list/data_file.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+#include "engine/text_file.h"
+
+namespace keywordlist {
+
+QString DataFilePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data.txt");
+}
+
+QString SplitAtColon(const QString& text, const QString& side) {
+    const qsizetype colon = text.indexOf(u':');
+    if (side == u"l")
+        return colon < 0 ? QString() : text.left(colon);
+    if (side == u"r")
+        return colon < 0 ? text : text.mid(colon + 1);
+    return {};
+}
+
+QString LoadTextFile(const QString& path, int mode) {
+    const QStringList lines = engine::ReadLines(path).value_or(QStringList());
+    if (mode != 1)
+        return lines.join(QString());
+    QString text;
+    for (const QString& line : lines)
+        text += QStringLiteral("\r\n") + line;
+    return text;
+}
+
+void LoadListFromFile(const QString& path, QListWidget* list) {
+    list->addItems(engine::ReadLines(path).value_or(QStringList()));
+}
+
+QStringList EntryLines(const QString& path) {
+    return LoadTextFile(path, 1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+bool KeywordMatches(const QString& entryKeyword, const QString& key) {
+    return entryKeyword.toLower() == key;
+}
+
+bool SaveEntries(const QString& path, const QStringList& entries, QString* error) {
+    // The last entry gets its CR LF from the write itself; an empty list is one CR LF.
+    return engine::WriteLine(path, entries.join(QStringLiteral("\r\n")),
+                             engine::WriteMode::Overwrite, error);
+}
+
+}  // namespace keywordlist

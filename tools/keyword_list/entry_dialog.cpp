@@ -1,0 +1,149 @@
+#include "tools/keyword_list/entry_dialog.h"
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/window_hints.h"
+#include "shell/design.h"
+#include "shell/drag_form.h"
+#include "tools/keyword_list/click_area.h"
+#include "tools/keyword_list/list_window.h"
+#include "tools/keyword_list/message_box.h"
+#include "tools/keyword_list/pictures.h"
+#include "tools/keyword_list/window_support.h"
+
+using shell::TwipsRect;
+
+namespace keywordlist {
+namespace {
+
+const QColor kWindowColour(14, 151, 231);
+const QColor kPanelColour(255, 255, 192);
+const QColor kOkColour(14, 151, 231);
+
+}  // namespace
+
+Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
+    setWindowTitle(QStringLiteral("Add"));
+    setFixedSize(shell::Twips(6510), shell::Twips(2400));
+    shell::PaintWidget(this, kWindowColour, Qt::white);
+    BuildControls();
+
+    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_->add(this, false);
+}
+
+void Form2::BuildControls() {
+    title = new QLabel(QStringLiteral("Add"), this);
+    title->setGeometry(TwipsRect(150, 45, 2000, 330));
+    title->setFont(shell::YaheiFont(11, true));
+
+    Image3 = new ClickArea(this);
+    Image3->setGeometry(TwipsRect(6135, 60, 300, 300));
+    Image3->setPixmap(ClosePicture(Image3->width()));
+    connect(Image3, &ClickArea::clicked, this, &Form2::Image3_Click);
+
+    Picture1 = new QWidget(this);
+    Picture1->setGeometry(TwipsRect(120, 420, 6270, 1860));
+    shell::PaintWidget(Picture1, kPanelColour, Qt::black);
+
+    Label1 = new QLabel(QStringLiteral("keyword"), Picture1);
+    Label1->setGeometry(TwipsRect(150, 165, 1000, 330));
+    Text1 = new QLineEdit(Picture1);
+    Text1->setGeometry(TwipsRect(1200, 120, 4900, 420));
+
+    Label2 = new QLabel(QStringLiteral("URL"), Picture1);
+    Label2->setGeometry(TwipsRect(150, 705, 1000, 330));
+    Text2 = new QLineEdit(Picture1);
+    Text2->setGeometry(TwipsRect(1200, 660, 4900, 420));
+    Text2->setAcceptDrops(true);
+    Text2->installEventFilter(this);
+
+    for (QLineEdit* box : {Text1, Text2}) {
+        box->setFont(shell::ConsolasFont(10.5, false));
+        shell::PaintWidget(box, Qt::white, Qt::black);
+    }
+    for (QLabel* label : {Label1, Label2})
+        label->setFont(shell::YaheiFont(10.5, false));
+
+    Label3 = new ClickArea(QStringLiteral("OK"), Picture1);
+    Label3->setGeometry(TwipsRect(2385, 1260, 1500, 435));
+    Label3->setFont(shell::YaheiFont(10.5, true));
+    Label3->setAlignment(Qt::AlignCenter);
+    shell::PaintWidget(Label3, kOkColour, Qt::white);
+    connect(Label3, &ClickArea::clicked, this, &Form2::Label3_Click);
+}
+
+QString Form2::CheckEntry() const {
+    const KeywordProgram& program = list_.Program();
+    if (Text1->text().isEmpty())
+        return QStringLiteral("Keyword cannot be empty");
+    // Entries are read at their first ":": a keyword holding one would come back cut
+    // there, with its rest moved into the target.
+    if (Text1->text().contains(u':'))
+        return QStringLiteral("Keyword cannot contain \":\"");
+    if (Text2->text().isEmpty())
+        return program.emptyTargetMessage;
+    if (program.targetNeedsQuery && !Text2->text().contains(QStringLiteral("{query}")))
+        return QStringLiteral("Cannot find \"{query}\" in URL");
+    return {};
+}
+
+void Form2::Label3_Click() {
+    const QString failed = CheckEntry();
+    if (!failed.isEmpty()) {
+        ShowMessage(this, list_.Program().title, failed);
+        return;
+    }
+    list_.EntryAccepted(Text1->text() + u':' + Text2->text());
+}
+
+void Form2::Image3_Click() {
+    list_.EntryDialogClosed();
+}
+
+void Form2::Text2_OLEDragDrop(const QMimeData* data) {
+    Text2->setText(DroppedText(data));
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Text2)
+        return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (CanDrop(drag->mimeData())) {
+                drag->acceptProposedAction();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (CanDrop(drop->mimeData())) {
+                drop->acceptProposedAction();
+                Text2_OLEDragDrop(drop->mimeData());
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    platform::SkipTaskbar(windowHandle());
+    QWidget::showEvent(event);
+    Text1->setFocus();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Image3_Click();
+}
+
+}  // namespace keywordlist

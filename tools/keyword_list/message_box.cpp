@@ -1,0 +1,42 @@
+#include "tools/keyword_list/message_box.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace keywordlist {
+namespace {
+
+int Ask(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, buttons,
+                    parent && parent->isVisible() ? parent : nullptr);
+    box.setDefaultButton(defaultButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
+    Ask(parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool AskOkCancel(QWidget* parent, const QString& title, const QString& text) {
+    return Ask(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+FailedSaveChoice AskAfterFailedSave(QWidget* parent, const QString& title, const QString& text) {
+    switch (Ask(parent, title, text,
+                QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel,
+                QMessageBox::Retry)) {
+        case QMessageBox::Retry:
+            return FailedSaveChoice::Retry;
+        case QMessageBox::Discard:
+            return FailedSaveChoice::Discard;
+        default:
+            return FailedSaveChoice::Cancel;
+    }
+}
+
+}  // namespace keywordlist

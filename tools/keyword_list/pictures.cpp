@@ -1,0 +1,42 @@
+#include "tools/keyword_list/pictures.h"
+
+#include <QPainter>
+
+namespace keywordlist {
+namespace {
+
+QPixmap Blank(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+}  // namespace
+
+QPixmap ClosePicture(int size) {
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, size / 8.0, Qt::SolidLine, Qt::RoundCap));
+    const qreal m = size / 4.0;
+    p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
+    p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
+    return pixmap;
+}
+
+QPixmap HelpPicture(int size) {
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, size / 12.0));
+    const qreal m = size / 8.0;
+    p.drawEllipse(QRectF(m, m, size - 2 * m, size - 2 * m));
+    QFont font = p.font();
+    font.setPixelSize(size * 3 / 5);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
+    return pixmap;
+}
+
+}  // namespace keywordlist

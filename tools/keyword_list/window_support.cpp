@@ -1,0 +1,37 @@
+#include "tools/keyword_list/window_support.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+
+namespace keywordlist {
+
+QString DroppedText(const QMimeData* data) {
+    if (!data)
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        return urls.first().toLocalFile();
+    // hasText() holds for addresses as well; their text form keeps "{" "}" encoded.
+    if (data->hasFormat(QStringLiteral("text/plain")))
+        return data->text();
+    return urls.isEmpty() ? QString()
+                          : urls.first().toString(QUrl::PrettyDecoded | QUrl::DecodeReserved);
+}
+
+bool CanDrop(const QMimeData* data) {
+    return data && (data->hasText() || data->hasUrls());
+}
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}
+
+}  // namespace keywordlist
