@@ -1,0 +1,6 @@
+# Sources of the ZIP reader and its DEFLATE decoder, shared by the product build and the
+# sanitizer build of the fuzz targets.
+set(TARNEVIK_STORE_ZIP_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/inflate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/inflate_tables.cpp
+)
