@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 
 namespace storetest {
 
@@ -90,10 +91,24 @@ QString Sandbox::WriteArchive(const QByteArray& bytes) const {
 std::map<QString, QByteArray> Sandbox::Outside() const {
     std::map<QString, QByteArray> outside;
     for (const auto& [rel, content] : Tree(root())) {
-        if (!rel.startsWith(u"sentinel/target/"))
+        if (rel != u"archive.zip" && !rel.startsWith(u"sentinel/target/")) {
             outside[rel] = content;
+        }
     }
     return outside;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old_;
+    limited.rlim_cur = std::min(bytes, old_.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace storetest

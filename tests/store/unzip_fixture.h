@@ -1,15 +1,23 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <array>
 #include <map>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "store/unzip.h"
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace storetest {
 
@@ -42,12 +50,24 @@ public:
     QString sentinel() const { return root() + QStringLiteral("/sentinel"); }
     QString target() const { return sentinel() + QStringLiteral("/target"); }
     QString WriteArchive(const QByteArray& bytes) const;
-    // Every entry of root outside the target folder (see Tree): what extraction must
-    // leave as it was.
+    // Every entry of root outside the target folder and the archive (see Tree): what
+    // extraction must leave as it was.
     std::map<QString, QByteArray> Outside() const;
 
 private:
     QTemporaryDir dir_;
+};
+
+// While it lives, files of this process cannot grow beyond `bytes` (growing one fails
+// with EFBIG instead of raising SIGXFSZ): a full disk, without filling one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+
+private:
+    struct rlimit old_;
+    void (*oldHandler_)(int);
 };
 
 }  // namespace storetest
