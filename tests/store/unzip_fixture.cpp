@@ -60,14 +60,15 @@ std::map<QString, QByteArray> Tree(const QString& root) {
 }
 
 int RunTool(const QString& program, const QStringList& args, const QString& workDir,
-            QByteArray* output) {
+            QByteArray* output, const QByteArray& input) {
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return -1;
+    p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(120000)) {
         p.kill();

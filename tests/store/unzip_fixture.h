@@ -37,8 +37,10 @@ QByteArray ReadBytes(const QString& path);
 std::map<QString, QByteArray> Tree(const QString& root);
 
 // Runs a program to its end; its exit code, or -1 when it could not run or took too long.
+// `output` receives what it wrote to its standard output (through a pipe), `input` is fed
+// to its standard input.
 int RunTool(const QString& program, const QStringList& args, const QString& workDir = {},
-            QByteArray* output = nullptr);
+            QByteArray* output = nullptr, const QByteArray& input = {});
 
 // A temporary folder laid out as root/archive.zip and root/sentinel/target, the folder to
 // extract into: whatever appears in root or sentinel besides these has escaped.
