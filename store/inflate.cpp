@@ -245,7 +245,8 @@ bool Decoder::StoredBlock() {
         return Fail(InflateError::InStreamDepleted);
     if (static_cast<size_t>(outEnd_ - outNext_) < len)
         return Fail(InflateError::OutStreamOverflow);
-    std::memcpy(outNext_, inBegin_ + pos, len);
+    if (len > 0)
+        std::memcpy(outNext_, inBegin_ + pos, len);
     outNext_ += len;
     pos += len;
     inNext_ = inBegin_ + pos;
@@ -642,7 +643,8 @@ public:
     ~TailCleaner() {
         uint8_t* from = d_.outNext();
         const size_t n = std::min(kOvershoot, static_cast<size_t>(d_.outEnd() - from));
-        std::memset(from, 0, n);
+        if (n > 0)
+            std::memset(from, 0, n);
     }
 
 private:

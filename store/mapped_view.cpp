@@ -52,9 +52,17 @@ bool MappedView::AdoptForWriting(int fd, uint64_t size) {
 }
 
 bool MappedView::MapRead(uint64_t pos, uint64_t length) {
-    Unmap();
-    if (fd_ < 0 || length == 0 || length > fileSize_ || pos > fileSize_ - length)
+    if (fd_ < 0 || length == 0 || length > fileSize_ || pos > fileSize_ - length) {
+        Unmap();
         return false;
+    }
+    // A view reaches to the end of the file: a later span of the same file needs no new
+    // mapping.
+    if (base_ != nullptr && !writable_ && pos >= mappedStart_) {
+        data_ = static_cast<uint8_t*>(base_) + (pos - mappedStart_);
+        length_ = static_cast<size_t>(length);
+        return true;
+    }
     return MapAt(pos, length, false);
 }
 
@@ -70,7 +78,9 @@ bool MappedView::MapAt(uint64_t pos, uint64_t length, bool writable) {
     if (base == MAP_FAILED)
         return false;
     base_ = base;
+    mappedStart_ = start;
     mappedLength_ = static_cast<size_t>(span);
+    writable_ = writable;
     data_ = static_cast<uint8_t*>(base) + (pos - start);
     length_ = static_cast<size_t>(length);
     return true;

@@ -8,8 +8,8 @@ namespace store {
 
 // One memory-mapped view of a file: the file, the mapped region and the byte span the
 // caller works on. A view reaches from its start, aligned down to 64 KiB, to the end of
-// the file, so one view covers any span however long; mapping a new view unmaps the
-// previous one.
+// the file, so one view covers any span however long, and a span further on in the file
+// is served by the view already mapped; a span before it unmaps it and maps a new one.
 class MappedView {
 public:
     MappedView() = default;
@@ -45,7 +45,9 @@ private:
     int fd_ = -1;
     uint64_t fileSize_ = 0;
     void* base_ = nullptr;
+    uint64_t mappedStart_ = 0;  // file position of base_
     size_t mappedLength_ = 0;
+    bool writable_ = false;
     uint8_t* data_ = nullptr;
     size_t length_ = 0;
 };

@@ -142,7 +142,8 @@ private:
             return Fail("InStream depleated");
         if (outLen_ - outPos_ < len)
             return Fail("OutStream overflow");
-        std::memcpy(out_ + outPos_, in_ + inPos_, static_cast<size_t>(len));
+        if (len > 0)
+            std::memcpy(out_ + outPos_, in_ + inPos_, static_cast<size_t>(len));
         outPos_ += len;
         inPos_ += len;
         return true;
