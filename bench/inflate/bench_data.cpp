@@ -103,8 +103,10 @@ double Seconds() {
 }
 
 void Report(const std::string& name, double ours, double ref, const char* unit) {
-    std::printf("bench %s: ours=%.1f%s ref=%.1f%s ratio=%.3f\n", name.c_str(), ours, unit, ref,
-                unit, ours / ref);
+    // Seconds get three decimals, throughputs one.
+    const int digits = std::string(unit) == "s" ? 3 : 1;
+    std::printf("bench %s: ours=%.*f%s ref=%.*f%s ratio=%.3f\n", name.c_str(), digits, ours, unit,
+                digits, ref, unit, ours / ref);
     std::fflush(stdout);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench/inflate/bench_data.h"
 #include "store/inflate.h"
@@ -21,31 +22,38 @@ namespace {
 
 using benchdata::Bytes;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
-// Best throughput of a few rounds, in MB/s of output.
-double Throughput(size_t outSize, const std::function<bool()>& decode) {
-    double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
-        const double start = benchdata::Seconds();
-        if (!decode()) {
-            std::fprintf(stderr, "decoding failed\n");
-            std::exit(1);
+// Best throughput of each decoder, in MB/s of output. The decoders take turns round by
+// round, so that a slow spell of the machine does not fall on one of them alone.
+std::vector<double> Throughputs(size_t outSize,
+                                const std::vector<std::function<bool()>>& decoders) {
+    std::vector<double> best(decoders.size(), 1e30);
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t d = 0; d < decoders.size(); ++d) {
+            const double start = benchdata::Seconds();
+            if (!decoders[d]()) {
+                std::fprintf(stderr, "decoding failed\n");
+                std::exit(1);
+            }
+            best[d] = std::min(best[d], benchdata::Seconds() - start);
         }
-        best = std::min(best, benchdata::Seconds() - start);
     }
-    return static_cast<double>(outSize) / 1e6 / best;
+    std::vector<double> mbps;
+    for (double t : best)
+        mbps.push_back(static_cast<double>(outSize) / 1e6 / t);
+    return mbps;
 }
 
-double Ours(const Bytes& stream, Bytes& out, bool deflate64) {
-    return Throughput(out.size(), [&] {
+std::function<bool()> Ours(const Bytes& stream, Bytes& out, bool deflate64) {
+    return [&stream, &out, deflate64] {
         return store::Inflate(stream.data(), stream.size(), out.data(), out.size(), deflate64,
                               nullptr);
-    });
+    };
 }
 
-double Zlib(const Bytes& stream, Bytes& out) {
-    return Throughput(out.size(), [&] {
+std::function<bool()> Zlib(const Bytes& stream, Bytes& out) {
+    return [&stream, &out] {
         z_stream z{};
         inflateInit2(&z, -15);
         z.next_in = const_cast<Bytef*>(stream.data());
@@ -55,18 +63,15 @@ double Zlib(const Bytes& stream, Bytes& out) {
         const int rc = inflate(&z, Z_FINISH);
         inflateEnd(&z);
         return rc == Z_STREAM_END;
-    });
+    };
 }
 
-double Libdeflate(const Bytes& stream, Bytes& out) {
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    const double r = Throughput(out.size(), [&] {
+std::function<bool()> Libdeflate(libdeflate_decompressor* d, const Bytes& stream, Bytes& out) {
+    return [d, &stream, &out] {
         size_t actual = 0;
         return libdeflate_deflate_decompress(d, stream.data(), stream.size(), out.data(),
                                              out.size(), &actual) == LIBDEFLATE_SUCCESS;
-    });
-    libdeflate_free_decompressor(d);
-    return r;
+    };
 }
 
 bool CheckOurs(const Bytes& stream, const Bytes& data, bool deflate64) {
@@ -128,7 +133,8 @@ int main() {
     int status = 0;
     const Bytes text = benchdata::Concatenate(benchdata::TextFiles(limit));
     const Bytes binary = benchdata::Concatenate(benchdata::BinaryFiles(limit));
-    double oursText = 0;
+    libdeflate_decompressor* libdeflate = libdeflate_alloc_decompressor();
+    Bytes textStream;
     for (const auto& [name, data] : {std::pair{"text", &text}, std::pair{"binary", &binary}}) {
         const Bytes stream = benchdata::RawDeflate(*data);
         if (!CheckOurs(stream, *data, false)) {
@@ -137,21 +143,24 @@ int main() {
             continue;
         }
         Bytes out(data->size(), 0);
-        const double ours = Ours(stream, out, false);
-        const double zlib = Zlib(stream, out);
-        const double libdeflate = Libdeflate(stream, out);
+        const auto mbps = Throughputs(out.size(), {Ours(stream, out, false), Zlib(stream, out),
+                                                   Libdeflate(libdeflate, stream, out)});
         if (data == &text)
-            oursText = ours;
-        benchdata::Report(std::string("inflate-") + name, ours, zlib, "MB/s");
-        benchdata::Report(std::string("inflate-") + name + "-libdeflate", ours, libdeflate, "MB/s");
+            textStream = stream;
+        benchdata::Report(std::string("inflate-") + name, mbps[0], mbps[1], "MB/s");
+        benchdata::Report(std::string("inflate-") + name + "-libdeflate", mbps[0], mbps[2], "MB/s");
     }
+    libdeflate_free_decompressor(libdeflate);
 
     const Bytes stream64 = SevenZipDeflate64(text);
     if (stream64.empty() || !CheckOurs(stream64, text, true)) {
         std::fprintf(stderr, "inflate64-text: no Deflate64 data from 7z, or output differs\n");
         return 1;
     }
+    // Deflate64 against our own DEFLATE on the same text, in turns as above.
     Bytes out(text.size(), 0);
-    benchdata::Report("inflate64-text", Ours(stream64, out, true), oursText, "MB/s");
+    const auto mbps =
+        Throughputs(out.size(), {Ours(stream64, out, true), Ours(textStream, out, false)});
+    benchdata::Report("inflate64-text", mbps[0], mbps[1], "MB/s");
     return status;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "store/unzip.h"
 #include "tests/store/unzip_fixture.h"
@@ -146,6 +147,28 @@ TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
     }
     EXPECT_EQ(ev.messages(), (QStringList{"Error creating output folder", "Error creating folder",
                                           "Error creating output folder"}));
+}
+
+// Entries that Info-ZIP stored as symbolic links (zip -y) come out as regular files
+// holding the link's text: extraction never makes a link.
+TEST(UnzipHostile, LinkEntriesBecomeRegularFiles) {
+    if (QStandardPaths::findExecutable("zip").isEmpty())
+        GTEST_SKIP() << "zip missing";
+    Sandbox sb;
+    const QString source = sb.root() + "/source";
+    QDir().mkpath(source);
+    ASSERT_TRUE(QFile::link("../../outside.txt", source + "/up.txt"));
+    ASSERT_TRUE(QFile::link("/etc", source + "/etc"));
+    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-y", "-r", sb.archive(), "."}, source), 0);
+    QDir(source).removeRecursively();
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    ASSERT_TRUE(zip.Init(sb.archive()));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(sb.Outside(), before);
+    const std::map<QString, QByteArray> expected = {{"etc", "/etc"},
+                                                    {"up.txt", "../../outside.txt"}};
+    EXPECT_EQ(storetest::Tree(sb.target()), expected);
 }
 
 // Sizes the reader cannot take (2 GiB and more) are refused before anything is made.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "store/dos_time.h"
 #include "store/unzip.h"
@@ -339,6 +340,24 @@ TEST(UnzipEvents, ErrorEventPassesTheLastErrorByReference) {
     zip.Error = [](int32_t, QString& error) { error += " (seen)"; };
     EXPECT_FALSE(zip.Init(sb.WriteArchive("short")));
     EXPECT_EQ(zip.LastError(), "Error mapping file  (seen)");
+}
+
+// A listener that throws stops the call; the exception reaches the caller, and the
+// archive and the output file are closed (the archive's lock is free again).
+TEST(UnzipEvents, ExceptionFromAListenerPassesOnAndClosesEverything) {
+    Sandbox sb;
+    ZipBuilder b;
+    b.AddDeflated("a.txt", Text(1000, 2)).AddStored("b.txt", "b");
+    store::Unzip zip;
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    zip.Progress = [](int32_t, int32_t, int32_t) { throw std::runtime_error("listener"); };
+    EXPECT_THROW(zip.unzip(sb.target()), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(sb.target() + "/b.txt"));
+    EXPECT_EQ(QFileInfo(sb.target() + "/a.txt").size(), 1000);
+    const int fd = ::open(QFile::encodeName(sb.archive()).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }
 
 TEST(UnzipSelection, FilterByListOrByNamePattern) {
