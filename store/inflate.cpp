@@ -351,9 +351,9 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
         bitsLeft -= n;
     };
 
-    // Fast loop: no bounds checks beyond the margins, word copies. As in the fastest
-    // decoders known, the table entry of the next symbol is looked up before the current
-    // match is copied, and `bitsLeft` is lowered by whole entries: only its low 8 bits count.
+    // Fast loop: no bounds checks beyond the margins, word copies. The table entry of the
+    // next symbol is looked up before the current match is copied, so that the two overlap,
+    // and `bitsLeft` is lowered by whole entries: only its low 8 bits count.
     if (inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin) {
         const uint8_t* distIn = nullptr;  // where the last distance lookup stood
         uint32_t distBitsLeft = 0;
