@@ -230,6 +230,37 @@ TEST(UnzipHostile, EntriesPastTheEnd) {
                                                                    {3, "Error mapping file "}}));
 }
 
+// A deflate stream cut in half: the decoder reads zero bits past the cut and fails; the
+// file keeps its full length with the bytes decoded before the cut, and the next entry
+// follows.
+TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
+    Sandbox sb;
+    QByteArray text;
+    for (int i = 0; i < 4000; ++i)
+        text += "line " + QByteArray::number(i * 7919 % 10007) + " of the guide\n";
+    const QByteArray stream = storetest::RawDeflate(text);
+    ZipBuilder b;
+    ZipBuilderEntry cut;
+    cut.name = "cut.txt";
+    cut.method = 8;
+    cut.data = stream.left(stream.size() / 2);
+    cut.uncompressedSize = static_cast<uint32_t>(text.size());
+    b.Add(cut).AddStored("next.txt", "next");
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(sb.Outside(), before);
+    ASSERT_EQ(ev.errors.size(), 1u);
+    EXPECT_EQ(ev.errors[0].first, 0);
+    const QByteArray written = storetest::ReadBytes(sb.target() + "/cut.txt");
+    ASSERT_EQ(written.size(), text.size());
+    EXPECT_EQ(written.left(text.size() / 4), text.left(text.size() / 4));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
+}
+
 // Two central headers sharing one local header, and an entry whose data runs into the
 // central directory: each decodes what it finds, nothing breaks.
 TEST(UnzipHostile, OverlappingEntries) {
