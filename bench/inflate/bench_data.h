@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace benchdata {
+
+using Bytes = std::vector<uint8_t>;
+
+// Files of this machine, in a fixed order, up to `limit` bytes in all: text (headers and
+// plain documentation) or binaries (programs and shared libraries).
+std::vector<std::string> TextFiles(size_t limit);
+std::vector<std::string> BinaryFiles(size_t limit);
+
+// The files' contents one after the other.
+Bytes Concatenate(const std::vector<std::string>& files);
+
+// zlib's raw deflate at level 6.
+Bytes RawDeflate(const Bytes& data);
+
+double Seconds();
+
+// Prints "bench <name>: ours=<ours><unit> ref=<ref><unit> ratio=<ours/ref>".
+void Report(const std::string& name, double ours, double ref, const char* unit);
+
+}  // namespace benchdata

@@ -1,0 +1,85 @@
+// Extracting a package of 100 MB of this machine's files (half text, half binaries,
+// deflated by Info-ZIP zip at its default level), by our reader and by `unzip -o -q`, in
+// turns; times in seconds, lower is better.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/inflate/bench_data.h"
+#include "store/unzip.h"
+
+namespace {
+
+constexpr int kRounds = 3;
+
+size_t DataLimit() {
+    const char* mb = std::getenv("TARNEVIK_BENCH_MB");
+    return static_cast<size_t>(mb ? std::atof(mb) * 1e6 : 100e6);
+}
+
+// Copies the files under `root`, keeping their paths below "/".
+bool CopyFiles(const std::vector<std::string>& files, const QString& root) {
+    for (const std::string& f : files) {
+        const QString from = QString::fromStdString(f);
+        const QString to = root + from;
+        QDir().mkpath(QFileInfo(to).path());
+        if (!QFile::copy(from, to))
+            return false;
+    }
+    return true;
+}
+
+bool Run(const QString& program, const QStringList& args, const QString& workDir = {}) {
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    p.start(program, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const QString source = dir.path() + "/source";
+    const QString package = dir.path() + "/package.zip";
+    const size_t limit = DataLimit();
+    if (!CopyFiles(benchdata::TextFiles(limit / 2), source) ||
+        !CopyFiles(benchdata::BinaryFiles(limit / 2), source) ||
+        !Run("zip", {"-q", "-r", package, "."}, source)) {
+        std::fprintf(stderr, "bench unzip: cannot make the package\n");
+        return 1;
+    }
+
+    const QString ours = dir.path() + "/ours";
+    const QString theirs = dir.path() + "/theirs";
+    double bestOurs = 1e30;
+    double bestTheirs = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        QDir(ours).removeRecursively();
+        QDir(theirs).removeRecursively();
+        double start = benchdata::Seconds();
+        store::Unzip zip;
+        int errors = 0;
+        zip.Error = [&errors](int32_t, QString&) { ++errors; };
+        if (!zip.Init(package) || !zip.unzip(ours) || errors != 0) {
+            std::fprintf(stderr, "bench unzip: our extraction failed: %s\n",
+                         qPrintable(zip.LastError()));
+            return 1;
+        }
+        bestOurs = std::min(bestOurs, benchdata::Seconds() - start);
+
+        start = benchdata::Seconds();
+        if (!Run("unzip", {"-o", "-q", package, "-d", theirs})) {
+            std::fprintf(stderr, "bench unzip: unzip failed\n");
+            return 1;
+        }
+        bestTheirs = std::min(bestTheirs, benchdata::Seconds() - start);
+    }
+    benchdata::Report("unzip", bestOurs, bestTheirs, "s");
+    return 0;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "store/dos_time.h"
+
+namespace store {
+
+class MappedView;
+class OutputTree;
+
+// One record of the central directory.
+struct ZipEntry {
+    uint16_t Flags = 0;  // bit 0: encrypted; bit 11: name and comment in UTF-8
+    uint16_t Method = 0;
+    QDateTime FileDate = DosDateTimeToDate(0, 0);  // local date and time as stored
+    uint32_t Crc32 = 0;
+    uint32_t CompressedSize = 0;
+    uint32_t UncompressedSize = 0;
+    uint16_t DiskNumberStart = 0;
+    uint16_t InternalAttributes = 0;
+    uint32_t ExternalAttributes = 0;
+    uint32_t LocalHeaderOffset = 0;
+    QString Name;  // "/" separates folders, whatever the archive used
+    bool IsFolder = false;
+    QByteArray Extra;
+    QString Comment;
+};
+
+// Reads a ZIP archive's central directory (Init) and writes its entries into a folder
+// (unzip). Stored, deflate and Deflate64 entries; no encryption, no Zip64, no CRC check.
+// The archive is read, and every output file written, only through memory-mapped views.
+//
+// Hostile archives are expected: an entry never writes outside the target folder (names
+// that would are refused), never writes through a symbolic link, and sizes of 2 GiB or
+// more are refused before anything is made; every read of the archive is bounds-checked.
+//
+// The events are callbacks, called synchronously inside Init and unzip; either may be
+// left empty. An exception thrown by a callback closes what the call had open and passes
+// on to the caller.
+class Unzip {
+public:
+    Unzip();
+    ~Unzip();
+    Unzip(const Unzip&) = delete;
+    Unzip& operator=(const Unzip&) = delete;
+
+    // After the last error member has been set to a message; `error` is that member.
+    std::function<void(int32_t idx, QString& error)> Error;
+    // After each DEFLATE block: `pos` bytes of the entry's `size` compressed bytes have been
+    // taken by the decoder.
+    std::function<void(int32_t idx, int32_t pos, int32_t size)> Progress;
+
+    const QString& ZipName() const { return zipName_; }
+    const QString& Comments() const { return comment_; }
+    int32_t Count() const { return count_; }
+    const QString& LastError() const { return lastError_; }
+
+    // Reads the directory of the archive `sZipName`. True when the directory and the end
+    // record were read.
+    bool Init(const QString& sZipName);
+    // Writes the selected entries into `sTargetPath`. `vFilter`: none for every entry, a
+    // list of truth values by entry index, or a name pattern (see MatchesNamePattern).
+    // True when every entry was visited, whatever errors single entries raised.
+    bool unzip(const QString& sTargetPath, const QVariant& vFilter = QVariant());
+
+    // A copy of entry `Idx`; an empty record outside the directory.
+    ZipEntry GetEntry(int32_t Idx) const;
+
+private:
+    class DecoderEvents;
+
+    bool MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QString& path);
+    void RaiseError(const QString& text);
+    bool IsSelected(int32_t idx, const QVariant& filter) const;
+    bool ReadDirectory(MappedView& archive);
+    void ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
+                      const QString& path, bool& stop);
+    void WriteFile(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
+                   const QString& path);
+    bool CopyStored(const MappedView& in, MappedView& out, const ZipEntry& entry);
+
+    QString zipName_;
+    QString comment_;
+    std::vector<ZipEntry> directory_;  // the records read; up to count_
+    int32_t count_ = 0;
+    int32_t currentIndex_ = -1;
+    QString lastError_;
+};
+
+}  // namespace store

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace storetest {
+
+// Builds ZIP archives byte by byte, for archives no real tool would write: hostile names,
+// wrong signatures, sizes that lie, overlapping entries.
+struct ZipBuilderEntry {
+    QByteArray name;
+    QByteArray data;  // as stored in the archive (already compressed)
+    uint16_t method = 0;
+    uint16_t flags = 0;
+    std::optional<uint32_t> uncompressedSize;  // none: data.size()
+    std::optional<uint32_t> crc;               // none: the CRC-32 of `data`
+    uint16_t dosDate = 0x5A8F;                 // 2025-04-15
+    uint16_t dosTime = 0x6000;                 // 12:00:00
+    QByteArray extra;
+    QByteArray comment;
+    // Overrides of what the central header says, for lying archives.
+    std::optional<uint32_t> centralCompressedSize;
+    std::optional<uint32_t> localHeaderOffset;
+    std::optional<uint32_t> localSignature;
+    bool skipLocal = false;  // no local header and data (the central offset decides)
+};
+
+class ZipBuilder {
+public:
+    ZipBuilder& Add(ZipBuilderEntry entry);
+    // A stored entry.
+    ZipBuilder& AddStored(const QByteArray& name, const QByteArray& data);
+    // A deflated entry (zlib, raw).
+    ZipBuilder& AddDeflated(const QByteArray& name, const QByteArray& data);
+
+    QByteArray comment;
+    std::optional<uint16_t> endEntryCount;  // what the end record says
+    QByteArray gapBeforeEnd;                // bytes between the directory and the end record
+
+    QByteArray Build() const;
+
+private:
+    std::vector<ZipBuilderEntry> entries_;
+};
+
+uint32_t Crc32(const QByteArray& data);
+QByteArray RawDeflate(const QByteArray& data, int level = 6);
+
+}  // namespace storetest
