@@ -46,6 +46,14 @@ public:
     // The store image: opens the store page in the store window (once that window exists).
     void store_Click();
 
+    // Writes the library order file config/load/config.txt from the rows of `List`, top to
+    // bottom, each followed by CR LF (an empty list gives an empty file). Rewritten whole:
+    // a failed write leaves the old file.
+    void ConfigSave();
+    // False for the empty name (no message) and for a name holding, blanks at its ends
+    // aside, one of \ / : * ? " < | > (after the message "Can not exist *[\/:*?"<|>]*").
+    bool checkpath(const QString& name);
+
     // The run road: runs the workflow `name` (config/apps/<name>/main.wf). Refused while a
     // run is running; a run paused at the prompt is dropped first.
     void RunWorkflow(const QString& name);
