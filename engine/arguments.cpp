@@ -108,6 +108,14 @@ QString GetArgument(const QString& args, const QString& separator, int index, in
     return EvaluateArgument(token, mode);
 }
 
+QString OptionalArgument(const QString& args, int index) {
+    try {
+        return GetArgument(args, QStringLiteral(","), index, 1);
+    } catch (const ScriptError&) {
+        return {};
+    }
+}
+
 QString EvaluateArgument(const QString& token, int mode) {
     QString value;
     if (token.isEmpty()) {

@@ -20,6 +20,10 @@ QString GetArgument(const QString& args, const QString& separator, int index, in
 QString EvaluateArgument(const QString& token, int mode);
 QString ExpandVariable(const QString& name, int mode);
 
+// Field `index` of a comma-separated argument text, evaluated in mode 1; a field that the
+// text lacks is the empty text. For the handlers that skip failing steps.
+QString OptionalArgument(const QString& args, int index);
+
 // Field `index` of `text` cut at `separator`, not evaluated; the whole text, for any
 // index, when it does not hold the separator. An index past the last field fails.
 QString GetField(const QString& text, const QString& separator, int index);

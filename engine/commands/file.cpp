@@ -14,21 +14,12 @@
 namespace engine {
 namespace {
 
-// Field k of a file statement; a field that the argument text lacks is taken as empty.
-QString Field(const QString& args, int k) {
-    try {
-        return GetArgument(args, QStringLiteral(","), k, 1);
-    } catch (const ScriptError&) {
-        return {};
-    }
-}
-
 // `file.read path,mode,var`: mode "" joins the lines, "r" ends each with CR LF, a number n
 // reads line n. A read that fails stores "".
 void FileRead(const QString& args) {
-    const QString var = Field(args, 2);
-    QString path = Field(args, 0);
-    const QString mode = Field(args, 1);
+    const QString var = OptionalArgument(args, 2);
+    QString path = OptionalArgument(args, 0);
+    const QString mode = OptionalArgument(args, 1);
     QString text;
     try {
         if (mode.isEmpty()) {
@@ -47,10 +38,10 @@ void FileRead(const QString& args) {
 // `file.save path,var,mode`: writes the variable's value and CR LF; mode "" or "覆盖"
 // replaces the file, "append" adds. The path is used as written.
 void FileSave(const QString& args) {
-    QString mode = Field(args, 2);
+    QString mode = OptionalArgument(args, 2);
     if (mode.isEmpty()) mode = QStringLiteral("覆盖");
     try {
-        SaveTextFile(Field(args, 0), GetVariable(Field(args, 1)), mode);
+        SaveTextFile(OptionalArgument(args, 0), GetVariable(OptionalArgument(args, 1)), mode);
     } catch (const ScriptError&) {
         // A file that cannot be written and an unknown mode write nothing; nothing is shown.
     }
@@ -78,10 +69,10 @@ std::optional<int> ShowNumber(const QString& text) {
 // is no number skips the start. Another program's window can be neither hidden nor sized
 // from here, so the show number is not applied otherwise.
 void FileOpen(const QString& args) {
-    QString path = Field(args, 0);
+    QString path = OptionalArgument(args, 0);
     path = ResolvePackagePath(path);
-    const QString params = Field(args, 1);
-    if (!ShowNumber(Field(args, 2)))
+    const QString params = OptionalArgument(args, 1);
+    if (!ShowNumber(OptionalArgument(args, 2)))
         return;
     if (path.isEmpty())
         return;
@@ -105,12 +96,12 @@ std::optional<int> ViewSide(const QString& text) {
 // Mode "html" first sizes the view (w + 25 by h + 25; "400" alone serves both sides) and
 // blanks it. Returns at once.
 void FileCall(const QString& args) {
-    QString path = Field(args, 0);
+    QString path = OptionalArgument(args, 0);
     path = ResolvePackagePath(path);
-    const QString params = Field(args, 1);
-    const QString mode = Field(args, 2);
+    const QString params = OptionalArgument(args, 1);
+    const QString mode = OptionalArgument(args, 2);
     if (mode == u"html") {
-        const QString size = Field(args, 3);
+        const QString size = OptionalArgument(args, 3);
         std::optional<int> width, height;
         if (!size.isEmpty()) {
             width = ViewSide(GetField(size, QStringLiteral(":"), 0));
@@ -132,10 +123,10 @@ void FileCall(const QString& args) {
 // (exact case), else read from a file with its lines joined; the value of func(args) goes
 // into var, "" when anything fails. With var "html" nothing is stored.
 void FileCallJs(const QString& args) {
-    QString source = Field(args, 0);
-    const QString func = Field(args, 1);
-    const QString callArgs = Field(args, 2);
-    const QString var = Field(args, 3);
+    QString source = OptionalArgument(args, 0);
+    const QString func = OptionalArgument(args, 1);
+    const QString callArgs = OptionalArgument(args, 2);
+    const QString var = OptionalArgument(args, 3);
     QString code;
     if (source.left(4) == u"http") {
         try {

@@ -11,20 +11,10 @@
 namespace engine {
 namespace {
 
-// Field k of a net statement; a net statement never fails as a whole, so a field that
-// cannot be read is taken as empty.
-QString Field(const QString& args, int k) {
-    try {
-        return GetArgument(args, QStringLiteral(","), k, 1);
-    } catch (const ScriptError&) {
-        return {};
-    }
-}
-
 // `net.get url,var`: the page, or "" for any failure and any status other than 200.
 void NetGet(const QString& args) {
-    const QString url = Field(args, 0);
-    const QString var = Field(args, 1);
+    const QString url = OptionalArgument(args, 0);
+    const QString var = OptionalArgument(args, 1);
     QString text;
     try {
         text = HttpGet(url);
@@ -36,11 +26,11 @@ void NetGet(const QString& args) {
 
 // `net.upload url,file,field,type,var`: the response text into var when one is named.
 void NetUpload(const QString& args) {
-    const QString url = Field(args, 0);
-    const QString file = Field(args, 1);
-    const QString field = Field(args, 2);
-    QString type = Field(args, 3);
-    const QString var = Field(args, 4);
+    const QString url = OptionalArgument(args, 0);
+    const QString file = OptionalArgument(args, 1);
+    const QString field = OptionalArgument(args, 2);
+    QString type = OptionalArgument(args, 3);
+    const QString var = OptionalArgument(args, 4);
     if (type.isEmpty())
         type = QStringLiteral("application/upload");
     QString response;
@@ -56,10 +46,10 @@ void NetUpload(const QString& args) {
 // `net.download url,folder,name,flag`: starts the outside download program with the one
 // command-line text url@@@folder@@@name@@@flag and does not wait for it.
 void NetDownload(const QString& args) {
-    QString url = Field(args, 0);
-    QString folder = Field(args, 1);
-    QString name = Field(args, 2);
-    const QString flag = Field(args, 3);
+    QString url = OptionalArgument(args, 0);
+    QString folder = OptionalArgument(args, 1);
+    QString name = OptionalArgument(args, 2);
+    const QString flag = OptionalArgument(args, 3);
     const QString program = platform::ProgramFolder();
     if (name.isEmpty())
         name = GetFileName(url);  // also turns "\" in url into "/"

@@ -9,16 +9,6 @@ namespace {
 
 const QString kComma = QStringLiteral(",");
 
-// A field of the statement; a field that the statement does not have, or that cannot be
-// evaluated, is empty.
-QString Field(const QString& args, int index) {
-    try {
-        return GetArgument(args, kComma, index, 1);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 // A 32-bit number; anything that is no number counts as 0.
 std::int32_t NumberOrZero(const QString& text) {
     try {
@@ -42,17 +32,17 @@ QString RectPartOf(const QString& operation) {
 
 void RunGet(const QString& operation, const QString& args) {
     if (operation == u"active_window") {
-        SetVariable(Field(args, 1), QString::number(GetForegroundHandle()));
+        SetVariable(OptionalArgument(args, 1), QString::number(GetForegroundHandle()));
     } else if (operation == u"mouse_window") {
-        SetVariable(Field(args, 1), QString::number(GetWindowUnderCursor()));
+        SetVariable(OptionalArgument(args, 1), QString::number(GetWindowUnderCursor()));
     } else if (const QString part = RectPartOf(operation); !part.isEmpty()) {
-        const WindowHandle handle = NumberOrZero(Field(args, 1));
-        SetVariable(Field(args, 2), GetWindowRectPart(handle, part));
+        const WindowHandle handle = NumberOrZero(OptionalArgument(args, 1));
+        SetVariable(OptionalArgument(args, 2), GetWindowRectPart(handle, part));
     }
 }
 
 void RunSet(const QString& operation, const QString& args) {
-    const WindowHandle handle = NumberOrZero(Field(args, 1));
+    const WindowHandle handle = NumberOrZero(OptionalArgument(args, 1));
     if (operation == u"close") {
         SendCloseMessage(handle);
     } else if (operation == u"active_window") {
@@ -66,7 +56,7 @@ void RunSet(const QString& operation, const QString& args) {
     } else if (operation == u"max_window") {
         MaximizeWindow(handle);
     } else if (operation == u"move_window") {
-        const QString position = Field(args, 2);
+        const QString position = OptionalArgument(args, 2);
         MoveWindowTo(handle, NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
                      NumberOrZero(GetField(position, QStringLiteral(":"), 1)));
     }
@@ -79,9 +69,9 @@ void RunSet(const QString& operation, const QString& args) {
 void RunWindowCommand(const QString& sub, const QString& args) {
     try {
         if (sub == u"get") {
-            RunGet(Field(args, 0), args);
+            RunGet(OptionalArgument(args, 0), args);
         } else if (sub == u"set") {
-            RunSet(Field(args, 0), args);
+            RunSet(OptionalArgument(args, 0), args);
         }
     } catch (const std::exception&) {
         // Nothing of a window command ends the statement with a failure.
