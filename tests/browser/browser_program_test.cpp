@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>

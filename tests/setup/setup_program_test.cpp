@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 
 #include "tests/launcher_e2e/desktop.h"
@@ -196,6 +195,10 @@ protected:
 TEST_F(SetupProgram, InstallTiesScriptsToTarnevikOneAndMakesTheShortcut) {
     const QByteArray mimeappsBefore = "[Added Associations]\r\ntext/plain=gedit.desktop;\r\n\r\n";
     WriteFile(config() + "/mimeapps.list", mimeappsBefore);
+    // A control shipped for Windows: neither copied nor registered anywhere.
+    ASSERT_TRUE(QDir().mkpath(programFolder + "/config/setting/fix"));
+    WriteFile(programFolder + "/config/setting/fix/COMDLG32.OCX", "control");
+    const QStringList programFiles = FilesUnder(programFolder);
     const QPoint at = Start();
     Install(at, true);
     ExpectInstalledFiles(mimeappsBefore);
@@ -210,7 +213,8 @@ TEST_F(SetupProgram, InstallTiesScriptsToTarnevikOneAndMakesTheShortcut) {
                                   .contains(file);
         EXPECT_TRUE(expected) << file.toStdString();
     }
-    EXPECT_EQ(QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(FilesUnder(programFolder), programFiles);
+    EXPECT_EQ(ReadAll(programFolder + "/config/setting/fix/COMDLG32.OCX"), "control");
 
     // Pressed again: the same files.
     Install(at, true);
