@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// A desktop entry of type Application (the XDG Desktop Entry Specification): the desktop's
+// An XDG desktop entry ("[Desktop Entry]" key file) of type Application: the desktop's
 // counterpart of a shortcut and of a file type's open command.
 struct DesktopEntry {
     QString name;
@@ -20,7 +20,7 @@ struct DesktopEntry {
 
 // The entry's file text, UTF-8 with LF line ends. Values are escaped so that any text
 // (blanks, quotes, "$", "`", "\", "%", line breaks) reaches the started program as it
-// stands: each word of Exec is quoted by the specification's rules.
+// stands: each word of Exec is quoted by the quoting rules of desktop entries.
 QByteArray DesktopEntryText(const DesktopEntry& entry);
 
 // Writes the entry to `path` whole (a temporary file renamed into place), readable by all
