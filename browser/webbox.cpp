@@ -1,0 +1,183 @@
+#include "browser/webbox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "platform/window_hints.h"
+#include "shell/click_label.h"
+#include "shell/design.h"
+#include "shell/drag_form.h"
+#include "shell/pictures.h"
+
+using shell::Twips;
+using shell::TwipsRect;
+
+namespace browser {
+namespace {
+
+const QColor kStripColour(64, 64, 64);
+
+// The designed window and web view, in twips.
+constexpr int kDesignedWidth = 16185;
+constexpr int kDesignedHeight = 9195;
+constexpr int kViewLeft = 90;
+constexpr int kTitleHeight = 405;
+constexpr int kStripWidth = 100;
+
+// A JavaScript expression whose value is `text`: a JSON array literal holding it, indexed.
+QString ScriptText(const QString& text) {
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json) + QStringLiteral("[0]");
+}
+
+}  // namespace
+
+webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Tarnevik Run"));
+    setWindowIcon(shell::ProgramIcon());
+    shell::PaintWidget(this, Qt::white);
+
+    wei[0] = new QLabel(QStringLiteral(" Tarnevik Run"), this);
+    wei[0]->setFont(shell::YaheiFont(9, true));
+    wei[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    shell::PaintWidget(wei[0], kStripColour, Qt::white);
+    for (QLabel** strip : {&wei[1], &weia[0], &weia[1]}) {
+        *strip = new QLabel(this);
+        shell::PaintWidget(*strip, kStripColour);
+    }
+
+    // The web view lies over the strips, as a windowed control lies over labels.
+    llq = new QWebEngineView(this);
+    llq->setGeometry(TwipsRect(kViewLeft, 375, 15885, 8310));
+    connect(llq, &QWebEngineView::loadFinished, this, [this] {
+        if (!writePending_)
+            return;
+        writePending_ = false;
+        llq->page()->runJavaScript(
+            QStringLiteral("document.write(%1);").arg(ScriptText(pendingHtml_)));
+        pendingHtml_.clear();
+    });
+
+    cimg = new ClickLabel(this);
+    connect(cimg, &ClickLabel::clicked, this, &webbox::cimg_Click);
+
+    FitStrips(kDesignedWidth, kDesignedHeight);
+    resize(Twips(kDesignedWidth), Twips(kDesignedHeight));
+
+    auto* drag = new DragSurfaces(this);
+    drag->add(wei[0], true);
+    drag->add(wei[1], true);
+
+    // Keys reach the window before its controls (the web view included).
+    qApp->installEventFilter(this);
+}
+
+// The page is asked for before the window first shows: the web view's first page changes
+// the kind of surface the window draws on, and a window already shown would be made anew.
+void webbox::Form_Load(const Request& request) {
+    if (request.action == Request::Action::Show)
+        ShowContent(request);
+    if (!request.viewSize) {
+        CentreOnScreen();
+        show();
+        return;
+    }
+    llqwh(request.viewSize->width(), request.viewSize->height());
+    if (request.topLeft)
+        move(*request.topLeft);
+}
+
+void webbox::ShowContent(const Request& request) {
+    if (request.address) {
+        llq->load(QUrl::fromUserInput(request.content));
+    } else {
+        webw(request.content);
+    }
+}
+
+void webbox::webw(const QString& html) {
+    pendingHtml_ = html;
+    writePending_ = true;
+    llq->load(QUrl(QStringLiteral("about:blank")));
+}
+
+void webbox::llqwh(int w, int h) {
+    const int viewWidth = 15 * w;
+    const int viewHeight = 15 * h;
+    // The window's measures are 16-bit; the command line keeps w and h small enough.
+    const auto width = static_cast<qint16>(viewWidth + 2 * kStripWidth);
+    const auto height = static_cast<qint16>(viewHeight + kTitleHeight + kStripWidth);
+    llq->setGeometry(TwipsRect(kViewLeft, kTitleHeight, viewWidth, viewHeight));
+    resize(Twips(width), Twips(height));
+    FitStrips(width, height);
+    CentreOnScreen();
+    show();
+}
+
+void webbox::FitStrips(int width, int height) {
+    wei[0]->setGeometry(TwipsRect(0, 0, width, kTitleHeight));
+    wei[1]->setGeometry(TwipsRect(0, 0, kStripWidth, height));
+    weia[0]->setGeometry(TwipsRect(width - kStripWidth, 0, kStripWidth, height));
+    weia[1]->setGeometry(TwipsRect(0, height - kStripWidth, width, kStripWidth));
+    cimg->setGeometry(TwipsRect(width - 400, 52, 300, 300));
+    cimg->setPixmap(shell::ClosePicture(cimg->width()));
+    llq->raise();
+    cimg->raise();
+}
+
+void webbox::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void webbox::showEvent(QShowEvent* event) {
+    platform::SkipTaskbar(windowHandle());
+    QWidget::showEvent(event);
+}
+
+// A window made anew by the toolkit (see Form_Load) is kept out of the taskbar as well.
+bool webbox::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange && isVisible())
+        platform::SkipTaskbar(windowHandle());
+    return QWidget::event(event);
+}
+
+// A request to close the window (the window manager's close, Alt+F4) hides the window
+// before the program ends.
+void webbox::closeEvent(QCloseEvent* event) {
+    event->accept();
+    hide();
+    EndProgram();
+}
+
+bool webbox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            EndProgram();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void webbox::cimg_Click() {
+    EndProgram();
+}
+
+void webbox::EndProgram() {
+    QCoreApplication::quit();
+}
+
+}  // namespace browser

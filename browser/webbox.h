@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include "browser/command_line.h"
+
+class ClickLabel;
+class QLabel;
+class QWebEngineView;
+
+namespace browser {
+
+// browser's one window: a borderless white window holding a web view, framed by a dark
+// title strip, two side strips and a bottom strip, with a close picture at the top right.
+// It is dragged by its title strip and its left strip. The close picture, Esc anywhere in
+// the window and a request to close the window end the program.
+class webbox : public QWidget {
+    Q_OBJECT
+
+public:
+    webbox();
+
+    // Start-up: sizes, places and shows the window, and writes or opens the page, as the
+    // command line asked.
+    void Form_Load(const Request& request);
+
+    // Writes `html` unchanged into a fresh blank page of the web view, once the blank page
+    // has loaded. The document is left open, as a page written in one go is.
+    void webw(const QString& html);
+    // Sizes the web view to w x h pixels, fits the window and its strips around it,
+    // centres the window on the screen and shows it.
+    void llqwh(int w, int h);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Lays the controls out for a window of `width` x `height` twips.
+    void FitStrips(int width, int height);
+    void CentreOnScreen();
+    // Writes the requested HTML, or opens the requested address.
+    void ShowContent(const Request& request);
+    void cimg_Click();
+    void EndProgram();
+
+    QWebEngineView* llq = nullptr;
+    QLabel* wei[2] = {};
+    QLabel* weia[2] = {};
+    ClickLabel* cimg = nullptr;
+
+    QString pendingHtml_;
+    bool writePending_ = false;
+};
+
+}  // namespace browser

@@ -1,0 +1,12 @@
+// setup: the installer, run from the program folder.
+
+#include <QApplication>
+
+#include "setup/setup_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Form1 window;
+    window.show();
+    return app.exec();
+}

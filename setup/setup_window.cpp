@@ -1,0 +1,87 @@
+#include "setup/setup_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/window_hints.h"
+#include "setup/install_steps.h"
+#include "shell/click_label.h"
+#include "shell/design.h"
+#include "shell/drag_form.h"
+#include "shell/pictures.h"
+
+using shell::TwipsRect;
+
+namespace {
+
+const QColor kWindowColour(14, 151, 231);
+const QColor kHeaderColour(10, 118, 186);
+
+}  // namespace
+
+Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(shell::ProgramIcon());
+    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setFixedSize(TwipsRect(0, 0, 4650, 3375).size());
+
+    Picture3 = new QWidget(this);
+    Picture3->setGeometry(TwipsRect(0, 0, 4650, 480));
+    shell::PaintWidget(Picture3, kHeaderColour, Qt::white);
+    Label11 = new QLabel(QStringLiteral("Tarnevik Run V0.01    Setup"), Picture3);
+    Label11->setGeometry(TwipsRect(120, 90, 3600, 300));
+    Label11->setFont(shell::YaheiFont(9, true));
+    Image2 = new ClickLabel(Picture3);
+    Image2->setGeometry(TwipsRect(4260, 90, 300, 300));
+    Image2->setPixmap(shell::ClosePicture(Image2->width()));
+    connect(Image2, &ClickLabel::clicked, this, &Form1::Image2_Click);
+
+    Picture1 = new QWidget(this);
+    Picture1->setGeometry(TwipsRect(0, 480, 4650, 2895));
+    shell::PaintWidget(Picture1, kWindowColour, Qt::white);
+    Check1 = new QCheckBox(QStringLiteral("Add Desktop Shortcut"), Picture1);
+    Check1->setGeometry(TwipsRect(930, 750, 3000, 345));
+    Check1->setChecked(true);
+    Command1 = new QPushButton(QStringLiteral("Install"), Picture1);
+    Command1->setGeometry(TwipsRect(1425, 1500, 1800, 555));
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    auto* drag = new DragSurfaces(this);
+    drag->add(Picture3, false);
+    drag->add(Label11, true);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+// On Windows, Install begins by copying the ActiveX controls shipped in
+// config/setting/fix/ into the system folder and registering them with regsvr32. Those
+// are parts of the Windows forms runtime; the programs here carry their controls in
+// themselves, so nothing is copied or registered, and that folder is left as it is.
+void Form1::Command1_Click() {
+    if (!Check1->isChecked())
+        return;
+    const QString mainProgram = setup::MainProgram();
+    setup::CreateShortcutFile(QStringLiteral("Tarnevik one"), mainProgram);
+    setup::RegisterScriptFileType(mainProgram);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("setup"),
+                    QStringLiteral("The installation is complete"), QMessageBox::Ok, this);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void Form1::Image2_Click() {
+    QCoreApplication::quit();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    platform::SkipTaskbar(windowHandle());
+    QWidget::showEvent(event);
+}
