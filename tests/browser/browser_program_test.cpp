@@ -113,9 +113,10 @@ TEST_F(BrowserProgram, SizedViewCentredWithItsStripsAndOutOfTheTaskbar) {
     EXPECT_EQ(PixelAt(at + QPoint(2, 200)), kStrip);                  // left strip
     EXPECT_EQ(PixelAt(at + QPoint(size.width() - 5, 200)), kStrip);   // right strip
     EXPECT_EQ(PixelAt(at + QPoint(300, size.height() - 3)), kStrip);  // bottom strip
-    EXPECT_TRUE(Xdo({"search", "--onlyvisible", "--pid", QString::number(browser.pid()), "--name",
-                     "^Tarnevik Run$"})
-                    .contains(window));
+    // Asked of the window itself: a search over every window can fail when windows of
+    // tests running beside this one vanish during it.
+    EXPECT_EQ(Xdo({"getwindowname", window}), "Tarnevik Run");
+    EXPECT_EQ(Xdo({"getwindowpid", window}), QString::number(browser.pid()));
     QProcess xprop;
     xprop.start("xprop", {"-id", window, "_NET_WM_STATE"});
     xprop.waitForFinished(5000);
