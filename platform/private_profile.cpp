@@ -51,14 +51,15 @@ std::optional<QStringView> SectionName(QStringView line) {
 struct KeyLine {
     QStringView name;
     QStringView value;
+    bool hasValue;
 };
 
 KeyLine ParseKey(QStringView line) {
     const QStringView body = Trimmed(line);
     const qsizetype equals = body.indexOf(u'=');
     if (equals < 0)
-        return {body, {}};
-    return {Trimmed(body.left(equals)), Trimmed(body.mid(equals + 1))};
+        return {body, {}, false};
+    return {Trimmed(body.left(equals)), Trimmed(body.mid(equals + 1)), true};
 }
 
 bool SameName(QStringView a, QStringView b) {
@@ -124,7 +125,9 @@ QString ValueIn(const QString& text, const QString& section, const QString& key,
                 const QString& defaultValue, int bufferSize) {
     const QStringList lines = Lines(text);
     const Place place = Find(lines, Trimmed(section), Trimmed(key));
-    const QString value = place.key < 0 ? defaultValue : Unquoted(ParseKey(lines[place.key]).value);
+    // A key line without "=" has no value: the default stands in for it.
+    const KeyLine found = place.key < 0 ? KeyLine{{}, {}, false} : ParseKey(lines[place.key]);
+    const QString value = found.hasValue ? Unquoted(found.value) : defaultValue;
     return value.left(qMax(0, bufferSize - 1));
 }
 

@@ -64,7 +64,7 @@ void hotkey::Unload() {
     if (!dialog)
         return;
     LoadedDialog() = nullptr;
-    dialog->hide();
+    dialog->Hide();
     // The unload releases the hotkey now; the window goes once its own handler returned.
     sethotkey::UnhookHotkey();
     dialog->deleteLater();
@@ -242,11 +242,22 @@ void hotkey::hotok_Click() {
     hotkeytext = hotkeymodname + u'+' + cboLetter->currentText();
     // Registered before it is saved.
     SetNew(1);
-    hide();
+    Hide();
     WriteIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"), hotkeytext);
 }
 
 void hotkey::Image1_Click() {
+    Hide();
+}
+
+void hotkey::Hide() {
+    // As with any owned window, the owner becomes active again when the dialog goes. It is
+    // asked for while the dialog still has the focus: the window manager hands the focus on
+    // within the program, where it would refuse a request from a program that no longer
+    // has any window focused.
+    QWidget* owner = parentWidget();
+    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
+        owner->activateWindow();
     hide();
 }
 

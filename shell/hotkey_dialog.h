@@ -76,6 +76,8 @@ private:
     void BuildControls();
     void Form_Load();
     void ApplyText(int mode);
+    // Hides the dialog, handing the focus back to the launcher.
+    void Hide();
 
     DragSurfaces* dragSurfaces_ = nullptr;
 };
