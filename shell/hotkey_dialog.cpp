@@ -20,6 +20,7 @@
 #include "shell/pictures.h"
 #include "shell/set_hotkey.h"
 #include "shell/settings_file.h"
+#include "shell/window_activation.h"
 
 using shell::TwipsRect;
 
@@ -226,6 +227,7 @@ void hotkey::ShowModeless() {
     raise();
     activateWindow();
     cmdMain[1]->setFocus();
+    ActivateWhenShown(this, cmdMain[1]);
 }
 
 void hotkey::showEvent(QShowEvent* event) {

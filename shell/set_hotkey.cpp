@@ -1,16 +1,11 @@
 #include "shell/set_hotkey.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
-#include <QWindow>
 
-#include "platform/desktop_windows.h"
 #include "platform/global_hotkey.h"
 #include "shell/forms.h"
 #include "shell/launcher_window.h"
+#include "shell/window_activation.h"
 
 namespace sethotkey {
 
@@ -31,33 +26,6 @@ platform::GlobalHotkey& Key() {
         return made;
     }();
     return *key;
-}
-
-// The hotkey is the user's own request: once the launcher is on the screen the window
-// manager is asked to activate it as a pager would, which it does not refuse the way it
-// may refuse a program none of whose windows has the focus. When the launcher is shown
-// again soon after it was hidden, the toolkit may still count it as its focus window from
-// before, take the window manager's focus as no change and leave the launcher inactive;
-// the widgets are then told that it is active.
-void ActivateWhenShown(QPointer<frmSet> launcher, int triesLeft, bool asked) {
-    if (!launcher || !launcher->isVisible() || launcher->isActiveWindow())
-        return;
-    QWindow* handle = launcher->windowHandle();
-    if (handle && handle->isExposed()) {
-        if (!asked)
-            platform::windows::Activate(launcher->winId());
-        asked = true;
-        if (QGuiApplication::focusWindow() == handle) {
-            QApplication::setActiveWindow(launcher);
-            launcher->Text8->setFocus();
-            return;
-        }
-    }
-    if (triesLeft > 0) {
-        QTimer::singleShot(20, launcher, [launcher, triesLeft, asked] {
-            ActivateWhenShown(launcher, triesLeft - 1, asked);
-        });
-    }
 }
 
 }  // namespace
@@ -93,7 +61,7 @@ void ToggleMainWindow() {
     launcher->raise();
     launcher->activateWindow();
     launcher->Text8->setFocus();
-    ActivateWhenShown(launcher, 50, false);
+    ActivateWhenShown(launcher, launcher->Text8);
 }
 
 }  // namespace sethotkey
