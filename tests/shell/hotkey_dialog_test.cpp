@@ -33,10 +33,9 @@ protected:
         return -1;
     }
 
-    // Clicks an option button on its round mark, through the X server.
+    // Clicks an option button on its round mark.
     void ClickOption(QRadioButton* option) {
-        ClickAtScreen(option->mapToGlobal(QPoint(8, option->height() / 2)), 1);
-        QTest::qWait(100);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
     }
 
     // Presses `keys` through the X server and waits for the launcher to be `visible`.
@@ -140,7 +139,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     ClickOption(dialog.optKey[0]);
     EXPECT_EQ(dialog.hotkeymodname, "Alt");
     dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("J"));
-    ClickOn(dialog.hotok);
+    QTest::mouseClick(dialog.hotok, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(hotkey::hotkeytext, "Alt+J");
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Alt+J\r\n");
@@ -151,6 +150,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     // Without config/load the key is registered all the same, but not stored.
     QDir(folder.file("config/load")).removeRecursively();
     launcher->menuimg_Click();
+    ASSERT_TRUE(WaitFocused(&dialog));
     ClickOption(dialog.optKey[2]);
     dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("M"));
     dialog.hotok_Click();
@@ -166,7 +166,7 @@ TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
     ASSERT_TRUE(WaitFocused(&dialog));
     ClickOption(dialog.optKey[0]);
     dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("B"));
-    ClickOn(dialog.Image1Picture);
+    QTest::mouseClick(dialog.Image1Picture, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
     EXPECT_TRUE(Ignored("alt+b"));

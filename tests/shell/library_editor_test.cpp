@@ -65,7 +65,7 @@ TEST_F(LibraryEditorTest, AddMakesTheWorkflowAsTheFirstRow) {
 
     TypeInto(launcher->Text7, "new 工作");
     launcher->Text4->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
-    ClickOn(launcher->Image5);
+    QTest::mouseClick(launcher->Image5, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Script("new 工作"), "mouse.move \"1\",\"2\"\r\nkey.enter\r\n");
@@ -196,7 +196,7 @@ TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     launcher->move(20, 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->pos() == QPoint(20, 30); }));
     TypeInto(launcher->Text12, "delta");
-    ClickOn(launcher->Image10);
+    QTest::mouseClick(launcher->Image10, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
@@ -325,7 +325,7 @@ TEST_F(LibraryEditorTest, ClosePicturesReturnWithoutSaving) {
             launcher->Text7->setText("b");
         }
         launcher->move(5, 5);
-        ClickOn(rename ? launcher->Image9 : launcher->Image11);
+        QTest::mouseClick(rename ? launcher->Image9 : launcher->Image11, Qt::LeftButton);
         ExpectLauncherPanel();
         EXPECT_EQ(launcher->pos(), Centred());
         EXPECT_TRUE(launcher->Text8->hasFocus());

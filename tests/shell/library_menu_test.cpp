@@ -53,6 +53,7 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
     EXPECT_TRUE(launcher->editnamebox->isVisible());
     EXPECT_EQ(launcher->Text1->text(), "two");
     launcher->Image9_Click();
+    QTest::qWait(200);  // the window manager moves the window back
 
     // On the matches: the name comes from List2.
     TypeKeyword("t");
@@ -68,6 +69,7 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
 
     // Closed without a choice: nothing happens.
     launcher->Image11_Click();
+    QTest::qWait(200);
     {
         PopupChooser chooser("");
         ClickAtScreen(RowOnScreen(launcher->List2, 0), 3);
