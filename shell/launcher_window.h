@@ -79,9 +79,10 @@ public:
     ClickLabel* Image9 = nullptr;
     ClickLabel* Image11 = nullptr;
 
-    // The library editor (library_editor*.cpp): the add/edit panel `addeditbox` (name box
-    // `Text7`, code editor `Text4`, Save picture `Image5`), the rename panel `editnamebox`
-    // (old name `Text1`, new name `Text12`, OK picture `Image10`) and the lists' menu.
+    // The library editor (library_editor*.cpp, library_menu.cpp): the add/edit panel
+    // `addeditbox` (name box `Text7`, code editor `Text4`, Save picture `Image5`), the rename
+    // panel `editnamebox` (old name `Text1`, new name `Text12`, OK picture `Image10`) and the
+    // lists' menu.
     QLabel* Label6[2] = {};
     QLineEdit* Text7 = nullptr;
     QPlainTextEdit* Text4 = nullptr;
@@ -142,7 +143,7 @@ private:
     void BringToFront(ListBox* list);
     void FocusKeywordAtEnd();
 
-    // The library editor's side (library_editor*.cpp, launcher_menus.cpp).
+    // The library editor and the menu images (library_editor*.cpp, launcher_menus.cpp).
     void BuildEditorPanels();
     void ConnectMenuImages();
     void OpenPanel(QWidget* panel);
