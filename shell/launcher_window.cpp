@@ -52,6 +52,8 @@ frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setWindowIcon(shell::ProgramIcon());
     shell::PaintWidget(this, kWindowColour);
     BuildControls();
+    BuildEditorPanels();
+    ConnectMenuImages();
 
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(okbox, false);
@@ -123,7 +125,7 @@ void frmSet::BuildControls() {
         *panel = new QWidget(this);
         (*panel)->setGeometry(okbox->geometry());
         shell::PaintWidget(*panel, kPanelColour, Qt::white);
-        *icon = new QLabel(*panel);
+        *icon = new ClickLabel(*panel);
         (*icon)->setGeometry(TwipsRect(6345, 15, 300, 300));
     }
     okbox->raise();

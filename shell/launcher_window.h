@@ -10,6 +10,7 @@ class ListBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
+class QPlainTextEdit;
 class shurubox;
 
 // The launcher window, the program's start-up window. Its load handler decides from the
@@ -75,8 +76,52 @@ public:
     // The library editor's panels and their close icons; the editor fills them in.
     QWidget* editnamebox = nullptr;
     QWidget* addeditbox = nullptr;
-    QLabel* Image9 = nullptr;
-    QLabel* Image11 = nullptr;
+    ClickLabel* Image9 = nullptr;
+    ClickLabel* Image11 = nullptr;
+
+    // The library editor (library_editor*.cpp, library_menu.cpp): the add/edit panel
+    // `addeditbox` (name box `Text7`, code editor `Text4`, Save picture `Image5`), the rename
+    // panel `editnamebox` (old name `Text1`, new name `Text12`, OK picture `Image10`) and the
+    // lists' menu.
+    QLabel* Label6[2] = {};
+    QLineEdit* Text7 = nullptr;
+    QPlainTextEdit* Text4 = nullptr;
+    ClickLabel* Image5 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text12 = nullptr;
+    ClickLabel* Image10 = nullptr;
+    // "0" when the lists' menu was opened on `List`, "2" on `List2`: where its items take
+    // the workflow name from (the selected row).
+    QString menulist;
+    // "add" or "edit": what Save does.
+    QString editmode;
+
+    // Right button released on a list: selects the row under the pointer (by a synthesized
+    // left click) and pops the lists' menu.
+    void List_MouseUp(ListBox* list);
+    // The lists' menu items.
+    void addnew_Click();
+    void editok_Click();
+    void editname_Click();
+    void delthis_Click();
+    void openthisfold_Click();
+    void shuoming_Click();
+    // Save of the add/edit panel; OK of the rename panel; the two close pictures.
+    void Image5_Click();
+    void Image10_Click();
+    void Image11_Click();
+    void Image9_Click();
+    // Files dropped on the code editor: their paths (a ".lnk" shortcut's target) appended
+    // as lines at the end of its text.
+    void Text4_OLEDragDrop(const QMimeData* data);
+    // A double click on a row of `List2` opens that workflow for editing, as Edit does.
+    void List2_DblClick();
+    // The launcher panel's images that pop the main menu and the learn-more menu, and the
+    // one that opens the hotkey dialog.
+    void Image6_Click();
+    void Image8_Click();
+    void menuimg_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +142,14 @@ private:
     void Form_Activate();
     void BringToFront(ListBox* list);
     void FocusKeywordAtEnd();
+
+    // The library editor and the menu images (library_editor*.cpp, launcher_menus.cpp).
+    void BuildEditorPanels();
+    void ConnectMenuImages();
+    void OpenPanel(QWidget* panel);
+    void ShowLauncherPanel();
+    QString MenuName() const;
+    bool RefuseBadName(const QString& name);
 
     ListBox* front_ = nullptr;
     shurubox* prompt_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
+#include "shell/click_label.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"

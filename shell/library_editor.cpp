@@ -1,0 +1,199 @@
+// The library editor's changes to the library: Add, Edit and Save, Rename and its OK,
+// Delete, and the close pictures of the two panels.
+//
+// A workflow is the folder config/apps/<name> holding main.wf. Every step on disk comes
+// before the list changes and before the order file is saved, so a failing step leaves the
+// lists and config.txt as they were; it is reported as "Error" rather than passed over.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include "engine/filefunc.h"
+#include "engine/message_box.h"
+#include "engine/text_file.h"
+#include "platform/program_folder.h"
+#include "shell/launcher_window.h"
+#include "shell/library_name.h"
+#include "shell/list_box.h"
+
+namespace {
+
+QString AppsFolder() {
+    return platform::ProgramFolder() + QStringLiteral("/config/apps/");
+}
+
+void Message(const QString& text) {
+    engine::ShowSystemModalMessage(text);
+}
+
+// A file, a folder or a link of that name.
+bool Exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The editor holds its lines separated by LF; the script is written with CR LF, and one
+// more CR LF after the last line.
+bool WriteScript(const QString& folder, const QString& code) {
+    QString text = code;
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return engine::WriteLine(folder + QStringLiteral("/main.wf"), text,
+                             engine::WriteMode::Overwrite);
+}
+
+// Makes the workflow folder and its script; on a failure nothing of it is left behind.
+bool MakeWorkflow(const QString& folder, const QString& code) {
+    if (!QDir().mkpath(folder))
+        return false;
+    if (WriteScript(folder, code))
+        return true;
+    QDir().rmdir(folder);
+    return false;
+}
+
+}  // namespace
+
+QString frmSet::MenuName() const {
+    if (menulist == u"0")
+        return List->List(List->ListIndex());
+    if (menulist == u"2")
+        return List2->List(List2->ListIndex());
+    return {};
+}
+
+// A name that cannot be a folder of the library (".", "..", control characters, a list
+// row that is a path) is refused with the message for bad names; nothing on disk is
+// touched.
+bool frmSet::RefuseBadName(const QString& name) {
+    if (IsLibraryName(name))
+        return false;
+    Message(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
+    return true;
+}
+
+void frmSet::addnew_Click() {
+    Text7->setEnabled(true);
+    Text7->clear();
+    Text4->clear();
+    OpenPanel(addeditbox);
+    editmode = QStringLiteral("add");
+}
+
+void frmSet::editok_Click() {
+    const QString name = MenuName();
+    if (!name.isEmpty() && RefuseBadName(name))
+        return;
+    Text7->setText(name);
+    Text7->setEnabled(false);
+    // Lines joined by line breaks: an empty or unreadable script gives an empty editor.
+    const auto lines = name.isEmpty()
+                           ? std::nullopt
+                           : engine::ReadLines(AppsFolder() + name + QStringLiteral("/main.wf"));
+    Text4->setPlainText(lines ? lines->join(u'\n') : QString());
+    OpenPanel(addeditbox);
+    editmode = QStringLiteral("edit");
+}
+
+void frmSet::Image5_Click() {
+    const QString name = Text7->text();
+    const QString folder = AppsFolder() + name;
+    const QString code = Text4->toPlainText();
+    if (editmode == u"add") {
+        if (name.isEmpty()) {
+            Message(QStringLiteral("Keyword is required"));
+        } else if (!checkpath(name) || RefuseBadName(name)) {
+            // refused with its message
+        } else if (Exists(folder)) {
+            Message(QStringLiteral("The Keyword already exists, whether it is renamed ?"));
+        } else if (!MakeWorkflow(folder, code)) {
+            Message(QStringLiteral("Error"));
+        } else {
+            QStringList rows = List->Rows();
+            const int selected = List->ListIndex();
+            rows.prepend(name);
+            List->SetRows(rows);
+            List->SetListIndex(selected >= 0 ? selected + 1 : -1);
+            Message(QStringLiteral("Successfully"));
+            ConfigSave();
+        }
+    } else if (editmode == u"edit") {
+        if (name.isEmpty()) {
+            Message(QStringLiteral("Keyword is required"));
+        } else if (RefuseBadName(name)) {
+            // refused with its message
+        } else if (QFileInfo(folder).isDir() && WriteScript(folder, code)) {
+            Message(QStringLiteral("Successfully"));
+        } else {
+            Message(QStringLiteral("Error"));
+        }
+    }
+    ShowLauncherPanel();
+    wincenter();
+}
+
+void frmSet::editname_Click() {
+    Text1->setText(MenuName());
+    Text12->clear();
+    OpenPanel(editnamebox);
+}
+
+void frmSet::Image10_Click() {
+    const QString newName = Text12->text();
+    const QString oldName = Text1->text();
+    if (newName.isEmpty() || !checkpath(newName) || RefuseBadName(newName))
+        return;
+    if (Exists(AppsFolder() + newName)) {
+        Message(QStringLiteral("Keyword already exists"));
+        return;
+    }
+    QStringList rows = List->Rows();
+    const qsizetype row = rows.indexOf(oldName);
+    if (row < 0 || RefuseBadName(oldName))
+        return;
+    if (!QDir().rename(AppsFolder() + oldName, AppsFolder() + newName)) {
+        Message(QStringLiteral("Error"));
+        return;
+    }
+    const int selected = List->ListIndex();
+    rows[row] = newName;
+    List->SetRows(rows);
+    List->SetListIndex(selected);
+    Message(QStringLiteral("Successfully"));
+    BringToFront(List);
+    ShowLauncherPanel();
+    ConfigSave();
+}
+
+void frmSet::delthis_Click() {
+    QMessageBox ask(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("确定删除?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+    const QString name = MenuName();
+    if (name.isEmpty() || RefuseBadName(name))
+        return;
+    try {
+        // Links are removed, never followed; a folder that cannot go is not reported.
+        engine::FolderAction(QStringLiteral("delfold"), AppsFolder() + name);
+    } catch (const std::exception&) {
+    }
+    QStringList rows = List->Rows();
+    if (rows.removeAll(name) == 0)
+        return;
+    List->SetRows(rows);
+    ConfigSave();
+    BringToFront(List);
+}
+
+void frmSet::Image11_Click() {
+    ShowLauncherPanel();
+    wincenter();
+    FocusKeywordAtEnd();
+}
+
+void frmSet::Image9_Click() {
+    Image11_Click();
+}

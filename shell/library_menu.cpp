@@ -1,0 +1,95 @@
+// The lists' menu: how it opens on a list, and its items that read the library without
+// changing it (Open the folder, Guide); with the code editor's file drop and the double
+// click on a match.
+
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QUrl>
+
+#include "engine/commands/mouse.h"
+#include "engine/message_box.h"
+#include "engine/text_file.h"
+#include "platform/opener.h"
+#include "platform/program_folder.h"
+#include "shell/launcher_window.h"
+#include "shell/list_box.h"
+#include "shell/tray_window.h"
+
+namespace {
+
+QString AppsFolder() {
+    return platform::ProgramFolder() + QStringLiteral("/config/apps/");
+}
+
+// A guide's address is opened only as a web address: a text that merely begins with
+// "http" could otherwise name a program or a file to start.
+bool IsWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+}  // namespace
+
+void frmSet::List_MouseUp(ListBox* list) {
+    try {
+        // The list takes the click as a user's: the row under the pointer is selected.
+        engine::LeftClick(1);
+    } catch (const std::exception&) {
+    }
+    raise();
+    activateWindow();
+    menulist = list == List ? QStringLiteral("0") : QStringLiteral("2");
+    if (sett* tray = sett::Instance())
+        tray->PopupMenu(tray->list2you);
+}
+
+void frmSet::openthisfold_Click() {
+    const QString name = MenuName();
+    // With no row selected the library folder itself opens.
+    if (!name.isEmpty() && RefuseBadName(name))
+        return;
+    platform::OpenWithShell(AppsFolder() + name + u'/', QString());
+}
+
+void frmSet::shuoming_Click() {
+    const QString name = MenuName();
+    if (!name.isEmpty() && RefuseBadName(name))
+        return;
+    const auto lines = engine::ReadLines(AppsFolder() + name + QStringLiteral("/main.wf"));
+    if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
+        return;
+    const QString rest = lines->first().mid(2);
+    if (rest.startsWith(u"guide:http")) {
+        const QString address = rest.mid(6);
+        if (IsWebAddress(address))
+            platform::OpenWithShell(address, QString());
+    } else if (rest.startsWith(u"guide:")) {
+        QMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6), QMessageBox::Ok,
+                          this);
+        guide.exec();
+    } else {
+        engine::ShowSystemModalMessage(QStringLiteral("Guide does not exist"));
+    }
+}
+
+void frmSet::Text4_OLEDragDrop(const QMimeData* data) {
+    if (!data)
+        return;
+    // At the end of the text, whatever the caret's place; the caret stays where it is.
+    QTextCursor end(Text4->document());
+    end.movePosition(QTextCursor::End);
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        end.insertText((path.endsWith(u".lnk") ? ReadShortCut(path) : path) + u'\n');
+    }
+}
+
+void frmSet::List2_DblClick() {
+    menulist = QStringLiteral("2");
+    editok_Click();
+}

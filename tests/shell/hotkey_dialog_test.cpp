@@ -1,0 +1,243 @@
+// The hotkey dialog and the hotkey it registers: set.ini at start-up, OK, the close
+// picture, the keyboard-only buttons, and the launcher's show/hide toggle.
+
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/click_label.h"
+#include "shell/list_box.h"
+#include "tests/shell/shell_parts_fixture.h"
+
+namespace {
+
+class HotkeyTest : public ShellPartsTest {
+protected:
+    void WriteSettings(const QByteArray& value) {
+        folder.writeFile("config/load/set.ini", "[hotkey]\r\nhotkey=" + value + "\r\n");
+    }
+    QByteArray Settings() const { return folder.readFile("config/load/set.ini"); }
+
+    hotkey& Dialog() { return *hotkey::Loaded(); }
+    int CheckedOption() {
+        for (int i = 0; i < 3; ++i) {
+            if (Dialog().optKey[i]->isChecked())
+                return i;
+        }
+        return -1;
+    }
+
+    // Clicks an option button on its round mark.
+    void ClickOption(QRadioButton* option) {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+    }
+
+    // Presses `keys` through the X server and waits for the launcher to be `visible`.
+    bool Toggles(const QString& keys, bool visible) {
+        PressKey(keys);
+        return QTest::qWaitFor([&] { return launcher->isVisible() == visible; }, 3000);
+    }
+    // Presses `keys` and checks that the launcher stays as it is.
+    bool Ignored(const QString& keys) {
+        const bool visible = launcher->isVisible();
+        PressKey(keys);
+        QTest::qWait(300);
+        return launcher->isVisible() == visible;
+    }
+};
+
+TEST_F(HotkeyTest, StartUpShowsAndRegistersTheStoredKey) {
+    struct Case {
+        std::optional<QByteArray> value;  // none: no set.ini
+        int option;
+        QString letter;
+        int mod;
+        int vk;
+        bool hooked;
+    };
+    const Case cases[] = {
+        {QByteArray("Ctrl+Q"), 1, "Q", 2, 'Q', true},
+        {QByteArray("Alt+K"), 0, "K", 1, 'K', true},
+        {QByteArray("Shift+Z"), 2, "Z", 4, 'Z', true},
+        {QByteArray("Q"), 1, "Q", 2, 'Q', true},
+        {QByteArray("Ctrl+q"), 1, "", 2, 0, true},
+        {QByteArray("Ctrl+"), 1, "", 2, 0, true},
+        {QByteArray("ctrl+A"), 1, "A", 2, 'A', true},
+        {QByteArray("Shift+1"), 2, "", 4, 0, true},
+        {std::nullopt, 1, "", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value->toStdString() : "no set.ini");
+        QFile::remove(folder.file("config/load/set.ini"));
+        if (c.value)
+            WriteSettings(*c.value);
+        sethotkey::hotkeyvk = 0;
+        hotkey::hotkeytext.clear();
+        StartLauncher();
+        ASSERT_TRUE(hotkey::Loaded());
+        EXPECT_FALSE(Dialog().isVisible());
+        EXPECT_EQ(hotkey::hotkeytext, c.value ? QString::fromUtf8(*c.value) : QString());
+        EXPECT_EQ(CheckedOption(), c.option);
+        EXPECT_EQ(Dialog().cboLetter->currentText(), c.letter);
+        EXPECT_EQ(Dialog().cboLetter->count(), 26);
+        EXPECT_EQ(sethotkey::hotkeymod, c.mod);
+        EXPECT_EQ(sethotkey::hotkeyvk, c.vk);
+        EXPECT_EQ(sethotkey::Hooked(), c.hooked);
+        launcher.reset();
+        EXPECT_FALSE(sethotkey::Hooked());  // the dialog's unload released it
+    }
+}
+
+TEST_F(HotkeyTest, TheHotkeyTogglesTheLauncherAlsoDuringARun) {
+    WriteSettings("Ctrl+Q");
+    folder.writeWorkflow("wait", {"time.sleep \"1500\""});
+    StartLauncher();
+    launcher->List->setFocus();
+    ASSERT_TRUE(Toggles("ctrl+q", false));
+    ASSERT_TRUE(Toggles("ctrl+q", true));
+    ASSERT_TRUE(WaitFocused(launcher.get()));
+    EXPECT_TRUE(launcher->Text8->hasFocus());
+
+    // Num Lock on changes nothing.
+    PressKey("Num_Lock");
+    EXPECT_TRUE(Toggles("ctrl+q", false));
+    EXPECT_TRUE(Toggles("ctrl+q", true));
+    PressKey("Num_Lock");
+
+    // While a run waits, the hotkey is handled.
+    bool hiddenDuringRun = false;
+    QTimer::singleShot(300, [&] {
+        PressKey("ctrl+q");
+        hiddenDuringRun = QTest::qWaitFor([&] { return !launcher->isVisible(); }, 1000);
+    });
+    launcher->RunWorkflow("wait");
+    EXPECT_TRUE(hiddenDuringRun);
+}
+
+TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
+    WriteSettings("Ctrl+Q");
+    StartLauncher();
+    launcher->menuimg_Click();
+    hotkey& dialog = Dialog();
+    ASSERT_TRUE(WaitFocused(&dialog));
+    EXPECT_EQ(dialog.size(), QSize(281, 192));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(WindowStates(&dialog).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+    const QRect screen = dialog.screen()->geometry();
+    EXPECT_EQ(dialog.pos(), QPoint(screen.width() / 2 - 140, screen.height() / 2 - 96));
+    // The keyboard-only buttons lie below the visible area.
+    for (QPushButton* button :
+         {dialog.cmdMain[0], dialog.cmdMain[1], dialog.Command1, dialog.Command2})
+        EXPECT_GE(button->y(), dialog.height());
+
+    ClickOption(dialog.optKey[0]);
+    EXPECT_EQ(dialog.hotkeymodname, "Alt");
+    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("J"));
+    QTest::mouseClick(dialog.hotok, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(hotkey::hotkeytext, "Alt+J");
+    EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Alt+J\r\n");
+    EXPECT_TRUE(Ignored("ctrl+q"));
+    EXPECT_TRUE(Toggles("alt+j", false));
+    EXPECT_TRUE(Toggles("alt+j", true));
+
+    // Without config/load the key is registered all the same, but not stored.
+    QDir(folder.file("config/load")).removeRecursively();
+    launcher->menuimg_Click();
+    ASSERT_TRUE(WaitFocused(&dialog));
+    ClickOption(dialog.optKey[2]);
+    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("M"));
+    dialog.hotok_Click();
+    EXPECT_FALSE(folder.exists("config/load"));
+    EXPECT_TRUE(Toggles("shift+m", false));
+}
+
+TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
+    WriteSettings("Ctrl+Q");
+    StartLauncher();
+    launcher->menuimg_Click();
+    hotkey& dialog = Dialog();
+    ASSERT_TRUE(WaitFocused(&dialog));
+    ClickOption(dialog.optKey[0]);
+    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("B"));
+    QTest::mouseClick(dialog.Image1Picture, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
+    EXPECT_TRUE(Ignored("alt+b"));
+    EXPECT_TRUE(Toggles("ctrl+q", false));
+}
+
+TEST_F(HotkeyTest, SpaceRightAfterOpeningUnloadsTheDialogAndReleasesTheKey) {
+    WriteSettings("Alt+K");
+    StartLauncher();
+    launcher->menuimg_Click();
+    ASSERT_TRUE(WaitFocused(&Dialog()));
+    PressKey("space");
+    ASSERT_TRUE(QTest::qWaitFor([] { return hotkey::Loaded() == nullptr; }));
+    EXPECT_FALSE(sethotkey::Hooked());
+    EXPECT_TRUE(Ignored("alt+k"));
+
+    // Loaded afresh: Control and no letter.
+    launcher->menuimg_Click();
+    ASSERT_TRUE(hotkey::Loaded());
+    EXPECT_EQ(CheckedOption(), 1);
+    EXPECT_EQ(Dialog().cboLetter->currentText(), "");
+    EXPECT_EQ(sethotkey::hotkeymod, 2);
+}
+
+TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
+    StartLauncher();
+    EXPECT_FALSE(sethotkey::Hooked());
+    for (const char* typed : {"W", "7"}) {
+        SCOPED_TRACE(typed);
+        launcher->menuimg_Click();
+        hotkey& dialog = Dialog();
+        dialog.cboLetter->lineEdit()->clear();
+        TypeInto(dialog.cboLetter->lineEdit(), typed);
+        dialog.hotok_Click();
+        EXPECT_EQ(Settings(), QByteArray("[hotkey]\r\nhotkey=Ctrl+") + typed + "\r\n");
+        EXPECT_EQ(sethotkey::hotkeyvk, typed[0]);
+        // The key itself, without the Shift that a capital would add.
+        const QString keys = QString("ctrl+") + QString(typed).toLower();
+        EXPECT_TRUE(Toggles(keys, false));
+        EXPECT_TRUE(Toggles(keys, true));
+    }
+}
+
+TEST_F(HotkeyTest, KeyboardOnlyButtonsReleaseAndRegister) {
+    WriteSettings("Ctrl+Q");
+    StartLauncher();
+    hotkey& dialog = Dialog();
+    ASSERT_TRUE(sethotkey::Hooked());
+    dialog.cmdMain[0]->click();
+    EXPECT_EQ(dialog.cmdMain[0]->text(), "OK");
+    EXPECT_FALSE(sethotkey::Hooked());
+    EXPECT_TRUE(dialog.cboLetter->isEnabled());
+    EXPECT_TRUE(Ignored("ctrl+q"));
+
+    dialog.cmdMain[0]->click();
+    EXPECT_EQ(dialog.cmdMain[0]->text(), "NO");
+    EXPECT_TRUE(sethotkey::Hooked());
+    for (QWidget* control :
+         {static_cast<QWidget*>(dialog.optKey[0]), static_cast<QWidget*>(dialog.optKey[1]),
+          static_cast<QWidget*>(dialog.optKey[2]), static_cast<QWidget*>(dialog.cmdMain[1]),
+          static_cast<QWidget*>(dialog.cboLetter)})
+        EXPECT_FALSE(control->isEnabled());
+    EXPECT_TRUE(dialog.hotok->isEnabled());
+    EXPECT_TRUE(Toggles("ctrl+q", false));
+
+    dialog.Command2->click();
+    EXPECT_FALSE(sethotkey::Hooked());
+    EXPECT_TRUE(Ignored("ctrl+q"));
+    dialog.Command1->click();
+    EXPECT_TRUE(sethotkey::Hooked());
+    EXPECT_TRUE(Toggles("ctrl+q", true));
+}
+
+}  // namespace

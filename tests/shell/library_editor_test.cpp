@@ -1,0 +1,341 @@
+// The library editor's changes to the library: Add, Edit and Save, Rename, Delete, and the
+// close pictures, checked on disk, in the lists and in the order file.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+
+#include "shell/click_label.h"
+#include "shell/list_box.h"
+#include "tests/shell/shell_parts_fixture.h"
+
+namespace {
+
+const QString kBadName = QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
+
+class LibraryEditorTest : public ShellPartsTest {
+protected:
+    // Workflows with one-line scripts, listed in this order in config.txt.
+    void StartWithLibrary(const QStringList& names) {
+        for (const QString& name : names)
+            folder.writeWorkflow(name, {"set.x \"" + name + "\""});
+        WriteLibraryOrder(names);
+        StartLauncher();
+    }
+
+    QByteArray OrderFile() const { return folder.readFile("config/load/config.txt"); }
+    QByteArray Script(const QString& name) const {
+        return folder.readFile("config/apps/" + name + "/main.wf");
+    }
+
+    QPoint Centred() const {
+        const QRect screen = launcher->screen()->geometry();
+        return QPoint(screen.width() / 2 - launcher->width() / 2,
+                      screen.height() / 2 - launcher->height() / 2);
+    }
+
+    // The launcher panel is in place again at the launcher's size.
+    void ExpectLauncherPanel() const {
+        EXPECT_TRUE(launcher->okbox->isVisible());
+        EXPECT_FALSE(launcher->addeditbox->isVisible());
+        EXPECT_FALSE(launcher->editnamebox->isVisible());
+        EXPECT_EQ(launcher->size(), QSize(444, 210));
+    }
+
+    void SelectInList(const QString& name) {
+        launcher->menulist = "0";
+        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+    }
+};
+
+TEST_F(LibraryEditorTest, AddMakesTheWorkflowAsTheFirstRow) {
+    StartWithLibrary({"old"});
+    launcher->move(10, 10);
+    launcher->addnew_Click();
+    EXPECT_TRUE(launcher->addeditbox->isVisible());
+    EXPECT_FALSE(launcher->okbox->isVisible());
+    EXPECT_EQ(launcher->size(), QSize(800, 490));
+    EXPECT_EQ(launcher->pos(), Centred());
+    EXPECT_TRUE(launcher->Text7->isEnabled());
+    EXPECT_EQ(launcher->editmode, "add");
+
+    TypeInto(launcher->Text7, "new 工作");
+    launcher->Text4->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
+    QTest::mouseClick(launcher->Image5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Script("new 工作"), "mouse.move \"1\",\"2\"\r\nkey.enter\r\n");
+    EXPECT_EQ(launcher->List->Rows(), QStringList({"new 工作", "old"}));
+    EXPECT_EQ(OrderFile(), QString("new 工作\r\nold\r\n").toUtf8());
+    ExpectLauncherPanel();
+    EXPECT_EQ(launcher->pos(), Centred());
+}
+
+TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
+    StartWithLibrary({"old"});
+    folder.writeFile("config/apps/afile", "not a folder");
+    const QStringList before = Workflows();
+    const QByteArray order = OrderFile();
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", "Keyword is required"},
+        {"old", "The Keyword already exists, whether it is renamed ?"},
+        {"afile", "The Keyword already exists, whether it is renamed ?"},
+        {"a/b", kBadName},
+        {"a\\b", kBadName},
+        {"a:b", kBadName},
+        {"what?", kBadName},
+        {"star*", kBadName},
+        {"  pipe|  ", kBadName},
+        {"..", kBadName},
+        {".", kBadName},
+        {"tab\there", kBadName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        launcher->addnew_Click();
+        launcher->Text7->setText(c.name);
+        launcher->Text4->setPlainText("x");
+        launcher->Image5_Click();
+        EXPECT_EQ(boxes.take(), QStringList{c.message});
+        EXPECT_EQ(Workflows(), before);
+        EXPECT_EQ(launcher->List->Rows(), QStringList{"old"});
+        EXPECT_EQ(OrderFile(), order);
+        EXPECT_EQ(Script("old"), "set.x \"old\"\r\n");
+        ExpectLauncherPanel();
+    }
+    // Messages of the library: OK only, above every window.
+    launcher->addnew_Click();
+    launcher->Text7->setText("old");
+    launcher->Image5_Click();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(boxes.seen[0].title, "Tarnevik one");
+    EXPECT_TRUE(boxes.seen[0].topmost);
+}
+
+TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
+    StartWithLibrary({"w"});
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> script;  // none: no main.wf
+        QByteArray editor;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\n\nb 中", "a\r\n\r\nb 中\r\n"},
+        {"last line without CR LF", QByteArray("a\r\nb"), "a\nb", "a\r\nb\r\n"},
+        {"LF only", QByteArray("a\nb\n"), "a\nb", "a\r\nb\r\n"},
+        {"empty file", QByteArray(), "", "\r\n"},
+        {"no script", std::nullopt, "", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file("config/apps/w/main.wf"));
+        if (c.script)
+            folder.writeFile("config/apps/w/main.wf", *c.script);
+        SelectInList("w");
+        launcher->editok_Click();
+        EXPECT_TRUE(launcher->addeditbox->isVisible());
+        EXPECT_EQ(launcher->Text7->text(), "w");
+        EXPECT_FALSE(launcher->Text7->isEnabled());
+        EXPECT_EQ(launcher->editmode, "edit");
+        EXPECT_EQ(launcher->Text4->toPlainText(), QString::fromUtf8(c.editor));
+        launcher->Image5_Click();
+        EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+        EXPECT_EQ(Script("w"), c.saved);
+        EXPECT_EQ(launcher->List->Rows(), QStringList{"w"});
+        ExpectLauncherPanel();
+    }
+}
+
+TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
+    StartWithLibrary({"gone", "kept"});
+    SelectInList("gone");
+    launcher->editok_Click();
+    QDir(folder.file("config/apps/gone")).removeRecursively();
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Error"});
+    EXPECT_FALSE(folder.exists("config/apps/gone"));
+
+    // No row selected: an empty locked name, and Save asks for a keyword.
+    launcher->List->SetListIndex(-1);
+    launcher->editok_Click();
+    EXPECT_EQ(launcher->Text7->text(), "");
+    EXPECT_FALSE(launcher->Text7->isEnabled());
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Keyword is required"});
+
+    // A row that is no folder name is not read, and the panel does not open.
+    launcher->List->SetRows({"..", "kept"});
+    SelectInList("..");
+    launcher->editok_Click();
+    EXPECT_EQ(boxes.take(), QStringList{kBadName});
+    EXPECT_TRUE(launcher->okbox->isVisible());
+}
+
+TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
+    StartWithLibrary({"alpha", "beta", "gamma"});
+    TypeKeyword("a");  // List2: all three
+    const QStringList matches = launcher->List2->Rows();
+    SelectInList("beta");
+    launcher->editname_Click();
+    EXPECT_TRUE(launcher->editnamebox->isVisible());
+    EXPECT_EQ(launcher->size(), QSize(440, 197));
+    EXPECT_EQ(launcher->pos(), Centred());
+    EXPECT_EQ(launcher->Text1->text(), "beta");
+    EXPECT_EQ(launcher->Text12->text(), "");
+
+    launcher->move(20, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->pos() == QPoint(20, 30); }));
+    TypeInto(launcher->Text12, "delta");
+    QTest::mouseClick(launcher->Image10, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
+    EXPECT_EQ(Script("delta"), "set.x \"beta\"\r\n");
+    EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "delta", "gamma"}));
+    EXPECT_EQ(launcher->List2->Rows(), matches);
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_EQ(OrderFile(), "alpha\r\ndelta\r\ngamma\r\n");
+    ExpectLauncherPanel();
+    QTest::qWait(100);
+    EXPECT_EQ(launcher->pos(), QPoint(20, 30));
+}
+
+TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
+    StartWithLibrary({"alpha", "beta"});
+    folder.writeFile("config/apps/afile", "x");
+    const QStringList before = Workflows();
+    struct Case {
+        const char* name;
+        QString oldName;
+        QString newName;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no new name", "beta", "", {}},
+        {"name in use", "beta", "alpha", {"Keyword already exists"}},
+        {"file of that name", "beta", "afile", {"Keyword already exists"}},
+        {"slash", "beta", "x/y", {kBadName}},
+        {"colon", "beta", "x:y", {kBadName}},
+        {"dot dot", "beta", "..", {kBadName}},
+        {"old name no row", "nosuch", "fresh", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectInList("beta");
+        launcher->editname_Click();
+        launcher->Text1->setText(c.oldName);
+        launcher->Text12->setText(c.newName);
+        launcher->Image10_Click();
+        EXPECT_EQ(boxes.take(), c.messages);
+        EXPECT_TRUE(launcher->editnamebox->isVisible());
+        EXPECT_EQ(Workflows(), before);
+        EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "beta"}));
+        EXPECT_EQ(OrderFile(), "alpha\r\nbeta\r\n");
+    }
+
+    // A row whose folder is gone: the rename fails and nothing changes.
+    QDir(folder.file("config/apps/beta")).removeRecursively();
+    launcher->Text1->setText("beta");
+    launcher->Text12->setText("fresh");
+    launcher->Image10_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Error"});
+    EXPECT_TRUE(launcher->editnamebox->isVisible());
+    EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "beta"}));
+    EXPECT_FALSE(folder.exists("config/apps/fresh"));
+}
+
+TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
+    StartWithLibrary({"keep", "drop"});
+    launcher->List->SetRows({"keep", "drop", "drop"});
+    TypeKeyword("dr");
+    ASSERT_EQ(launcher->List2->Rows(), QStringList({"drop", "drop"}));
+    launcher->menulist = "2";
+    launcher->List2->SetListIndex(0);
+
+    boxes.answer(QMessageBox::No);
+    launcher->delthis_Click();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].title, "提示");
+    EXPECT_EQ(boxes.seen[0].text, "确定删除?");
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+    EXPECT_FALSE(boxes.seen[0].topmost);
+    boxes.take();
+    EXPECT_TRUE(folder.exists("config/apps/drop"));
+    EXPECT_EQ(launcher->List->ListCount(), 3);
+
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
+    EXPECT_FALSE(folder.exists("config/apps/drop"));
+    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+    EXPECT_EQ(launcher->List2->Rows(), QStringList({"drop", "drop"}));
+    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_EQ(OrderFile(), "keep\r\n");
+
+    // The only row: an empty order file.
+    SelectInList("keep");
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(launcher->List->ListCount(), 0);
+    EXPECT_TRUE(folder.exists("config/load/config.txt"));
+    EXPECT_EQ(OrderFile(), QByteArray());
+    EXPECT_TRUE(Workflows().isEmpty());
+}
+
+TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {
+    StartWithLibrary({"a"});
+    launcher->List->SetRows({"..", "a"});
+    SelectInList("..");
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(boxes.take(), QStringList({"确定删除?", kBadName}));
+    EXPECT_TRUE(folder.exists("config/apps/a/main.wf"));
+    EXPECT_TRUE(folder.exists("config/load"));
+    EXPECT_EQ(launcher->List->Rows(), QStringList({"..", "a"}));
+
+    // No row selected: nothing is removed.
+    launcher->List->SetListIndex(-1);
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(Workflows(), QStringList{"a"});
+}
+
+TEST_F(LibraryEditorTest, ClosePicturesReturnWithoutSaving) {
+    StartWithLibrary({"a"});
+    TypeKeyword("ab");
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename panel" : "add/edit panel");
+        if (rename) {
+            SelectInList("a");
+            launcher->editname_Click();
+            launcher->Text12->setText("b");
+        } else {
+            launcher->addnew_Click();
+            launcher->Text7->setText("b");
+        }
+        launcher->move(5, 5);
+        QTest::mouseClick(rename ? launcher->Image9 : launcher->Image11, Qt::LeftButton);
+        ExpectLauncherPanel();
+        EXPECT_EQ(launcher->pos(), Centred());
+        EXPECT_TRUE(launcher->Text8->hasFocus());
+        EXPECT_EQ(launcher->Text8->cursorPosition(), 2);
+        EXPECT_EQ(Workflows(), QStringList{"a"});
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    }
+    // The panels keep their text while hidden.
+    EXPECT_EQ(launcher->Text7->text(), "b");
+    EXPECT_EQ(launcher->Text12->text(), "b");
+}
+
+}  // namespace

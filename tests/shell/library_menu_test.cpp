@@ -1,0 +1,202 @@
+// The lists' menu on the lists, its reading items (Guide, Open the folder), the code
+// editor's file drop and the double click on a match.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "engine/run_state.h"
+#include "shell/list_box.h"
+#include "tests/opener/recorder.h"
+#include "tests/shell/popup_chooser.h"
+#include "tests/shell/shell_parts_fixture.h"
+
+namespace {
+
+const QString kBadName = QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
+
+class LibraryMenuTest : public ShellPartsTest {
+protected:
+    void SetUp() override {
+        ShellPartsTest::SetUp();
+        qputenv("TARNEVIK_OPEN_RUNNER",
+                recorder.install(folder.file("recorder/open")).toLocal8Bit());
+    }
+    void TearDown() override {
+        qunsetenv("TARNEVIK_OPEN_RUNNER");
+        ShellPartsTest::TearDown();
+    }
+
+    void Select(const QString& name) {
+        launcher->menulist = "0";
+        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+    }
+
+    testopener::Recorder recorder;
+};
+
+TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
+    for (const char* name : {"one", "two", "three"})
+        folder.writeWorkflow(name, {"set.x \"1\""});
+    WriteLibraryOrder({"one", "two", "three"});
+    StartLauncher();
+    {
+        PopupChooser chooser("Rename");
+        ClickAtScreen(RowOnScreen(launcher->List, 1), 3);
+        ASSERT_TRUE(chooser.waitAnswered());
+        EXPECT_EQ(chooser.items,
+                  QStringList({"Add", "Edit", "Rename", "Delete", "Open the folder", "Guide"}));
+    }
+    EXPECT_EQ(launcher->List->ListIndex(), 1);
+    EXPECT_EQ(launcher->menulist, "0");
+    EXPECT_TRUE(launcher->editnamebox->isVisible());
+    EXPECT_EQ(launcher->Text1->text(), "two");
+    launcher->Image9_Click();
+    QTest::qWait(200);  // the window manager moves the window back
+
+    // On the matches: the name comes from List2.
+    TypeKeyword("t");
+    ASSERT_EQ(launcher->List2->Rows(), QStringList({"two", "three"}));
+    {
+        PopupChooser chooser("Edit");
+        ClickAtScreen(RowOnScreen(launcher->List2, 1), 3);
+        ASSERT_TRUE(chooser.waitAnswered());
+    }
+    EXPECT_EQ(launcher->menulist, "2");
+    EXPECT_TRUE(launcher->addeditbox->isVisible());
+    EXPECT_EQ(launcher->Text7->text(), "three");
+
+    // Closed without a choice: nothing happens.
+    launcher->Image11_Click();
+    QTest::qWait(200);
+    {
+        PopupChooser chooser("");
+        ClickAtScreen(RowOnScreen(launcher->List2, 0), 3);
+        ASSERT_TRUE(chooser.waitAnswered());
+    }
+    EXPECT_TRUE(launcher->okbox->isVisible());
+    EXPECT_EQ(launcher->List2->ListIndex(), 0);
+}
+
+TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
+    folder.writeWorkflow("edit me", {"line 1", "line 2"});
+    StartLauncher();
+    engine::Run().runinfo[0] = "kept";
+    TypeKeyword("edit");
+    ClickAtScreen(RowOnScreen(launcher->List2, 0), 1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->addeditbox->isVisible(); }));
+    EXPECT_EQ(launcher->Text7->text(), "edit me");
+    EXPECT_FALSE(launcher->Text7->isEnabled());
+    EXPECT_EQ(launcher->Text4->toPlainText(), "line 1\nline 2");
+    EXPECT_EQ(launcher->editmode, "edit");
+    EXPECT_EQ(engine::Run().runinfo[0], "kept");
+}
+
+TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
+    StartLauncher();
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> script;  // none: no main.wf
+        QStringList messages;
+        QStringList opened;  // xdg-open and its address
+    };
+    const Case cases[] = {
+        {"address",
+         QByteArray("//guide:http://help.example/page?id=1\r\nset.x \"1\"\r\n"),
+         {},
+         {"xdg-open", "http://help.example/page?id=1"}},
+        {"secure address",
+         QByteArray("//guide:https://help.example/"),
+         {},
+         {"xdg-open", "https://help.example/"}},
+        {"text", QByteArray("//guide:Press F1, then 中文\r\n"), {"Press F1, then 中文"}, {}},
+        {"empty text", QByteArray("//guide:\r\n"), {""}, {}},
+        {"other comment", QByteArray("//just a note\r\n"), {"Guide does not exist"}, {}},
+        {"capital G", QByteArray("//Guide:x\r\n"), {"Guide does not exist"}, {}},
+        {"blank before guide", QByteArray("// guide:x\r\n"), {"Guide does not exist"}, {}},
+        {"no comment", QByteArray("guide:x\r\n"), {}, {}},
+        {"empty first line", QByteArray("\r\n//guide:x\r\n"), {}, {}},
+        {"empty file", QByteArray(), {}, {}},
+        {"no script", std::nullopt, {}, {}},
+        {"http but no address", QByteArray("//guide:httpd -x\r\n"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.file("config/apps/g")).removeRecursively();
+        QDir(folder.path()).mkpath("config/apps/g");
+        if (c.script)
+            folder.writeFile("config/apps/g/main.wf", *c.script);
+        launcher->List->SetRows({"g"});
+        Select("g");
+        launcher->shuoming_Click();
+        EXPECT_EQ(boxes.texts(), c.messages);
+        if (!c.messages.isEmpty() && c.messages[0] != "Guide does not exist") {
+            // A guide text: a plain box with the program's title.
+            EXPECT_EQ(boxes.seen[0].title, "Tarnevik one");
+            EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+            EXPECT_FALSE(boxes.seen[0].topmost);
+        }
+        boxes.take();
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(recorder.noneWithin(300));
+        } else {
+            const auto record = recorder.next();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->mid(1), c.opened);
+        }
+    }
+}
+
+TEST_F(LibraryMenuTest, OpenTheFolderOpensTheWorkflowsFolder) {
+    folder.writeWorkflow("mine", {"x"});
+    StartLauncher();
+    Select("mine");
+    launcher->openthisfold_Click();
+    auto record = recorder.next();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/mine/")}));
+
+    // No row: the library folder.
+    launcher->List->SetListIndex(-1);
+    launcher->openthisfold_Click();
+    record = recorder.next();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/")}));
+
+    // A row that is no folder name opens nothing outside the library.
+    launcher->List->SetRows({".."});
+    Select("..");
+    launcher->openthisfold_Click();
+    EXPECT_EQ(boxes.take(), QStringList{kBadName});
+    EXPECT_TRUE(recorder.noneWithin(300));
+}
+
+TEST_F(LibraryMenuTest, FilesDroppedOnTheCodeEditorAppendTheirPaths) {
+    folder.writeFile("plain.txt", "p");
+    folder.writeFile("target.txt", "t");
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("short.lnk")));
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("CAPS.LNK")));
+    StartLauncher();
+    launcher->addnew_Click();
+    launcher->Text4->setPlainText("start");
+    QTextCursor caret = launcher->Text4->textCursor();
+    caret.setPosition(2);
+    launcher->Text4->setTextCursor(caret);
+
+    const auto files = FileDrop({folder.file("plain.txt"), folder.file("short.lnk"),
+                                 folder.file("CAPS.LNK"), folder.file("gone.lnk")});
+    DropOn(launcher->Text4->viewport(), files.get());
+    EXPECT_EQ(launcher->Text4->toPlainText(), "start" + folder.file("plain.txt") + "\n" +
+                                                  folder.file("target.txt") + "\n" +
+                                                  folder.file("CAPS.LNK") + "\n\n");
+    EXPECT_EQ(launcher->Text4->textCursor().position(), 2);
+
+    // Text is no list of files: nothing is added.
+    const QString before = launcher->Text4->toPlainText();
+    const auto text = TextDrop("some text");
+    DropOn(launcher->Text4->viewport(), text.get());
+    EXPECT_EQ(launcher->Text4->toPlainText(), before);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDir>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "shell/hotkey_dialog.h"
+#include "shell/set_hotkey.h"
+#include "shell/tray_window.h"
+#include "tests/shell/launcher_fixture.h"
+#include "tests/shell/message_boxes.h"
+#include "tests/support/qt_print.h"
+
+class ListBox;
+
+// A launcher in this process, with its tray window, menus and hotkey loaded afresh for each
+// test; message boxes are answered (OK unless told otherwise) and recorded.
+class ShellPartsTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        sett::Unload();
+        hotkey::hotkeytext.clear();
+        sethotkey::hotkeymod = 0;
+        sethotkey::hotkeyvk = 0;
+    }
+    void TearDown() override {
+        sett::Unload();
+        LauncherTest::TearDown();
+        hotkey::Unload();
+    }
+
+    // The folder names under config/apps, sorted.
+    QStringList Workflows() const {
+        return QDir(folder.file("config/apps")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    MessageBoxes boxes;
+};
+
+// The middle of row `row` of a list, on the screen.
+QPoint RowOnScreen(ListBox* list, int row);
+// Clicks `button` (1 left, 3 right) at a point of the screen through the X server; a
+// double click with `count` 2.
+void ClickAtScreen(QPoint at, int button, int count = 1);
