@@ -134,8 +134,7 @@ void shurubox::Image2_Click() {
         return;
     }
     if (QFileInfo::exists(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name) ||
-        QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name)
-            .isSymLink()) {
+        QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name).isSymLink()) {
         Label6->setText(name + exists);
         return;
     }

@@ -68,8 +68,7 @@ void webbox::XzSet(int16_t mode, const QString& name) {
     // redirect it and install one package under another's name.
     if (WinHttpDown1->Busy() || !AcceptsPackageName(PackageName_))
         return;
-    const QString address = QStringLiteral("http://") + shell::MakerDownloadHost() +
-                            kDownloadPath +
+    const QString address = QStringLiteral("http://") + shell::MakerDownloadHost() + kDownloadPath +
                             QString::fromLatin1(QUrl::toPercentEncoding(PackageName_)) +
                             QStringLiteral(".wfp");
     const QString folder = platform::ProgramFolder() + u'/';
@@ -91,16 +90,8 @@ void webbox::XzSet(int16_t mode, const QString& name) {
 
 void webbox::WinHttpDown1_StateChanged(int16_t State) {
     static const char* const kTexts[] = {
-        "",
-        "发送请求...",
-        "获取远程文件信息...",
-        "开始接收数据...",
-        "下载被终止...",
-        "停止下载",
-        "暂停下载",
-        "连接服务器失败",
-        "发送请求失败",
-        "Download completed",
+        "",         "发送请求...", "获取远程文件信息...", "开始接收数据...", "下载被终止...",
+        "停止下载", "暂停下载",    "连接服务器失败",      "发送请求失败",    "Download completed",
     };
     const QString text = State >= 1 && State <= 9 ? QString::fromUtf8(kTexts[State]) : QString();
     if (State == 9)

@@ -43,6 +43,7 @@ public:
     void Clear() override {}
     QUrl Address() const override { return address_; }
     void PageText(const std::function<void(const QString&)>& done) override { done({}); }
+    void PageHtml(const std::function<void(const QString&)>& done) override { done({}); }
 
 private:
     QLabel* label_;
@@ -79,8 +80,8 @@ void webbox::BuildControls() {
     weia[0]->setGeometry(TwipsRect(16080, -15, 100, 8820));
     weia[1] = new QWidget(this);
     weia[1]->setGeometry(TwipsRect(15, 8715, 16170, 100));
-    for (QWidget* strip : {static_cast<QWidget*>(wei[0]), static_cast<QWidget*>(wei[1]),
-                           weia[0], weia[1]})
+    for (QWidget* strip :
+         {static_cast<QWidget*>(wei[0]), static_cast<QWidget*>(wei[1]), weia[0], weia[1]})
         shell::PaintWidget(strip, kStripColour, Qt::white);
 
     Image1 = new QLabel(this);

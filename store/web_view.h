@@ -29,8 +29,10 @@ public:
     virtual void Clear() = 0;
     // The address of the page shown.
     virtual QUrl Address() const = 0;
-    // Reads the text of the page shown and hands it to `done` (for checks and tests).
+    // Read the text (its first few megabytes), or the HTML, of the page shown and hand it
+    // to `done` (for checks and tests).
     virtual void PageText(const std::function<void(const QString&)>& done) = 0;
+    virtual void PageHtml(const std::function<void(const QString&)>& done) = 0;
 
     // Asked before the page's main frame goes to `target` (a link, a script, a form): false
     // cancels the navigation. Not asked for Navigate, Write and Clear.

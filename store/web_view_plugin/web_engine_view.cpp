@@ -42,12 +42,13 @@ public:
         pages_.remove(QString::number(count_ - 4));
         QUrl url;
         url.setScheme(QLatin1String(kPageScheme));
-        url.setPath(id);
+        url.setHost(QStringLiteral("page"));
+        url.setPath(u'/' + id);
         return url;
     }
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const auto page = pages_.constFind(job->requestUrl().path());
+        const auto page = pages_.constFind(job->requestUrl().path().mid(1));
         if (page == pages_.constEnd()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
@@ -130,6 +131,8 @@ public:
         view_ = new QWebEngineView(parent);
         page_ = new StorePage(QWebEngineProfile::defaultProfile(), *this, view_);
         page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        // The window has no title bar: page icons would be fetched for nothing.
+        page_->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         view_->setPage(page_);
         QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { ready_ = 1; });
         QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this] { ready_ = 4; });
@@ -148,6 +151,11 @@ public:
     void Clear() override { Write(QString()); }
 
     QUrl Address() const override { return page_ ? page_->url() : QUrl(); }
+
+    void PageHtml(const std::function<void(const QString&)>& done) override {
+        if (page_)
+            page_->toHtml(done);
+    }
 
     void PageText(const std::function<void(const QString&)>& done) override {
         if (page_)
@@ -178,13 +186,16 @@ public:
         if (!pages_) {
             // Before anything of the web engine is made: the shared GL context, and the
             // scheme of written pages.
+            // It lives as long as the process: the web engine may use it to its very end.
             if (!qt_gl_global_share_context()) {
-                auto* context = new QOpenGLContext(this);
+                auto* context = new QOpenGLContext;
                 context->create();
                 qt_gl_set_global_share_context(context);
             }
             QWebEngineUrlScheme scheme(kPageScheme);
-            scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+            // One host for all of them: one origin, so that every written page reuses the
+            // page process of the one before.
+            scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
             QWebEngineUrlScheme::registerScheme(scheme);
             pages_ = new PageSchemeHandler(this);
             QWebEngineProfile::defaultProfile()->installUrlSchemeHandler(kPageScheme, pages_);

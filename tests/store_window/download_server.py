@@ -83,7 +83,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_response(200)
         body = data[start:]
-        self.send_header("Content-Type", "application/octet-stream")
+        kind = "text/html" if name.endswith(".html") else "application/octet-stream"
+        self.send_header("Content-Type", kind)
         if mode != "nolength":
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()

@@ -65,7 +65,7 @@ TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
         SCOPED_TRACE(list == launcher->List ? "List" : "List2");
         const QString name = list == launcher->List ? "first" : "my.pkg.v2";
         const QString path = Package(name + ".wfp", {{"main.wf", "set.v \"1\"\r\n"},
-                                                      {"img/logo.bin", QByteArray(3000, 'x')}});
+                                                     {"img/logo.bin", QByteArray(3000, 'x')}});
         messages.texts.clear();
         Drop({path}, list);
         EXPECT_EQ(messages.texts, QStringList{"Successfully"});

@@ -123,9 +123,9 @@ TEST_F(PageChannelTest, TextsThatAreNoMarkersStayOnTheClipboard) {
     EXPECT_TRUE(Stays("##tarnevik:send#"));
     EXPECT_TRUE(store.loadimgbox->isVisible());
     // Longer texts without a marker at their very start: only the loading panel goes.
-    for (const QString& text : {QStringLiteral("##TARNEVIK:SEND##<p>x</p>"),
-                                QStringLiteral(" ##tarnevik:send##<p>x</p>"),
-                                QStringLiteral("some copied text, long enough")}) {
+    for (const QString& text :
+         {QStringLiteral("##TARNEVIK:SEND##<p>x</p>"), QStringLiteral(" ##tarnevik:send##<p>x</p>"),
+          QStringLiteral("some copied text, long enough")}) {
         store.loadimgbox->show();
         Send(text);
         EXPECT_TRUE(Stays(text));
@@ -136,14 +136,17 @@ TEST_F(PageChannelTest, TextsThatAreNoMarkersStayOnTheClipboard) {
 
 TEST_F(PageChannelTest, LargePagesArriveWhole) {
     FileCall("\"" + folder.file("none") + "\",\"\",\"html\",\"\"");
-    // Over 2 MB of text: more than a data address can carry.
-    const QString word = QStringLiteral("abcdefghij");
+    // Over 2 MB of text (hidden, so that its layout costs nothing): more than a data
+    // address can carry.
+    const QString word = QStringLiteral("abcdefghi ");
     QString body;
-    for (int i = 0; i < 300000; ++i) body += word;
-    Send("##tarnevik:send##<p>" + body + "</p><p>end</p>");
+    for (int i = 0; i < 210000; ++i)
+        body += word;
+    Send("##tarnevik:send##<p hidden>" + body + "</p><p>end</p>");
     ASSERT_TRUE(Taken());
-    EXPECT_TRUE(WaitUntil([&] { return PageText().trimmed().endsWith("end"); }));
-    EXPECT_EQ(PageText().trimmed().size(), body.size() + 5);
+    const QString expected = "<p hidden=\"\">" + body + "</p><p>end</p>";
+    ASSERT_TRUE(WaitUntil([&] { return Store().llq().ReadyState() == 4; }));
+    EXPECT_TRUE(PageHtml().contains(expected));
 }
 
 TEST_F(PageChannelTest, ClosingTheStoreWindowStopsThePolling) {

@@ -59,14 +59,22 @@ QString StoreTest::PageText() {
     return result->second;
 }
 
+QString StoreTest::PageHtml() {
+    auto result = std::make_shared<std::pair<bool, QString>>();
+    Store().llq().PageHtml([result](const QString& html) { *result = {true, html}; });
+    (void)QTest::qWaitFor([&] { return result->first; }, 5000);
+    return result->second;
+}
+
 bool StoreTest::WaitPageText(const QString& expected) {
-    return WaitUntil([&] { return PageText().trimmed() == expected; });
+    return WaitUntil(
+        [&] { return Store().llq().ReadyState() == 4 && PageText().trimmed() == expected; });
 }
 
 void StoreTest::ServeStorePage(const QString& body) {
-    server.addFile("one/workflow_in/index.html",
-                   ("<html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>")
-                       .toUtf8());
+    server.addFile(
+        "one/workflow_in/index.html",
+        ("<html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>").toUtf8());
 }
 
 void StoreTest::OpenStorePage(const QString& text) {
@@ -76,6 +84,7 @@ void StoreTest::OpenStorePage(const QString& text) {
 
 QWidget* FrontPanel(shurubox& prompt) {
     QWidget* widget = prompt.childAt(prompt.setupbox->geometry().center());
-    while (widget && widget->parentWidget() != &prompt) widget = widget->parentWidget();
+    while (widget && widget->parentWidget() != &prompt)
+        widget = widget->parentWidget();
     return widget;
 }

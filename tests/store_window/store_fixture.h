@@ -30,6 +30,7 @@ protected:
     webbox& Store();
     // The text of the page the store window shows.
     QString PageText();
+    QString PageHtml();
     // Waits until the page's text is `expected`.
     bool WaitPageText(const QString& expected);
     // Serves the store page with `body` as its HTML body.

@@ -77,8 +77,7 @@ TEST_F(StoreWindowTest, StoreImageShowsTheStorePageLaidOutAroundTheView) {
     ServeStorePage("<p>Workflow store</p>");
     OpenStorePage("Workflow store");
     webbox& store = Store();
-    EXPECT_EQ(store.llq().Address().toString(),
-              server.url("/one/workflow_in/index.html?v=0.01"));
+    EXPECT_EQ(store.llq().Address().toString(), server.url("/one/workflow_in/index.html?v=0.01"));
     EXPECT_TRUE(server.requests().contains("/one/workflow_in/index.html?v=0.01 -"));
     EXPECT_EQ(store.windowTitle(), "Tarnevik Run");
     EXPECT_TRUE(store.windowFlags() & Qt::FramelessWindowHint);
@@ -110,7 +109,11 @@ TEST_F(StoreWindowTest, StoreImageShowsTheStorePageLaidOutAroundTheView) {
 TEST_F(StoreWindowTest, HidingKeepsTheWindowSwitchesTheChannelOffAndClearsThePage) {
     ServeStorePage("<p>Workflow store</p>");
     const std::vector<std::pair<const char*, std::function<void(webbox&)>>> ways = {
-        {"Esc in the page", [](webbox& s) { PressKey("Escape"); (void)s; }},
+        {"Esc in the page",
+         [](webbox& s) {
+             PressKey("Escape");
+             (void)s;
+         }},
         {"close picture", [](webbox& s) { ClickOn(s.Image1); }},
         {"close request", [](webbox& s) { s.close(); }},
     };
@@ -118,6 +121,7 @@ TEST_F(StoreWindowTest, HidingKeepsTheWindowSwitchesTheChannelOffAndClearsThePag
         SCOPED_TRACE(what);
         OpenStorePage("Workflow store");
         webbox& store = Store();
+        ActivateThroughWindowManager(&store);
         ASSERT_TRUE(WaitFocused(&store));
         launcher->checkresout->start();
         hide(store);
@@ -173,7 +177,7 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"new\""));
-    EXPECT_FALSE(folder.exists("config/apps/pkg/extra.txt"));  // replaced whole
+    EXPECT_FALSE(folder.exists("config/apps/pkg/extra.txt"));      // replaced whole
     EXPECT_EQ(launcher->List->Rows(), (QStringList{"pkg", "a"}));  // listed once
     EXPECT_EQ(ConfigRows(), (QStringList{"pkg", "a"}));
 }
@@ -229,8 +233,8 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Error"});
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
-    EXPECT_EQ(QDir(folder.file("config/apps")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                         QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder.file("config/apps"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"pkg"});
     EXPECT_EQ(ProgramFolderFiles(), QStringList());
     EXPECT_EQ(ConfigRows(), QStringList{"pkg"});
@@ -304,8 +308,9 @@ TEST_F(StoreWindowTest, NewWindowsOpenInTheSystemBrowserForWebAddressesOnly) {
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->mid(1), (QStringList{"xdg-open", target}));
 
-    ServeStorePage("<a href=\"file:///etc/hostname\" target=\"_blank\" "
-                   "style=\"display:block;height:2000px\">File</a>");
+    ServeStorePage(
+        "<a href=\"file:///etc/hostname\" target=\"_blank\" "
+        "style=\"display:block;height:2000px\">File</a>");
     OpenStorePage("File");
     ClickPage();
     EXPECT_TRUE(recorder.noneWithin(1000));
@@ -322,7 +327,7 @@ TEST(StoreUrls, RepurlShellUrlAndSecondOccurrence) {
     };
     const RepurlCase repurls[] = {
         {"http://x/y/z", "x/", "y/z"},
-        {"abcabc", "bc", "abc"},   // the first occurrence counts
+        {"abcabc", "bc", "abc"},    // the first occurrence counts
         {"abcdef", "zz", "bcdef"},  // none: the last (6 - 0 - 2 + 1) characters
         {"ab", "abcd", ""},
         {"abc", "", "abc"},
