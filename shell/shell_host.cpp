@@ -47,6 +47,5 @@ void ShellHost::showStoreLoading() {
     webbox& store = StoreWindow(launcher_);
     store.Command1_Click();
     store.loadimgbox->show();
-    store.loadimgbox->raise();
     launcher_.checkresout->start();
 }
