@@ -37,8 +37,8 @@ public:
     // Lays the window out around the web view, centres it and shows it.
     void Command1_Click();
     // The text of `url` after the first occurrence of `kw`, whose "\" become "/" (in the
-    // caller's text too); the last characters of `url` by the position arithmetic of the
-    // original when `kw` does not occur.
+    // caller's text too). When `kw` does not occur: the last (length of url - length of kw
+    // + 1) characters.
     static QString repurl(const QVariant& url, QString& kw);
     // `url` cut after its second "#": the two parts; an empty list with fewer than two.
     static QStringList ShellUrl(const QVariant& url);

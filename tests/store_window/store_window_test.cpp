@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include "shell/store_link.h"
 #include "store/web_view.h"
 #include "store/win_http_down.h"
-#include "tests/opener/recorder.h"
 #include "tests/store_window/store_fixture.h"
 #include "tests/support/qt_print.h"
 
@@ -295,26 +295,37 @@ TEST_F(StoreWindowTest, OnlyTheStorePageAsksForPackages) {
 }
 
 TEST_F(StoreWindowTest, NewWindowsOpenInTheSystemBrowserForWebAddressesOnly) {
-    testopener::Recorder recorder;
-    const QString runner = recorder.install(folder.file("recorder"));
-    qputenv("TARNEVIK_OPEN_RUNNER", runner.toLocal8Bit());
+    // Stands in for the system's "open": records what would have been opened.
+    const QString opened = folder.file("opened.txt");
+    folder.writeFile("opener", QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n")
+                                   .arg(opened)
+                                   .toUtf8());
+    QFile::setPermissions(folder.file("opener"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TARNEVIK_OPEN_RUNNER", folder.file("opener").toLocal8Bit());
+    const auto openedLines = [&] {
+        return QString::fromUtf8(folder.readFile("opened.txt")).split('\n', Qt::SkipEmptyParts);
+    };
+
     const QString target = server.url("/elsewhere.html");
     ServeStorePage(QStringLiteral("<a href=\"%1\" target=\"_blank\" "
                                   "style=\"display:block;height:2000px\">Out</a>")
                        .arg(target));
     OpenStorePage("Out");
     ClickPage();
-    const auto record = recorder.next();
-    ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->mid(1), (QStringList{"xdg-open", target}));
+    EXPECT_TRUE(WaitUntil([&] { return !openedLines().isEmpty(); }));
+    EXPECT_EQ(openedLines(), QStringList{"xdg-open " + target});
 
-    ServeStorePage(
-        "<a href=\"file:///etc/hostname\" target=\"_blank\" "
-        "style=\"display:block;height:2000px\">File</a>");
+    // Clicked the same way, a link to a file opens nothing.
+    ServeStorePage("<a href=\"file:///etc/hostname\" target=\"_blank\" "
+                   "style=\"display:block;height:2000px\">File</a>");
     OpenStorePage("File");
     ClickPage();
-    EXPECT_TRUE(recorder.noneWithin(1000));
+    QTest::qWait(1500);
+    EXPECT_EQ(openedLines().size(), 1);
+
     EXPECT_TRUE(Store().isVisible());
+    EXPECT_EQ(Store().llq().Address().path(), "/one/workflow_in/index.html");
     qunsetenv("TARNEVIK_OPEN_RUNNER");
 }
 
