@@ -75,7 +75,8 @@ TEST_F(StoreProcess, NeitherStartUpLoadsTheWebEngine) {
     // Script mode, paused at a tip after its first line.
     const QString mark = folder.file("reached");
     const QString script = folder.writeScript(
-        "s.wf", {"set.x \"1\"", QStringLiteral("file.save \"%1\",\"x\"").arg(mark), "os.tips \"wait\""});
+        "s.wf",
+        {"set.x \"1\"", QStringLiteral("file.save \"%1\",\"x\"").arg(mark), "os.tips \"wait\""});
     Start({script});
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(mark); }, 20000));
     QTest::qWait(300);
@@ -84,7 +85,6 @@ TEST_F(StoreProcess, NeitherStartUpLoadsTheWebEngine) {
 }
 
 TEST_F(StoreProcess, FileCallInScriptModeShowsThePageTheSenderPutsOnTheClipboard) {
-    Run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
     const QString sender = folder.file("sender");
     folder.writeFile("sender",
                      "#!/bin/sh\nsleep 1\nprintf '##tarnevik:send##<p>from the sender</p>' | "
@@ -106,7 +106,11 @@ TEST_F(StoreProcess, FileCallInScriptModeShowsThePageTheSenderPutsOnTheClipboard
     // The sender's marker text is taken off the clipboard once the page is in the view.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sender + ".done"); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Run("xclip", {"-selection", "clipboard", "-o"}).isEmpty(); }, 20000));
+        [&] {
+            return Run("xclip", {"-selection", "clipboard", "-o"}).isEmpty();
+        },
+        20000))
+        << "state " << program.state() << ": " << program.readAllStandardError().toStdString();
     const QString geometry = Run("xdotool", {"getwindowgeometry", window.split('\n').first()});
     EXPECT_TRUE(geometry.contains("Geometry: 438x358")) << geometry.toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);  // the tip still holds the run

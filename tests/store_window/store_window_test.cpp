@@ -297,9 +297,9 @@ TEST_F(StoreWindowTest, OnlyTheStorePageAsksForPackages) {
 TEST_F(StoreWindowTest, NewWindowsOpenInTheSystemBrowserForWebAddressesOnly) {
     // Stands in for the system's "open": records what would have been opened.
     const QString opened = folder.file("opened.txt");
-    folder.writeFile("opener", QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n")
-                                   .arg(opened)
-                                   .toUtf8());
+    folder.writeFile(
+        "opener",
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(opened).toUtf8());
     QFile::setPermissions(folder.file("opener"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("TARNEVIK_OPEN_RUNNER", folder.file("opener").toLocal8Bit());
@@ -317,8 +317,9 @@ TEST_F(StoreWindowTest, NewWindowsOpenInTheSystemBrowserForWebAddressesOnly) {
     EXPECT_EQ(openedLines(), QStringList{"xdg-open " + target});
 
     // Clicked the same way, a link to a file opens nothing.
-    ServeStorePage("<a href=\"file:///etc/hostname\" target=\"_blank\" "
-                   "style=\"display:block;height:2000px\">File</a>");
+    ServeStorePage(
+        "<a href=\"file:///etc/hostname\" target=\"_blank\" "
+        "style=\"display:block;height:2000px\">File</a>");
     OpenStorePage("File");
     ClickPage();
     QTest::qWait(1500);
