@@ -54,6 +54,8 @@ frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     BuildControls();
     BuildEditorPanels();
     ConnectMenuImages();
+    AcceptPackageDrops();
+    BuildPageChannel();
 
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(okbox, false);
@@ -155,12 +157,6 @@ QString frmSet::ReadShortCut(const QString& path) {
     } catch (const std::exception&) {
         return {};
     }
-}
-
-void frmSet::store_Click() {
-    // The store window comes with its own unit; it is created when first needed, so that
-    // nothing of the web engine loads before the store is used. Until then the image does
-    // nothing.
 }
 
 shurubox& frmSet::Prompt() {

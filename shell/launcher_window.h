@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
+class QTimer;
 class shurubox;
 
 // The launcher window, the program's start-up window. Its load handler decides from the
@@ -44,7 +45,7 @@ public:
     // The exit routine: removes the tray icon, releases the hotkey, unloads the launcher
     // and ends the process at once, also from inside a waiting run.
     [[noreturn]] void Image7_Click();
-    // The store image: opens the store page in the store window (once that window exists).
+    // The store image: opens the store page in the store window (made on first use).
     void store_Click();
 
     // Writes the library order file config/load/config.txt from the rows of `List`, top to
@@ -54,6 +55,21 @@ public:
     // False for the empty name (no message) and for a name holding, blanks at its ends
     // aside, one of \ / : * ? " < | > (after the message "Can not exist *[\/:*?"<|>]*").
     bool checkpath(const QString& name);
+
+    // Package install by drop: a ".wfp" file dropped on either list is installed as the
+    // workflow of its base name, or the prompt asks when that workflow exists.
+    void List_OLEDragDrop(const QMimeData* data);
+    // Unpacks the package of the install text `spec` ("<path>|<name>") into
+    // config/apps/<name>, reports it, lists the name and saves the library order.
+    void SetupZip(const QString& spec);
+    // `name` becomes the top row of both lists (once) and the library order is saved.
+    void ListInstalled(const QString& name);
+
+    // The clipboard page channel: the timer (500 ms, made switched off; file.call switches
+    // it on) and its tick, which takes a marker text from the clipboard into the store
+    // window.
+    QTimer* checkresout = nullptr;
+    void checkresout_Timer();
 
     // The run road: runs the workflow `name` (config/apps/<name>/main.wf). Refused while a
     // run is running; a run paused at the prompt is dropped first.
@@ -130,6 +146,8 @@ protected:
 
 private:
     void BuildControls();
+    void AcceptPackageDrops();
+    void BuildPageChannel();
     void LoadScriptMode(const QString& commandLine);
     void LoadLauncherMode();
     void ClosingStep();

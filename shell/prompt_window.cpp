@@ -46,6 +46,7 @@ shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWi
     setFixedSize(shell::Twips(6240), shell::Twips(3045));
     shell::PaintWidget(this, kWindowColour);
     BuildControls();
+    BuildPackagePanels();
 
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(this, false);
@@ -144,6 +145,8 @@ void shurubox::Unload() {
     tipsbox->clear();
     title->clear();
     indim->clear();
+    Text4->clear();
+    Label6->clear();
     inputPanel->raise();
     if (windowFlags() & Qt::WindowStaysOnTopHint)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -45,6 +45,21 @@ public:
     // the empty text for anything that is not a list of files.
     void Text1_OLEDragDrop(const QMimeData* data);
 
+    // The package prompt (package_prompt.cpp): a package's workflow exists already. Shows
+    // the window topmost with `setupbox` in front; a run that waited for the window no
+    // longer does (it stays paused).
+    void ShowPackagePrompt();
+    // Overwrite: installs over the existing workflow (a dropped package) or downloads the
+    // store package again (a store package); then unloads.
+    void Label3_Click();
+    // Rename: brings `renamebox` to the front.
+    void Label4_Click();
+    // Rename OK: installs under the name in `Text4` when it is free and fit for a folder,
+    // else says why in `Label6` (or the name check's message) and stays.
+    void Image2_Click();
+    // Makes the window topmost, shown or not.
+    void MakeTopmost();
+
     // Controls, by their designed names. The input panel is the picture box that shares
     // the window's name.
     ClickLabel* Image1 = nullptr;
@@ -54,6 +69,17 @@ public:
     ClickLabel* Label1 = nullptr;
     QPlainTextEdit* tipsbox = nullptr;
     QLabel* indim = nullptr;
+    // The package prompt's panels: "already exists" with Overwrite and Rename, and the new
+    // name with its OK picture and a message line.
+    QWidget* setupbox = nullptr;
+    QLabel* Label2 = nullptr;
+    ClickLabel* Label3 = nullptr;
+    ClickLabel* Label4 = nullptr;
+    QWidget* renamebox = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    ClickLabel* Image2 = nullptr;
+    QLabel* Label6 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +90,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildPackagePanels();
     void ShowForPause();
 
     DragSurfaces* dragSurfaces_ = nullptr;

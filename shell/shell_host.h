@@ -5,7 +5,7 @@
 class frmSet;
 
 // The engine's view of tarnevik_one's windows: the launcher's keyword box, the prompt
-// window for the input and tip pauses, and the tray window.
+// window for the input and tip pauses, the tray window and the store window.
 class ShellHost : public engine::EngineHost {
 public:
     explicit ShellHost(frmSet& launcher) : launcher_(launcher) {}
@@ -16,6 +16,8 @@ public:
     void showTip(const QString& text) override;
     void hideLauncher() override;
     void loadTrayWindow() override;
+    void prepareStorePageView(std::optional<int> width, std::optional<int> height) override;
+    void showStoreLoading() override;
 
 private:
     frmSet& launcher_;

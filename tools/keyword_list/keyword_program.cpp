@@ -4,14 +4,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "shell/maker_hosts.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/list_window.h"
 
 namespace keywordlist {
 namespace {
-
-// The maker's web host, where the help pages live.
-constexpr char16_t kMakerWebHost[] = u"www.tarnevik.example";
 
 // The command line after the program's own path, as one text.
 QString CommandText(int argc, char** argv) {
@@ -25,7 +23,7 @@ QString CommandText(int argc, char** argv) {
 
 QString HelpPageAddress(const KeywordProgram& program) {
     return QStringLiteral("http://%1/riroza/index.html?%2")
-        .arg(QStringView(kMakerWebHost), program.helpQuery);
+        .arg(shell::MakerWebHost(), program.helpQuery);
 }
 
 int RunKeywordProgram(int argc, char** argv, const KeywordProgram& program, const Launch& launch) {

@@ -1,0 +1,144 @@
+// Installing workflow packages dropped on the launcher's lists, and listing installed
+// workflows.
+
+#include "shell/package_install.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "engine/arguments.h"
+#include "engine/filefunc.h"
+#include "engine/message_box.h"
+#include "platform/program_folder.h"
+#include "shell/launcher_window.h"
+#include "shell/library_name.h"
+#include "shell/list_box.h"
+#include "shell/prompt_window.h"
+#include "store/package_unpack.h"
+
+namespace shell {
+
+QString pendingzip;
+int16_t pendingflag = 0;
+
+QString BadNameMessage() {
+    return QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
+}
+
+}  // namespace shell
+
+namespace {
+
+QString WorkflowFolder(const QString& name) {
+    return platform::ProgramFolder() + QStringLiteral("/config/apps/") + name;
+}
+
+// Both lists take dropped files on their viewports (where a list's drops arrive) and hand
+// them to the launcher.
+class PackageDropTarget : public QObject {
+public:
+    explicit PackageDropTarget(frmSet& launcher) : QObject(&launcher), launcher_(launcher) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (drag->mimeData() && drag->mimeData()->hasUrls()) {
+                    drag->acceptProposedAction();
+                } else {
+                    drag->ignore();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                drop->acceptProposedAction();
+                launcher_.List_OLEDragDrop(drop->mimeData());
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    frmSet& launcher_;
+};
+
+}  // namespace
+
+void frmSet::AcceptPackageDrops() {
+    auto* target = new PackageDropTarget(*this);
+    for (ListBox* list : {List, List2}) {
+        list->setAcceptDrops(true);
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(target);
+    }
+}
+
+void frmSet::List_OLEDragDrop(const QMimeData* data) {
+    if (!data || data->urls().isEmpty() || !data->urls().first().isLocalFile())
+        return;
+    const QString path = data->urls().first().toLocalFile();
+    // A path holding "|" cannot travel in an install text ("<path>|<name>"): such a file
+    // is passed over like any file that is no package.
+    if (engine::GetExtension(path) != u".wfp" || path.contains(u'|'))
+        return;
+    const QString name = engine::GetBaseName(path);
+    if (!IsLibraryName(name)) {
+        engine::ShowSystemModalMessage(shell::BadNameMessage());
+        return;
+    }
+    const QString spec = path + u'|' + name;
+    const QString folder = WorkflowFolder(name);
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
+        SetupZip(spec);
+        return;
+    }
+    shell::pendingflag = 1;
+    shell::pendingzip = spec;
+    Prompt().ShowPackagePrompt();
+}
+
+// Only a package that unpacked completely is reported "Successfully", listed and saved;
+// a damaged one is reported "Error" and leaves the library as it was (a folder it began
+// is removed again; over an existing workflow the entries written stay).
+void frmSet::SetupZip(const QString& spec) {
+    QString zip, name;
+    try {
+        zip = engine::GetField(spec, QStringLiteral("|"), 0);
+        name = engine::GetField(spec, QStringLiteral("|"), 1);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!IsLibraryName(name)) {
+        engine::ShowSystemModalMessage(shell::BadNameMessage());
+        return;
+    }
+    if (!store::UnpackPackage(zip, WorkflowFolder(name))) {
+        engine::ShowSystemModalMessage(QStringLiteral("Error"));
+        return;
+    }
+    engine::ShowSystemModalMessage(QStringLiteral("Successfully"));
+    ListInstalled(name);
+}
+
+// An installed workflow is the top row of both lists. A name listed already moves there
+// instead of being listed twice.
+void frmSet::ListInstalled(const QString& name) {
+    for (ListBox* list : {List, List2}) {
+        const int selected = list->ListIndex();
+        const QString selectedRow = list->List(selected);
+        QStringList rows = list->Rows();
+        rows.removeAll(name);
+        rows.prepend(name);
+        list->SetRows(rows);
+        if (selected >= 0)
+            list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
+    }
+    ConfigSave();
+}

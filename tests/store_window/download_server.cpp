@@ -1,0 +1,100 @@
+#include "tests/store_window/download_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace storetest {
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+}  // namespace
+
+DownloadServer::DownloadServer() {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral("-u"),
+                    QStringLiteral(TARNEVIK_SOURCE_DIR "/tests/store_window/download_server.py"),
+                    root_.path()});
+    if (!process_.waitForStarted(10000))
+        return;
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(10000))
+            return;
+    }
+    port_ = process_.readLine().trimmed().toInt();
+}
+
+DownloadServer::~DownloadServer() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString DownloadServer::host() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+QString DownloadServer::url(const QString& path) const {
+    return QStringLiteral("http://") + host() + path;
+}
+
+void DownloadServer::addFile(const QString& path, const QByteArray& bytes) {
+    Write(root_.filePath(QStringLiteral("files/") + path), bytes);
+}
+
+void DownloadServer::addPackage(const QString& path,
+                                const QList<QPair<QString, QByteArray>>& files) {
+    addFile(path, MakePackage(files));
+}
+
+void DownloadServer::nextReply(const QByteArray& behaviour) {
+    Write(root_.filePath(QStringLiteral("behaviour")), behaviour);
+}
+
+QStringList DownloadServer::requests() const {
+    QFile log(root_.filePath(QStringLiteral("requests.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray MakePackage(const QList<QPair<QString, QByteArray>>& files) {
+    QTemporaryDir dir;
+    QStringList names;
+    for (const auto& [name, bytes] : files) {
+        Write(dir.filePath(QStringLiteral("src/") + name), bytes);
+        names << name;
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(dir.filePath(QStringLiteral("src")));
+    zip.start(
+        QStringLiteral("zip"),
+        QStringList{QStringLiteral("-q"), QStringLiteral("-r"), dir.filePath("p.zip")} + names);
+    if (!zip.waitForFinished(20000) || zip.exitCode() != 0)
+        return {};
+    QFile archive(dir.filePath(QStringLiteral("p.zip")));
+    return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+}
+
+QByteArray PatternBytes(int size, int seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    uint32_t state = 2463534242u + static_cast<uint32_t>(seed);
+    for (int i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+}  // namespace storetest

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace storetest {
+
+// The loopback server of download_server.py, serving files that the test puts there;
+// started for the lifetime of the object and stopped by its own process id.
+class DownloadServer {
+public:
+    DownloadServer();
+    ~DownloadServer();
+
+    bool started() const { return port_ > 0; }
+    // "127.0.0.1:<port>": what a host setting holds.
+    QString host() const;
+    // "http://127.0.0.1:<port>" followed by `path`.
+    QString url(const QString& path) const;
+
+    // Serves `bytes` at "/<path>".
+    void addFile(const QString& path, const QByteArray& bytes);
+    // Serves, at "/<path>", a package made by `zip` from `files` (relative path, contents).
+    void addPackage(const QString& path, const QList<QPair<QString, QByteArray>>& files);
+    // The next file request misbehaves: "stall N", "drop N", "norange" or "nolength".
+    void nextReply(const QByteArray& behaviour);
+    // Every GET so far, as "<path> <Range header or ->".
+    QStringList requests() const;
+
+private:
+    QTemporaryDir root_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// A zip archive made by the `zip` program from `files`.
+QByteArray MakePackage(const QList<QPair<QString, QByteArray>>& files);
+
+// Some bytes that differ from position to position (a body whose pieces cannot be mixed
+// up unnoticed).
+QByteArray PatternBytes(int size, int seed);
+
+}  // namespace storetest

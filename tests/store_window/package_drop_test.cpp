@@ -1,0 +1,225 @@
+// Packages dropped on the launcher's lists: installed as workflows, or, for a name in the
+// library, the package prompt with Overwrite and Rename. Packages are made by zip.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "engine/interpreter.h"
+#include "engine/run_state.h"
+#include "engine/text_file.h"
+#include "shell/click_label.h"
+#include "shell/list_box.h"
+#include "shell/package_install.h"
+#include "shell/prompt_window.h"
+#include "shell/store_link.h"
+#include "tests/store_window/store_fixture.h"
+#include "tests/support/qt_print.h"
+
+namespace {
+
+using storetest::MakePackage;
+
+class PackageDropTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        folder.writeWorkflow("keep", {"set.v \"keep\""});
+        WriteLibraryOrder({"keep"});
+        StartLauncher();
+    }
+
+    // A package made by zip at `relative` under the test folder (outside the library).
+    QString Package(const QString& relative, const QList<QPair<QString, QByteArray>>& files) {
+        folder.writeFile("drops/" + relative, MakePackage(files));
+        return folder.file("drops/" + relative);
+    }
+    QString SimplePackage(const QString& relative, const QByteArray& script) {
+        return Package(relative, {{"main.wf", script}});
+    }
+    void Drop(const QStringList& paths, ListBox* list = nullptr) {
+        DropOn((list ? list : launcher->List)->viewport(), FileDrop(paths).get());
+    }
+    QStringList ConfigRows() {
+        return engine::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
+    }
+    QStringList Apps() {
+        return QDir(folder.file("config/apps"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Drops a package named like the workflow "keep" and waits for the prompt.
+    shurubox& DropExisting(const QByteArray& script) {
+        Drop({SimplePackage("keep.wfp", script)});
+        shurubox& prompt = launcher->Prompt();
+        EXPECT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+        return prompt;
+    }
+
+    MessageCloser messages;
+};
+
+TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
+    for (ListBox* list : {launcher->List, launcher->List2}) {
+        SCOPED_TRACE(list == launcher->List ? "List" : "List2");
+        const QString name = list == launcher->List ? "first" : "my.pkg.v2";
+        const QString path = Package(name + ".wfp", {{"main.wf", "set.v \"1\"\r\n"},
+                                                     {"img/logo.bin", QByteArray(3000, 'x')}});
+        messages.texts.clear();
+        Drop({path}, list);
+        EXPECT_EQ(messages.texts, QStringList{"Successfully"});
+        EXPECT_EQ(folder.readFile("config/apps/" + name + "/main.wf"), "set.v \"1\"\r\n");
+        EXPECT_EQ(folder.readFile("config/apps/" + name + "/img/logo.bin"), QByteArray(3000, 'x'));
+        EXPECT_EQ(launcher->List->List(0), name);
+        EXPECT_EQ(launcher->List2->List(0), name);
+        EXPECT_EQ(ConfigRows().first(), name);
+    }
+    EXPECT_EQ(ConfigRows(), (QStringList{"my.pkg.v2", "first", "keep"}));
+}
+
+TEST_F(PackageDropTest, DropsThatCarryNoPackageDoNothing) {
+    const QString package = SimplePackage("pkg.wfp", "x\r\n");
+    folder.writeFile("drops/notes.txt", "notes");
+    const QString upper = SimplePackage("up.WFP", "x\r\n");
+    const QString mixed = SimplePackage("mx.Wfp", "x\r\n");
+    const std::vector<std::pair<const char*, std::unique_ptr<QMimeData>>> drops = [&] {
+        std::vector<std::pair<const char*, std::unique_ptr<QMimeData>>> d;
+        d.emplace_back("package second of three",
+                       FileDrop({folder.file("drops/notes.txt"), package, upper}));
+        d.emplace_back("capital extension", FileDrop({upper}));
+        d.emplace_back("mixed-case extension", FileDrop({mixed}));
+        d.emplace_back("text", TextDrop(package));
+        d.emplace_back("nothing", FileDrop({}));
+        return d;
+    }();
+    for (const auto& [what, data] : drops) {
+        SCOPED_TRACE(what);
+        DropOn(launcher->List->viewport(), data.get());
+        QTest::qWait(100);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(Apps(), QStringList{"keep"});
+        EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+        EXPECT_FALSE(launcher->Prompt().isVisible());
+    }
+}
+
+TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
+    folder.writeWorkflow("other", {"set.v \"o\""});
+    shurubox& prompt = DropExisting("set.v \"renamed\"\r\n");
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(shell::pendingflag, 1);
+    EXPECT_EQ(shell::pendingzip, folder.file("drops/keep.wfp") + "|keep");
+    EXPECT_EQ(FrontPanel(prompt), prompt.setupbox);
+    EXPECT_EQ(prompt.Label2->text(), "already exists,you can");
+    EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
+
+    ClickOn(prompt.Label4);
+    EXPECT_EQ(FrontPanel(prompt), prompt.renamebox);
+    EXPECT_TRUE(prompt.Text4->text().isEmpty());
+    ClickOn(prompt.Image2);
+    EXPECT_EQ(prompt.Label6->text(), "  already exists");
+    prompt.Text4->setText("other");
+    ClickOn(prompt.Image2);
+    EXPECT_EQ(prompt.Label6->text(), "other  already exists");
+    for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("..")}) {
+        prompt.Text4->setText(bad);
+        ClickOn(prompt.Image2);
+        ASSERT_TRUE(messages.waitFor(1));
+        EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
+        EXPECT_TRUE(prompt.isVisible());
+    }
+    EXPECT_EQ(Apps(), (QStringList{"keep", "other"}));
+
+    prompt.Text4->setText("fresh");
+    ClickOn(prompt.Image2);
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts, QStringList{"Successfully"});
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"renamed\"\r\n");
+    EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
+    EXPECT_EQ(shell::pendingzip, folder.file("drops/keep.wfp") + "|fresh");
+    EXPECT_EQ(launcher->List->Rows(), (QStringList{"fresh", "keep"}));
+
+    // The next prompt starts empty.
+    DropExisting("x\r\n");
+    ClickOn(prompt.Label4);
+    EXPECT_TRUE(prompt.Text4->text().isEmpty());
+    EXPECT_TRUE(prompt.Label6->text().isEmpty());
+}
+
+TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
+    folder.writeFile("config/apps/keep/own.txt", "the user's");
+    folder.writeFile("config/apps/keep/data.txt", "old data");
+    Drop({Package("keep.wfp", {{"main.wf", "set.v \"new\"\r\n"}, {"data.txt", "new data"}})});
+    shurubox& prompt = launcher->Prompt();
+    ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+    ClickOn(prompt.Label3);
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts, QStringList{"Successfully"});
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"new\"\r\n");
+    EXPECT_EQ(folder.readFile("config/apps/keep/data.txt"), "new data");
+    EXPECT_EQ(folder.readFile("config/apps/keep/own.txt"), "the user's");
+    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+    EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+}
+
+TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
+    for (const char* way : {"close picture", "Esc", "Enter in the new-name box"}) {
+        SCOPED_TRACE(way);
+        shurubox& prompt = DropExisting("set.v \"other\"\r\n");
+        if (QByteArray(way) == "close picture") {
+            ClickOn(prompt.Image1);
+        } else if (QByteArray(way) == "Esc") {
+            QTest::keyClick(&prompt, Qt::Key_Escape);
+        } else {
+            ClickOn(prompt.Label4);
+            prompt.Text4->setText("typed");
+            prompt.Text4->setFocus();
+            QTest::keyClick(prompt.Text4, Qt::Key_Return);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return !prompt.isVisible(); }));
+        EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
+        EXPECT_EQ(Apps(), QStringList{"keep"});
+        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
+TEST_F(PackageDropTest, DamagedPackagesAndUnfitNamesChangeNothing) {
+    folder.writeFile("drops/broken.wfp", "no zip archive here");
+    Drop({folder.file("drops/broken.wfp")});
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Error");
+    // A package whose name is only its extension: no name for a folder.
+    folder.writeFile("drops/.wfp", MakePackage({{"main.wf", "x\r\n"}}));
+    Drop({folder.file("drops/.wfp")});
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
+    // A path holding "|" cannot travel in an install text.
+    Drop({SimplePackage("a|b/pkg.wfp", "x\r\n")});
+    QTest::qWait(100);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(Apps(), QStringList{"keep"});
+    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+    EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+}
+
+TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
+    folder.writeWorkflow("ask", {"input.text \"answer\",\"Name?\"", "set.after \"1\""});
+    launcher->RunWorkflow("ask");
+    shurubox& prompt = launcher->Prompt();
+    ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+    EXPECT_EQ(FrontPanel(prompt), prompt.inputPanel);
+    ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+
+    Drop({SimplePackage("keep.wfp", "x\r\n")});
+    EXPECT_EQ(FrontPanel(prompt), prompt.setupbox);
+    EXPECT_NE(FrontPanel(prompt), prompt.inputPanel);
+    ClickOn(prompt.Image1);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+}
+
+}  // namespace
