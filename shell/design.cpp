@@ -1,14 +1,22 @@
 #include "shell/design.h"
 
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
 namespace shell {
 namespace {
 
-QFont DesignFont(const QStringList& families, double points, bool bold) {
+// The designed family when this desktop has it, else the family that stands in for it.
+// Decided once: a family the desktop lacks would otherwise send every font of that family
+// through the font configuration's substitution rules.
+QString Family(const QString& designed, const QString& standIn) {
+    return QFontDatabase::hasFamily(designed) ? designed : standIn;
+}
+
+QFont DesignFont(const QString& family, double points, bool bold) {
     QFont font;
-    font.setFamilies(families);
+    font.setFamily(family);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -17,13 +25,15 @@ QFont DesignFont(const QStringList& families, double points, bool bold) {
 }  // namespace
 
 QFont ConsolasFont(double points, bool bold) {
-    return DesignFont({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono")}, points,
-                      bold);
+    static const QString family =
+        Family(QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"));
+    return DesignFont(family, points, bold);
 }
 
 QFont YaheiFont(double points, bool bold) {
-    return DesignFont({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, points,
-                      bold);
+    static const QString family =
+        Family(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
+    return DesignFont(family, points, bold);
 }
 
 void PaintWidget(QWidget* widget, const QColor& background, const QColor& text) {

@@ -51,21 +51,7 @@ frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setWindowTitle(QStringLiteral("设置"));
     setWindowIcon(shell::ProgramIcon());
     shell::PaintWidget(this, kWindowColour);
-    BuildControls();
-    BuildEditorPanels();
-    ConnectMenuImages();
-    AcceptPackageDrops();
     BuildPageChannel();
-
-    dragSurfaces_ = new DragSurfaces(this);
-    dragSurfaces_->add(okbox, false);
-    dragSurfaces_->add(title, true);
-    dragSurfaces_->add(addeditbox, false);
-    dragSurfaces_->add(editnamebox, false);
-    connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
-        if (surface == okbox)
-            okbox_MouseDown();
-    });
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) {
@@ -77,6 +63,34 @@ frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 }
 
 frmSet::~frmSet() = default;
+
+// The controls are made when the launcher is first needed: a script-mode process, whose
+// launcher stays hidden, never pays for them (their fonts alone cost more than the rest of
+// its start-up).
+void frmSet::EnsureControls() {
+    if (okbox)
+        return;
+    BuildControls();
+    BuildEditorPanels();
+    ConnectMenuImages();
+    AcceptPackageDrops();
+
+    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_->add(okbox, false);
+    dragSurfaces_->add(title, true);
+    dragSurfaces_->add(addeditbox, false);
+    dragSurfaces_->add(editnamebox, false);
+    connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
+        if (surface == okbox)
+            okbox_MouseDown();
+    });
+}
+
+void frmSet::setVisible(bool visible) {
+    if (visible)
+        EnsureControls();
+    QWidget::setVisible(visible);
+}
 
 void frmSet::BuildControls() {
     okbox = new QWidget(this);

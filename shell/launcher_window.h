@@ -37,6 +37,13 @@ public:
     // Appends every line of the text file `file` as a row; an unreadable file adds nothing.
     static void listadd(const QString& file, QStringList& list);
     static void listadd(const QString& file, ListBox& list);
+    // Makes the controls when they do not exist yet (see launcher_window.cpp).
+    void EnsureControls();
+    // Fills `List` from the library order file; when its first row is empty (no file, an
+    // empty file, an empty first line) the workflow folders follow whatever rows were read.
+    void LoadLibraryList();
+    void setVisible(bool visible) override;
+
     // Centres the window on the screen.
     void wincenter();
     // The target of a shortcut file named "*.lnk"; "" for any other path and when the
@@ -176,4 +183,6 @@ private:
     // shown since, or when the window active before it was another window of the program.
     bool shownSinceActivation_ = false;
     bool focusLeftProgram_ = false;
+    // `List` holds the library (launcher mode, or after a script-mode install read it).
+    bool libraryLoaded_ = false;
 };

@@ -130,6 +130,10 @@ void frmSet::SetupZip(const QString& spec) {
 // An installed workflow is the top row of both lists. A name listed already moves there
 // instead of being listed twice.
 void frmSet::ListInstalled(const QString& name) {
+    // In script mode the lists were never filled: read the library first, so that saving
+    // the order keeps every workflow listed before.
+    if (!libraryLoaded_)
+        LoadLibraryList();
     for (ListBox* list : {List, List2}) {
         const int selected = list->ListIndex();
         const QString selectedRow = list->List(selected);

@@ -10,7 +10,7 @@
 #include "store/store_window.h"
 
 QString ShellHost::keywordText() {
-    return launcher_.Text8->text();
+    return launcher_.Text8 ? launcher_.Text8->text() : QString();
 }
 
 QString ShellHost::promptInputText() {

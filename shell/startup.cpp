@@ -78,6 +78,7 @@ void frmSet::LoadLauncherMode() {
     run.runinfo[1] = engine::kLauncherMode;
     run.runrange[2] = 0;
 
+    EnsureControls();
     resize(okbox->size());
     for (QWidget* panel : {okbox, editnamebox, addeditbox})
         panel->move(0, 0);
@@ -85,18 +86,7 @@ void frmSet::LoadLauncherMode() {
     addeditbox->hide();
     wincenter();
 
-    // The library order; when its first row is empty (no file, an empty file, an empty
-    // first line) the workflow folders follow whatever rows were read.
-    QStringList rows;
-    listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
-    if (rows.isEmpty() || rows.first().isEmpty()) {
-        try {
-            engine::ListSubfolders(rows, folder + QStringLiteral("/config/apps/"));
-        } catch (const std::exception&) {
-            // A library folder that cannot be read adds no rows.
-        }
-    }
-    List->SetRows(rows);
+    LoadLibraryList();
     run.runrange[0] = 0;
 
     sett::Load();
@@ -110,8 +100,27 @@ void frmSet::LoadLauncherMode() {
     // for it here.
 }
 
-// Both modes: the close icons of the library editor's panels take the hotkey dialog's.
+void frmSet::LoadLibraryList() {
+    EnsureControls();
+    const QString folder = platform::ProgramFolder();
+    QStringList rows;
+    listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
+    if (rows.isEmpty() || rows.first().isEmpty()) {
+        try {
+            engine::ListSubfolders(rows, folder + QStringLiteral("/config/apps/"));
+        } catch (const std::exception&) {
+            // A library folder that cannot be read adds no rows.
+        }
+    }
+    List->SetRows(rows);
+    libraryLoaded_ = true;
+}
+
+// Both modes: the close icons of the library editor's panels take the hotkey dialog's. In
+// script mode the launcher's controls are not made at all, so nothing takes a picture.
 void frmSet::ClosingStep() {
+    if (!okbox)
+        return;
     Image9->setPixmap(hotkey::Image1());
     Image11->setPixmap(hotkey::Image1());
 }

@@ -198,3 +198,22 @@ TEST(SingleInstance, OneLockPerProgramFolderWhateverItsSpelling) {
 }
 
 }  // namespace
+
+namespace {
+
+// Script mode never makes the launcher's controls nor reads the library; a workflow
+// installed from the store window there must still keep every workflow of the order file.
+TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
+    WriteLibraryOrder({"first", "second"});
+    launcher = std::make_unique<frmSet>();
+    host = std::make_unique<ShellHost>(*launcher);
+    engine::SetHost(host.get());
+    EXPECT_EQ(launcher->List, nullptr);  // nothing of the launcher is made up front
+    EXPECT_EQ(host->keywordText(), QString());
+
+    launcher->ListInstalled("fresh");
+    EXPECT_EQ(folder.readFile("config/load/config.txt"), "fresh\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(launcher->List->Rows(), (QStringList{"fresh", "first", "second"}));
+}
+
+}  // namespace
