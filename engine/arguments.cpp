@@ -29,14 +29,16 @@ namespace {
 // Splits at every occurrence of a separator. The empty separator is "held" by every
 // non-empty text and leaves it as one field.
 bool HoldsSeparator(const QString& text, const QString& separator) {
-    if (separator.isEmpty()) return !text.isEmpty();
+    if (separator.isEmpty())
+        return !text.isEmpty();
     return text.contains(separator);
 }
 
 QString FieldAt(const QString& text, const QString& separator, int index, const char* origin) {
     const QStringList fields =
         separator.isEmpty() ? QStringList{text} : text.split(separator, Qt::KeepEmptyParts);
-    if (index < 0 || index >= fields.size()) OutOfRange(origin);
+    if (index < 0 || index >= fields.size())
+        OutOfRange(origin);
     return fields.at(index);
 }
 
@@ -56,31 +58,40 @@ QString ExpandOs(const QString& rest) {
             return {};
         }
     }
-    if (rest == u"path_pfold") return ParentFolder(Run().runinfo[0]);
+    if (rest == u"path_pfold")
+        return ParentFolder(Run().runinfo[0]);
     if (rest == u"path_ppfold") {
         QString folder = ParentFolder(Run().runinfo[0]);
         return ParentFolder(folder);
     }
     if (rest == u"path_package")
         return platform::ProgramFolder() + QStringLiteral("/config/apps/") + Run().curapp;
-    if (rest == u"path_package_name") return Run().curapp;
-    if (rest == u"path_desktop") return platform::DesktopFolder();
+    if (rest == u"path_package_name")
+        return Run().curapp;
+    if (rest == u"path_desktop")
+        return platform::DesktopFolder();
     return {};
 }
 
 QString ExpandMe(const QString& rest) {
-    if (rest == u"text_input") return Host().promptInputText();
-    if (rest == u"drag") return Run().dragfile;
-    if (rest == u"drag_text") return ReadTextFile(Run().dragfile, 0);
+    if (rest == u"text_input")
+        return Host().promptInputText();
+    if (rest == u"drag")
+        return Run().dragfile;
+    if (rest == u"drag_text")
+        return ReadTextFile(Run().dragfile, 0);
     if (rest.startsWith(u"enter_input")) {
         const QString typed = TextAfterFirstSpace(Host().keywordText());
         const QString last = rest.mid(rest.lastIndexOf(u'_') + 1);
-        if (last == u"input") return typed;
+        if (last == u"input")
+            return typed;
         try {
             const int n = ToInt32(last);
-            if (typed.isEmpty()) return {};  // an empty text has no fields at all
+            if (typed.isEmpty())
+                return {};  // an empty text has no fields at all
             const QStringList fields = typed.split(u',', Qt::KeepEmptyParts);
-            if (n - 1 < 0 || n - 1 >= fields.size()) return {};
+            if (n - 1 < 0 || n - 1 >= fields.size())
+                return {};
             return fields.at(n - 1);
         } catch (const ScriptError&) {
             return {};
@@ -92,7 +103,8 @@ QString ExpandMe(const QString& rest) {
 }  // namespace
 
 QString GetField(const QString& text, const QString& separator, int index) {
-    if (!HoldsSeparator(text, separator)) return text;
+    if (!HoldsSeparator(text, separator))
+        return text;
     return FieldAt(text, separator, index, "GetField");
 }
 
@@ -121,12 +133,14 @@ QString EvaluateArgument(const QString& token, int mode) {
     if (token.isEmpty()) {
         return {};
     } else if (token.startsWith(u'"') && token.endsWith(u'"')) {
-        if (token.size() < 2) BadToken(token);  // a lone double quote
+        if (token.size() < 2)
+            BadToken(token);  // a lone double quote
         value = token.mid(1, token.size() - 2);
     } else if (token.endsWith(u')')) {
         QString t = token;
         const qsizetype p = t.indexOf(u"+(");
-        if (p < 0) BadToken(token);
+        if (p < 0)
+            BadToken(token);
         const qsizetype close = t.indexOf(u')', p);
         const QString list = t.mid(p + 2, close - (p + 2));
         const QString placeholder = QStringLiteral("+?+");
@@ -135,12 +149,14 @@ QString EvaluateArgument(const QString& token, int mode) {
         } else {
             for (const QString& item : list.split(u'+')) {
                 const qsizetype at = t.indexOf(placeholder);
-                if (at < 0) continue;
+                if (at < 0)
+                    continue;
                 t.replace(at, placeholder.size(), ExpandVariable(item, mode));
             }
         }
         const qsizetype cut = t.indexOf(u"+(");
-        if (cut < 0) BadToken(token);
+        if (cut < 0)
+            BadToken(token);
         value = t.left(cut);
     } else {
         value = ExpandVariable(token, mode);
@@ -151,18 +167,24 @@ QString EvaluateArgument(const QString& token, int mode) {
 
 QString ExpandVariable(const QString& name, int mode) {
     const qsizetype dot = name.indexOf(u'.');
-    if (dot < 0) return {};
+    if (dot < 0)
+        return {};
     const QStringView prefix = QStringView(name).left(dot + 1);
     const QString rest = name.mid(dot + 1);
-    if (prefix == u"os.") return ExpandOs(rest);
+    if (prefix == u"os.")
+        return ExpandOs(rest);
     if (prefix == u"set.") {
-        if (vardict().Exists(rest)) return vardict().Item(rest);
+        if (vardict().Exists(rest))
+            return vardict().Item(rest);
         return mode == 1 ? rest : QString();
     }
-    if (prefix == u"str.") return rest == u"r" ? QStringLiteral("\r\n") : QString();
-    if (prefix == u"me.") return ExpandMe(rest);
+    if (prefix == u"str.")
+        return rest == u"r" ? QStringLiteral("\r\n") : QString();
+    if (prefix == u"me.")
+        return ExpandMe(rest);
     if (prefix == u"mouse.") {
-        if (rest != u"xy") return {};
+        if (rest != u"xy")
+            return {};
         try {
             return GetCursorXY();
         } catch (const std::exception&) {

@@ -1,9 +1,9 @@
 #include "engine/filefunc.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 #include "engine/run_state.h"
 #include "engine/script_error.h"
@@ -20,7 +20,8 @@ qsizetype LastSeparator(const QString& path) {
 
 bool IsHiddenName(const QString& path) {
     QString name = path;
-    while (name.endsWith(u'/') && name.size() > 1) name.chop(1);
+    while (name.endsWith(u'/') && name.size() > 1)
+        name.chop(1);
     return QFileInfo(name).fileName().startsWith(u'.');
 }
 
@@ -38,17 +39,22 @@ QString GetFileName(QString& path) {
 QString GetParentPath(QString& path, int mode) {
     path.replace(u'\\', u'/');
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) return {};
-    if (mode == 0) return path.left(slash + 1);
-    if (mode == 1) return path.left(slash);
+    if (slash < 0)
+        return {};
+    if (mode == 0)
+        return path.left(slash + 1);
+    if (mode == 1)
+        return path.left(slash);
     return {};
 }
 
 QString GetLinkTarget(const QString& path) {
     QFileInfo info(path);
     const bool exists = info.exists() || info.isSymLink();
-    if (!exists || IsHiddenName(path) || !path.endsWith(u".lnk")) return {};
-    if (auto target = platform::ReadShortcutTarget(path)) return *target;
+    if (!exists || IsHiddenName(path) || !path.endsWith(u".lnk"))
+        return {};
+    if (auto target = platform::ReadShortcutTarget(path))
+        return *target;
     FileFailure(kPathAccess, QStringLiteral("GetLinkTarget"),
                 QStringLiteral("The shortcut %1 cannot be read").arg(path));
 }
@@ -56,8 +62,10 @@ QString GetLinkTarget(const QString& path) {
 QString GetBaseName(const QString& path) {
     const qsizetype sep = LastSeparator(path);
     const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0) return path.mid(sep + 1);
-    if (dot < sep) return {};
+    if (dot < 0)
+        return path.mid(sep + 1);
+    if (dot < sep)
+        return {};
     return path.mid(sep + 1, dot - sep - 1);
 }
 
@@ -68,7 +76,8 @@ QString GetExtension(const QString& path) {
 
 void ListSubfolders(QStringList& list, const QString& folder) {
     QFileInfo info(folder);
-    if (!info.exists()) return;
+    if (!info.exists())
+        return;
     if (!info.isDir()) {
         FileFailure(kPathNotFound, QStringLiteral("ListSubfolders"),
                     QStringLiteral("%1 is no folder").arg(folder));
@@ -82,26 +91,31 @@ void ListSubfolders(QStringList& list, const QString& folder) {
     QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().startsWith(u'.')) continue;
+        if (it.fileName().startsWith(u'.'))
+            continue;
         list.append(it.fileName());
     }
 }
 
 QString ResolvePackagePath(QString& path) {
     path.replace(u'\\', u'/');
-    if (!path.startsWith(u"_p")) return path;
+    if (!path.startsWith(u"_p"))
+        return path;
     const auto parts = SplitAtFirst(path, QStringLiteral("/"));
-    if (!parts) return {};
+    if (!parts)
+        return {};
     const auto& [head, tail] = *parts;
     const RunState& run = Run();
     const QString workflow =
         platform::ProgramFolder() + QStringLiteral("/config/apps/") + run.curapp;
     if (head == u"_pfold_") {
-        if (!run.curapp.isEmpty()) return workflow + u'/' + tail;
+        if (!run.curapp.isEmpty())
+            return workflow + u'/' + tail;
         return GetParentPath(Run().runinfo[0], 1) + u'/' + tail;
     }
     if (head == u"_ppfold_") {
-        if (!run.curapp.isEmpty()) return workflow + u'/' + tail;
+        if (!run.curapp.isEmpty())
+            return workflow + u'/' + tail;
         QString folder = GetParentPath(Run().runinfo[0], 1);
         return GetParentPath(folder, 1) + u'/' + tail;
     }
@@ -111,18 +125,22 @@ QString ResolvePackagePath(QString& path) {
 std::optional<std::pair<QString, QString>> SplitAtFirst(const QString& text,
                                                         const QString& separator) {
     const qsizetype at = text.indexOf(separator);
-    if (at < 0) return std::nullopt;
+    if (at < 0)
+        return std::nullopt;
     return std::make_pair(text.left(at), text.mid(at + separator.size()));
 }
 
 QString ReadTextFile(const QString& path, int mode) {
     const auto lines = ReadLines(path);
-    if (!lines) return {};
+    if (!lines)
+        return {};
     QString out;
     if (mode == 0) {
-        for (const QString& line : *lines) out += line;
+        for (const QString& line : *lines)
+            out += line;
     } else if (mode == 1) {
-        for (const QString& line : *lines) out += line + QStringLiteral("\r\n");
+        for (const QString& line : *lines)
+            out += line + QStringLiteral("\r\n");
     }
     return out;
 }
@@ -168,13 +186,16 @@ void WriteTextFile(int mode, const QString& path, const QString& text) {
 }
 
 void FolderAction(const QString& action, const QString& path) {
-    if (action != u"delfold" || path.isEmpty() || IsHiddenName(path)) return;
-    struct stat st{};
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (action != u"delfold" || path.isEmpty() || IsHiddenName(path))
+        return;
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
     const QString target = QFileInfo(path).canonicalFilePath();
     const QString library =
         QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps")).canonicalFilePath();
-    if (target.isEmpty() || target == library || target == u"/") return;
+    if (target.isEmpty() || target == library || target == u"/")
+        return;
     // QDir::removeRecursively removes symbolic links themselves and never descends into them.
     QDir(path).removeRecursively();
 }

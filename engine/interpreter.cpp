@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-int g_depth = 0;         // calls of opendo under way
-bool g_paused = false;   // a pause statement has returned; set until the next run starts
+int g_depth = 0;                // calls of opendo under way
+bool g_paused = false;          // a pause statement has returned; set until the next run starts
 bool g_resumeRecorded = false;  // the innermost call of a pause has stored the resume line
 
 // A loop that the current call has entered: its first body line and its spec.
@@ -36,7 +36,8 @@ bool Tracing() {
 void EndOfRun() {
     vardict().removeAll();
     g_paused = false;
-    if (Run().runinfo[1] == kScriptMode) Host().endProcess(0);
+    if (Run().runinfo[1] == kScriptMode)
+        Host().endProcess(0);
 }
 
 // The input pause of `input.text` and `me.text_input`: field 1 is the title, field 0 the
@@ -53,21 +54,25 @@ void InputPause(const QString& args) {
 void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
     const QString f0 = GetArgument(spec, kComma, 0, 1);
     const QString f1 = GetArgument(spec, kComma, 1, 1);
-    if (f0 != u"count") return;
+    if (f0 != u"count")
+        return;
     const double n = ToNumber(f1);
     if (n > 0) {
         const std::int32_t lastPass = ToInt32(n - 2);
         for (std::int32_t k = 0; k <= lastPass && k >= 0; ++k) {
             opendo(bodyStart, bodyEnd);
-            if (g_paused) return;
-            if (k == INT32_MAX) break;
+            if (g_paused)
+                return;
+            if (k == INT32_MAX)
+                break;
         }
     }
 }
 
 Handler HandlerFor(QStringView word) {
     for (const DispatchEntry& entry : DispatchTable()) {
-        if (word == entry.word) return entry.handler;
+        if (word == entry.word)
+            return entry.handler;
     }
     return [](const QString&, const QString&) {};
 }
@@ -78,7 +83,8 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
     RunState& run = Run();
     if (word == u"os") {
         HandlerFor(u"os")(sub, args);
-        if (sub == u"tips") g_paused = true;
+        if (sub == u"tips")
+            g_paused = true;
         return;
     }
     if (word == u"while") {
@@ -87,10 +93,12 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
             loops.append({line + 1, args});
         } else if (sub == u"end") {
             run.runrange[1] = line - 1;
-            if (loops.isEmpty()) return;  // a stray end repeats nothing
+            if (loops.isEmpty())
+                return;  // a stray end repeats nothing
             const OpenLoop loop = loops.takeLast();
             RunWhileLoop(loop.spec, loop.bodyStart, line - 1);
-            if (g_paused) return;
+            if (g_paused)
+                return;
             run.runrange[0] = line;
             run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
         }
@@ -144,13 +152,15 @@ std::array<DispatchEntry, 12>& DispatchTable() {
 }
 
 RunPhase CurrentPhase() {
-    if (g_depth > 0) return RunPhase::Running;
+    if (g_depth > 0)
+        return RunPhase::Running;
     return g_paused ? RunPhase::Paused : RunPhase::Idle;
 }
 
 void opendo(int first, int last) {
     RunState& run = Run();
-    if (g_depth == 0) g_paused = g_resumeRecorded = false;  // a start or resume ends a pause
+    if (g_depth == 0)
+        g_paused = g_resumeRecorded = false;  // a start or resume ends a pause
     struct Depth {
         Depth() { ++g_depth; }
         ~Depth() { --g_depth; }
@@ -162,7 +172,8 @@ void opendo(int first, int last) {
     }
     QVector<OpenLoop> loops;
     for (int i = first; i <= last; ++i) {
-        if (i < 0 || i >= run.runlist.size()) break;
+        if (i < 0 || i >= run.runlist.size())
+            break;
         const QString line = run.runlist.at(i);
         if (!line.isEmpty() && !line.startsWith(u"//")) {
             const qsizetype blank = line.indexOf(u' ');
@@ -182,13 +193,15 @@ void opendo(int first, int last) {
             }
             args.replace(QStringLiteral("_,_"), kCommaMarker);
 
-            if (Tracing()) std::fprintf(stderr, "tarnevik: line %d: %s\n", i, qPrintable(line));
+            if (Tracing())
+                std::fprintf(stderr, "tarnevik: line %d: %s\n", i, qPrintable(line));
             try {
                 WaitMs(10.0);
                 Dispatch(word, sub, args, i, loops);
             } catch (const std::exception& e) {
                 // The statement is abandoned at its failing step; the run goes on.
-                if (Tracing()) std::fprintf(stderr, "tarnevik: line %d abandoned: %s\n", i, e.what());
+                if (Tracing())
+                    std::fprintf(stderr, "tarnevik: line %d abandoned: %s\n", i, e.what());
             }
             if (g_paused) {
                 // Only the call in which the pause happened records the resume line; the
@@ -200,7 +213,8 @@ void opendo(int first, int last) {
                 return;
             }
         }
-        if (i == run.runlist.size() - 1) EndOfRun();
+        if (i == run.runlist.size() - 1)
+            EndOfRun();
     }
 }
 
@@ -209,6 +223,8 @@ void ResumeRun() {
     opendo(run.runrange[0], static_cast<int>(run.runlist.size()) - 1);
 }
 
-void DropPausedRun() { g_paused = g_resumeRecorded = false; }
+void DropPausedRun() {
+    g_paused = g_resumeRecorded = false;
+}
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 [[noreturn]] void Mismatch(const QString& text) {
     throw ScriptError(kTypeMismatch, QStringLiteral("ToNumber"),
@@ -20,20 +22,27 @@ bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsDecimal(QStringView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
     qsizetype digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128)
+        ++i, ++digits;
     if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && s[i].unicode() < 128 && s[i].isDigit()) ++i, ++digits;
+        while (i < n && s[i].unicode() < 128 && s[i].isDigit())
+            ++i, ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0)
+        return false;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
         qsizetype exp = 0;
-        while (i < n && s[i].unicode() < 128 && s[i].isDigit()) ++i, ++exp;
-        if (exp == 0) return false;
+        while (i < n && s[i].unicode() < 128 && s[i].isDigit())
+            ++i, ++exp;
+        if (exp == 0)
+            return false;
     }
     return i == n;
 }
@@ -42,10 +51,13 @@ bool IsDecimal(QStringView s) {
 
 double ToNumber(const QString& text) {
     qsizetype a = 0, b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
+    while (a < b && IsBlank(text[a]))
+        ++a;
+    while (b > a && IsBlank(text[b - 1]))
+        --b;
     QStringView core = QStringView(text).mid(a, b - a);
-    if (!IsDecimal(core)) Mismatch(text);
+    if (!IsDecimal(core))
+        Mismatch(text);
     bool ok = false;
     double value = core.toDouble(&ok);  // QString::toDouble always uses the C locale
     if (!ok || !std::isfinite(value)) {
@@ -57,9 +69,11 @@ double ToNumber(const QString& text) {
 double RoundHalfEven(double value) {
     // nearbyint rounds in the current mode; the default mode is to nearest, ties to even.
     const int saved = std::fegetround();
-    if (saved != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+    if (saved != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
     double r = std::nearbyint(value);
-    if (saved != FE_TONEAREST) std::fesetround(saved);
+    if (saved != FE_TONEAREST)
+        std::fesetround(saved);
     return r;
 }
 
@@ -79,7 +93,11 @@ std::int32_t ToInt32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
-std::int16_t ToInt16(const QString& text) { return ToInt16(ToNumber(text)); }
-std::int32_t ToInt32(const QString& text) { return ToInt32(ToNumber(text)); }
+std::int16_t ToInt16(const QString& text) {
+    return ToInt16(ToNumber(text));
+}
+std::int32_t ToInt32(const QString& text) {
+    return ToInt32(ToNumber(text));
+}
 
 }  // namespace engine

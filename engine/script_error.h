@@ -23,7 +23,9 @@ enum ErrorCode : int {
 class ScriptError : public std::exception {
 public:
     ScriptError(int code, QString origin, QString reason)
-        : code_(code), origin_(std::move(origin)), reason_(std::move(reason)),
+        : code_(code),
+          origin_(std::move(origin)),
+          reason_(std::move(reason)),
           what_(reason_.toUtf8()) {}
 
     int code() const { return code_; }

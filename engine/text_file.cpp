@@ -10,9 +10,11 @@ namespace engine {
 QString DecodeText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);  // the default flags drop a leading BOM
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     QStringDecoder gb18030("GB18030");
-    if (gb18030.isValid()) return gb18030.decode(bytes);
+    if (gb18030.isValid())
+        return gb18030.decode(bytes);
     return QString::fromLatin1(bytes);
 }
 
@@ -24,33 +26,42 @@ QStringList SplitLines(const QString& text) {
         qsizetype lf = text.indexOf(u'\n', start);
         qsizetype end = lf < 0 ? n : lf;
         qsizetype stop = end;
-        if (lf >= 0 && stop > start && text[stop - 1] == u'\r') --stop;
+        if (lf >= 0 && stop > start && text[stop - 1] == u'\r')
+            --stop;
         lines.append(text.mid(start, stop - start));
-        if (lf < 0) break;
+        if (lf < 0)
+            break;
         start = lf + 1;
     }
     return lines;
 }
 
 std::optional<QStringList> ReadLines(const QString& path) {
-    if (path.isEmpty() || QFileInfo(path).isDir()) return std::nullopt;
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     return SplitLines(DecodeText(file.readAll()));
 }
 
 bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error) {
     const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
     auto fail = [&](const QString& reason) {
-        if (error) *error = reason;
+        if (error)
+            *error = reason;
         return false;
     };
-    if (path.isEmpty()) return fail(QStringLiteral("no file name"));
-    if (QFileInfo(path).isDir()) return fail(QStringLiteral("%1 is a folder").arg(path));
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(path));
     if (mode == WriteMode::Append) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return fail(file.errorString());
-        if (file.write(bytes) != bytes.size()) return fail(file.errorString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return fail(file.errorString());
+        if (file.write(bytes) != bytes.size())
+            return fail(file.errorString());
         return true;
     }
     // Written beside the old file and renamed into place, so a failed write keeps the old
@@ -58,12 +69,14 @@ bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString
     // file), the file is written directly.
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return fail(file.errorString());
     }
-    if (!file.commit()) return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }
 

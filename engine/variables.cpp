@@ -7,10 +7,16 @@ VarDict& vardict() {
     return dict;
 }
 
-void CreateVarDictionary() { vardict().removeAll(); }
+void CreateVarDictionary() {
+    vardict().removeAll();
+}
 
-void SetVariable(const QString& name, const QString& value) { vardict().Set(name, value); }
+void SetVariable(const QString& name, const QString& value) {
+    vardict().Set(name, value);
+}
 
-QString GetVariable(const QString& name) { return vardict().Item(name); }
+QString GetVariable(const QString& name) {
+    return vardict().Item(name);
+}
 
 }  // namespace engine

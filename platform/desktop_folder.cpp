@@ -4,6 +4,8 @@
 
 namespace platform {
 
-QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString DesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 
 }  // namespace platform

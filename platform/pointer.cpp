@@ -11,7 +11,8 @@ namespace platform::pointer {
 
 bool Position(int* x, int* y) {
     Display* d = x11::Connection();
-    if (!d) return false;
+    if (!d)
+        return false;
     Window root_return, child;
     int wx, wy;
     unsigned int mask;
@@ -20,19 +21,25 @@ bool Position(int* x, int* y) {
 
 void MoveTo(int x, int y) {
     Display* d = x11::Connection();
-    if (!d) return;
+    if (!d)
+        return;
     XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
     XSync(d, False);
 }
 
 static void SendButton(Button button, bool down) {
     Display* d = x11::Connection();
-    if (!d) return;
+    if (!d)
+        return;
     XTestFakeButtonEvent(d, static_cast<unsigned int>(button), down ? True : False, CurrentTime);
     XSync(d, False);
 }
 
-void Press(Button button) { SendButton(button, true); }
-void Release(Button button) { SendButton(button, false); }
+void Press(Button button) {
+    SendButton(button, true);
+}
+void Release(Button button) {
+    SendButton(button, false);
+}
 
 }  // namespace platform::pointer

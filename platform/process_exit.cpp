@@ -15,7 +15,9 @@ std::vector<std::function<void()>>& Hooks() {
 }
 }  // namespace
 
-void AddExitHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+void AddExitHook(std::function<void()> hook) {
+    Hooks().push_back(std::move(hook));
+}
 
 void EndProcessNow(int status) {
     for (auto& hook : Hooks()) {

@@ -11,10 +11,13 @@ QString& Override() {
 }  // namespace
 
 QString ProgramFolder() {
-    if (!Override().isEmpty()) return Override();
+    if (!Override().isEmpty())
+        return Override();
     return QCoreApplication::applicationDirPath();
 }
 
-void SetProgramFolderForTesting(const QString& folder) { Override() = folder; }
+void SetProgramFolderForTesting(const QString& folder) {
+    Override() = folder;
+}
 
 }  // namespace platform

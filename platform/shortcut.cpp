@@ -28,24 +28,29 @@ std::uint16_t U16(const QByteArray& d, qsizetype at) {
 QString DecodeAnsi(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     QStringDecoder gb("GB18030");
     return gb.isValid() ? QString(gb.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
 std::optional<QString> AnsiString(const QByteArray& d, qsizetype at, qsizetype end) {
-    if (at < 0 || at >= end) return std::nullopt;
+    if (at < 0 || at >= end)
+        return std::nullopt;
     qsizetype stop = d.indexOf('\0', at);
-    if (stop < 0 || stop >= end) return std::nullopt;
+    if (stop < 0 || stop >= end)
+        return std::nullopt;
     return DecodeAnsi(d.mid(at, stop - at));
 }
 
 std::optional<QString> UnicodeString(const QByteArray& d, qsizetype at, qsizetype end) {
-    if (at < 0 || at >= end) return std::nullopt;
+    if (at < 0 || at >= end)
+        return std::nullopt;
     QString out;
     for (qsizetype i = at; i + 1 < end; i += 2) {
         char16_t c = U16(d, i);
-        if (c == 0) return out;
+        if (c == 0)
+            return out;
         out.append(QChar(c));
     }
     return std::nullopt;
@@ -54,28 +59,34 @@ std::optional<QString> UnicodeString(const QByteArray& d, qsizetype at, qsizetyp
 }  // namespace
 
 std::optional<QString> ParseShellLink(const QByteArray& d) {
-    if (d.size() < 0x4C || U32(d, 0) != 0x4C) return std::nullopt;
+    if (d.size() < 0x4C || U32(d, 0) != 0x4C)
+        return std::nullopt;
     const std::uint32_t flags = U32(d, 0x14);
     qsizetype pos = 0x4C;
     if (flags & 0x1) {
-        if (pos + 2 > d.size()) return std::nullopt;
+        if (pos + 2 > d.size())
+            return std::nullopt;
         pos += 2 + U16(d, pos);
     }
-    if (!(flags & 0x2) || pos + 28 > d.size()) return std::nullopt;
+    if (!(flags & 0x2) || pos + 28 > d.size())
+        return std::nullopt;
     const qsizetype info = pos;
     const qsizetype infoSize = U32(d, info);
     const qsizetype headerSize = U32(d, info + 4);
     const std::uint32_t infoFlags = U32(d, info + 8);
     const qsizetype end = info + infoSize;
-    if (infoSize < 28 || end > d.size() || !(infoFlags & 0x1)) return std::nullopt;
+    if (infoSize < 28 || end > d.size() || !(infoFlags & 0x1))
+        return std::nullopt;
     if (headerSize >= 0x24 && info + 0x24 <= end) {
         auto base = UnicodeString(d, info + U32(d, info + 0x1C), end);
         auto suffix = UnicodeString(d, info + U32(d, info + 0x20), end);
-        if (base && !base->isEmpty()) return *base + suffix.value_or(QString());
+        if (base && !base->isEmpty())
+            return *base + suffix.value_or(QString());
     }
     auto base = AnsiString(d, info + U32(d, info + 0x10), end);
     auto suffix = AnsiString(d, info + U32(d, info + 0x18), end);
-    if (!base || base->isEmpty()) return std::nullopt;
+    if (!base || base->isEmpty())
+        return std::nullopt;
     return *base + suffix.value_or(QString());
 }
 
@@ -83,13 +94,16 @@ std::optional<QString> ReadShortcutTarget(const QString& path) {
     QFileInfo info(path);
     if (info.isSymLink()) {
         QString target = info.symLinkTarget();
-        if (target.isEmpty()) return std::nullopt;
+        if (target.isEmpty())
+            return std::nullopt;
         return target;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     // A shell link is small; refuse to read anything large into memory.
-    if (file.size() > (1 << 20)) return std::nullopt;
+    if (file.size() > (1 << 20))
+        return std::nullopt;
     return ParseShellLink(file.readAll());
 }
 

@@ -18,13 +18,16 @@ WaitableTimer::WaitableTimer() {
 }
 
 WaitableTimer::~WaitableTimer() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0)
+        close(fd_);
 }
 
 bool WaitableTimer::arm(std::int64_t nanoseconds) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+        return false;
     fired_ = false;
-    if (nanoseconds < 1) nanoseconds = 1;  // an all-zero it_value would disarm the timer
+    if (nanoseconds < 1)
+        nanoseconds = 1;  // an all-zero it_value would disarm the timer
     itimerspec spec{};
     spec.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
     spec.it_value.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
@@ -32,14 +35,17 @@ bool WaitableTimer::arm(std::int64_t nanoseconds) {
 }
 
 bool WaitableTimer::expired() {
-    if (fired_) return true;
-    if (fd_ < 0) return false;
+    if (fired_)
+        return true;
+    if (fd_ < 0)
+        return false;
     std::uint64_t count = 0;
     ssize_t n;
     do {
         n = read(fd_, &count, sizeof count);
     } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(sizeof count) && count > 0) fired_ = true;
+    if (n == static_cast<ssize_t>(sizeof count) && count > 0)
+        fired_ = true;
     return fired_;
 }
 

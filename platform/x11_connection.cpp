@@ -39,16 +39,20 @@ Display* Connection() {
 
 void Flush() {
     // Only a connection that exists is flushed; none is opened just to end the process.
-    if (g_display) XFlush(g_display);
+    if (g_display)
+        XFlush(g_display);
 }
 
 ErrorTrap::ErrorTrap() : start_(g_errorCount.load()) {}
 
 bool ErrorTrap::failed() {
-    if (Display* d = Connection()) XSync(d, False);
+    if (Display* d = Connection())
+        XSync(d, False);
     return g_errorCount.load() != start_;
 }
 
-QString ErrorTrap::lastError() const { return g_lastError; }
+QString ErrorTrap::lastError() const {
+    return g_lastError;
+}
 
 }  // namespace platform::x11

@@ -11,9 +11,11 @@
 
 void frmSet::ConfigSave() {
     QByteArray bytes;
-    for (const QString& row : List->Rows()) bytes += row.toUtf8() + "\r\n";
+    for (const QString& row : List->Rows())
+        bytes += row.toUtf8() + "\r\n";
     QSaveFile file(platform::ProgramFolder() + QStringLiteral("/config/load/config.txt"));
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly))
+        return;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return;
@@ -22,7 +24,8 @@ void frmSet::ConfigSave() {
 }
 
 bool frmSet::checkpath(const QString& name) {
-    if (name.isEmpty()) return false;
+    if (name.isEmpty())
+        return false;
     static const QString refused = QStringLiteral("\\/:*?\"<|>");
     const QString trimmed = name.trimmed();
     for (QChar c : trimmed) {

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
 
     // The command line is the whole text after the program name, taken as one string.
     QStringList words;
-    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
     const QString commandLine = words.join(u' ');
 
     frmSet launcher;

@@ -51,7 +51,8 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
     if (commandLine.startsWith(u'"')) {
         // The path without its quotes is loaded whole: it is the script runinfo(0) names.
         path = commandLine.size() >= 2 ? commandLine.mid(1, commandLine.size() - 2) : QString();
-        if (commandLine.size() >= 2) run.runinfo[0] = path;
+        if (commandLine.size() >= 2)
+            run.runinfo[0] = path;
     }
     // A relative path is taken from the current folder, so that the script's own folder
     // ("_pfold_", os.path_pfold) is where the script is, never the file system's root.

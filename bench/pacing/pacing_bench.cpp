@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     const QString script = folder.filePath("pacing.wf");
     QFile file(script);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    for (int i = 0; i < 1000; ++i) file.write("pacing.unknown \"statement\"\r\n");
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    for (int i = 0; i < 1000; ++i)
+        file.write("pacing.unknown \"statement\"\r\n");
     file.close();
 
     const QByteArray programBytes = program.toLocal8Bit();
@@ -37,13 +39,14 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args, environ) != 0) return 1;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args, environ) != 0)
+        return 1;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const double wall = clock.nsecsElapsed() / 1e9;
-    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                       usage.ru_stime.tv_usec / 1e6;
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "bench pacing: tarnevik_one failed\n");
         return 1;

@@ -39,7 +39,8 @@ void FileRead(const QString& args) {
 // replaces the file, "append" adds. The path is used as written.
 void FileSave(const QString& args) {
     QString mode = OptionalArgument(args, 2);
-    if (mode.isEmpty()) mode = QStringLiteral("覆盖");
+    if (mode.isEmpty())
+        mode = QStringLiteral("覆盖");
     try {
         SaveTextFile(OptionalArgument(args, 0), GetVariable(OptionalArgument(args, 1)), mode);
     } catch (const ScriptError&) {

@@ -14,9 +14,13 @@ namespace {
 constexpr double kDoubleClickGapMs = 10.0;
 }
 
-void MoveCursorTo(const QString& x, const QString& y) { MoveCursorTo(ToInt16(x), ToInt16(y)); }
+void MoveCursorTo(const QString& x, const QString& y) {
+    MoveCursorTo(ToInt16(x), ToInt16(y));
+}
 
-void MoveCursorTo(int x, int y) { platform::pointer::MoveTo(x, y); }
+void MoveCursorTo(int x, int y) {
+    platform::pointer::MoveTo(x, y);
+}
 
 void MoveCursorBy(const QString& dx, const QString& dy) {
     const double ox = ToNumber(dx);
@@ -32,10 +36,18 @@ QString GetCursorXY() {
     return QStringLiteral("%1:%2").arg(x).arg(y);
 }
 
-void LeftButtonDown() { platform::pointer::Press(Button::Left); }
-void LeftButtonUp() { platform::pointer::Release(Button::Left); }
-void RightButtonDown() { platform::pointer::Press(Button::Right); }
-void RightButtonUp() { platform::pointer::Release(Button::Right); }
+void LeftButtonDown() {
+    platform::pointer::Press(Button::Left);
+}
+void LeftButtonUp() {
+    platform::pointer::Release(Button::Left);
+}
+void RightButtonDown() {
+    platform::pointer::Press(Button::Right);
+}
+void RightButtonUp() {
+    platform::pointer::Release(Button::Right);
+}
 
 void RightClick() {
     RightButtonDown();

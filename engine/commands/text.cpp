@@ -14,7 +14,8 @@ namespace {
 void TextReplace(const QString& args) {
     const QString comma = QStringLiteral(",");
     QString field[7];
-    for (int k = 0; k < 7; ++k) field[k] = GetArgument(args, comma, k, 1);
+    for (int k = 0; k < 7; ++k)
+        field[k] = GetArgument(args, comma, k, 1);
     const std::int32_t count = field[4].isEmpty() ? -1 : ToInt32(field[4]);
     const std::int32_t start = field[5].isEmpty() ? 1 : ToInt32(field[5]);
     if (start < 1 || count < -1) {
@@ -44,7 +45,8 @@ void TextReplace(const QString& args) {
     std::int32_t done = 0;
     while (count == -1 || done < count) {
         const qsizetype at = text.indexOf(find, from, cs);
-        if (at < 0) break;
+        if (at < 0)
+            break;
         result += QStringView(text).mid(from, at - from);
         result += with;
         from = at + find.size();
@@ -57,7 +59,8 @@ void TextReplace(const QString& args) {
 }  // namespace
 
 void RunTextCommand(const QString& sub, const QString& args) {
-    if (sub.toLower() == u"replace") TextReplace(args);
+    if (sub.toLower() == u"replace")
+        TextReplace(args);
 }
 
 }  // namespace engine

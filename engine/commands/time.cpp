@@ -6,7 +6,8 @@ namespace engine {
 
 // `time.sleep <length>`: waits the length, in milliseconds, while events are handled.
 void RunTimeCommand(const QString& sub, const QString& args) {
-    if (sub != u"sleep") return;
+    if (sub != u"sleep")
+        return;
     WaitMs(GetArgument(args, QStringLiteral(":"), 0, 1));
 }
 

@@ -10,8 +10,8 @@
 #include <ostream>
 
 #include "engine/host.h"
-#include "tests/support/qt_print.h"
 #include "engine/variables.h"
+#include "tests/support/qt_print.h"
 
 namespace desktoptest {
 

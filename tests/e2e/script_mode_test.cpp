@@ -38,7 +38,8 @@ TEST_F(ScriptMode, RunsTheScriptAndEndsWithStatusZero) {
     const QString out = folder.file("out.txt");
     QStringList lines = {"// a workflow", "", "set.name \"Tarnevik\""};
     lines << Save(out, "Hello +?+!+(set.name)", "append");
-    lines << "unknown.word \"ignored\"" << "time.sleep \"abc\"";  // failing lines do not stop it
+    lines << "unknown.word \"ignored\""
+          << "time.sleep \"abc\"";  // failing lines do not stop it
     lines << Save(out, "\"second\"", "append") << "// the end";
     const QString script = folder.writeScript("scripts/hello.wf", lines);
     const ProgramResult result = Start({script});
@@ -48,12 +49,14 @@ TEST_F(ScriptMode, RunsTheScriptAndEndsWithStatusZero) {
 }
 
 TEST_F(ScriptMode, CommandLineForms) {
-    const QString spaced = folder.writeScript(
-        "my scripts/a b.wf", Save(folder.file("spaced.txt"), "\"ran\""));
-    const QString quoted = folder.writeScript(
-        "my scripts/quoted.wf", Save(folder.file("quoted.txt"), "os.path_pfold"));
-    const QString upper = folder.writeScript("upper.WF", Save(folder.file("upper_out.txt"), "\"ran\""));
-    const QString other = folder.writeScript("other.txt", Save(folder.file("other_out.txt"), "\"ran\""));
+    const QString spaced =
+        folder.writeScript("my scripts/a b.wf", Save(folder.file("spaced.txt"), "\"ran\""));
+    const QString quoted = folder.writeScript("my scripts/quoted.wf",
+                                              Save(folder.file("quoted.txt"), "os.path_pfold"));
+    const QString upper =
+        folder.writeScript("upper.WF", Save(folder.file("upper_out.txt"), "\"ran\""));
+    const QString other =
+        folder.writeScript("other.txt", Save(folder.file("other_out.txt"), "\"ran\""));
     const QString inLibrary =
         folder.writeWorkflow("lib", Save(folder.file("library.txt"), "\"ran\""));
 

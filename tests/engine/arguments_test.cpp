@@ -78,10 +78,10 @@ TEST_F(Arguments, CuttingAndEvaluatingFields) {
         {"x+?+y+?++(set.name)", "", 0, "xTomyTom"},
         {"a+?+b+?+c+?++(set.name+set.age)", "", 0, "aTomb30c+?+"},
         {"a+?++(set.name+set.age+set.x)", "", 0, "aTom"},
-        {"a+?++(\"q\")", "", 0, "a"},  // list items are expanded, not evaluated
+        {"a+?++(\"q\")", "", 0, "a"},             // list items are expanded, not evaluated
         {"Hello +?+(set.name)", "", 0, nullptr},  // one "+": the "+(" is gone afterwards
-        {"x)", ",", 0, nullptr},                 // ends with ")" but has no "+("
-        {"\"", ",", 0, nullptr},                 // a lone double quote
+        {"x)", ",", 0, nullptr},                  // ends with ")" but has no "+("
+        {"\"", ",", 0, nullptr},                  // a lone double quote
         {"a+?++(set.name)tarnevik_dou_)", "", 0, "aTom"},
     };
     for (const auto& c : cases) {

@@ -80,9 +80,7 @@ protected:
         platform::SetProgramFolderForTesting(QString());
     }
 
-    void RecordAllHandlers() {
-        RecordEntries(std::make_integer_sequence<int, 12>{});
-    }
+    void RecordAllHandlers() { RecordEntries(std::make_integer_sequence<int, 12>{}); }
 
     // Loads `lines` as the script of a run in the given mode and runs it from its start.
     // Returns true when the run ended the process (script mode).

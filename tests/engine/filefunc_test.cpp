@@ -128,7 +128,8 @@ TEST_F(PathHelpers, ReadingLines) {
     EXPECT_THROW(ReadNthLine(abc, 0), ScriptError);
     EXPECT_THROW(ReadNthLine(abc, 4), ScriptError);
     const QString missing = temp.filePath("missing.txt");
-    for (int mode : {0, 1, 2}) EXPECT_EQ(ReadTextFile(missing, mode), u"");
+    for (int mode : {0, 1, 2})
+        EXPECT_EQ(ReadTextFile(missing, mode), u"");
     EXPECT_THROW(ReadNthLine(missing, 1), ScriptError);
     EXPECT_THROW(ReadNthLine(Make("empty.txt"), 1), ScriptError);
     EXPECT_EQ(ReadTextFile(QString(), 0), u"");

@@ -28,7 +28,8 @@ protected:
     static QStringList MouseSubs() {
         QStringList subs;
         for (const Call& call : Calls()) {
-            if (call.word == u"mouse") subs << call.sub;
+            if (call.word == u"mouse")
+                subs << call.sub;
         }
         return subs;
     }
@@ -36,7 +37,9 @@ protected:
 
 // The set handler is the real one in loop tests: loops must carry variables from pass to
 // pass.
-void RealSet(const QString& sub, const QString& args) { RunSetCommand(sub, args); }
+void RealSet(const QString& sub, const QString& args) {
+    RunSetCommand(sub, args);
+}
 
 }  // namespace
 
@@ -48,16 +51,16 @@ TEST_F(Interpreter, SplitsEachLineIntoWordSubCommandAndArguments) {
         {"mouse.click", {{"mouse", "click", ""}}},
         {"mouse.move \"1:2\"", {{"mouse", "move", "\"1:2\""}}},
         {"mouse.move a b  c", {{"mouse", "move", "a b  c"}}},
-        {"mouse.move  x", {{"mouse", "move", " x"}}},       // two blanks: args begin with one
-        {"mouse.move ", {{"mouse", "move", ""}}},           // trailing blank: empty args
-        {"keyboard.b.c x", {{"keyboard", "b", "x"}}},       // further pieces are ignored
-        {"mouse", {{"mouse", "", ""}}},                     // no dot: empty sub-command
+        {"mouse.move  x", {{"mouse", "move", " x"}}},  // two blanks: args begin with one
+        {"mouse.move ", {{"mouse", "move", ""}}},      // trailing blank: empty args
+        {"keyboard.b.c x", {{"keyboard", "b", "x"}}},  // further pieces are ignored
+        {"mouse", {{"mouse", "", ""}}},                // no dot: empty sub-command
         {"mouse.", {{"mouse", "", ""}}},
         {"text.x \"a_,_b\",c", {{"text", "x", "\"atarnevik_dou_b\",c"}}},
         {"print.html x", {{"print", "html", "x"}}},
-        {"Mouse.click", {}},                                // words are case-sensitive
-        {" mouse.click", {}},                               // a leading blank keeps the whole line
-        {"mouse\t.click x", {}},                            // a tab is no blank
+        {"Mouse.click", {}},      // words are case-sensitive
+        {" mouse.click", {}},     // a leading blank keeps the whole line
+        {"mouse\t.click x", {}},  // a tab is no blank
         {"//mouse.click", {}},
         {"", {}},
         {"a.b.c x", {}},
@@ -66,7 +69,8 @@ TEST_F(Interpreter, SplitsEachLineIntoWordSubCommandAndArguments) {
         Calls().clear();
         RunScript({QString::fromUtf8(c.line)});
         std::vector<Call> expected;
-        for (const Call& call : c.calls) expected.push_back(call);
+        for (const Call& call : c.calls)
+            expected.push_back(call);
         EXPECT_EQ(Calls(), expected) << c.line;
     }
 }
@@ -76,10 +80,10 @@ TEST_F(Interpreter, DispatchesEveryWordToItsHandler) {
                "webbox.g 7", "time.h 8", "window.i 9", "print.j 10", "os.k 11", "input.enter_1 12",
                "input.enterx 13", "input.other 14", "me.hide 15", "me.enter 16", "while.other 17"});
     const std::vector<Call> expected = {
-        {"mouse", "a", "1"},    {"keyboard", "b", "2"}, {"file", "c", "3"},
-        {"net", "d", "4"},      {"text", "e", "5"},     {"set", "f", "6"},
-        {"webbox", "g", "7"},   {"time", "h", "8"},     {"window", "i", "9"},
-        {"print", "j", "10"},   {"os", "k", "11"},      {"input", "enter_1", "12"},
+        {"mouse", "a", "1"},       {"keyboard", "b", "2"},  {"file", "c", "3"},
+        {"net", "d", "4"},         {"text", "e", "5"},      {"set", "f", "6"},
+        {"webbox", "g", "7"},      {"time", "h", "8"},      {"window", "i", "9"},
+        {"print", "j", "10"},      {"os", "k", "11"},       {"input", "enter_1", "12"},
         {"input", "enterx", "13"}, {"input", "hide", "15"}, {"input", "enter", "16"},
     };
     EXPECT_EQ(Calls(), expected);
@@ -87,7 +91,8 @@ TEST_F(Interpreter, DispatchesEveryWordToItsHandler) {
 
 TEST_F(Interpreter, CommentsAndEmptyLinesCostNoWait) {
     QStringList lines;
-    for (int i = 0; i < 2000; ++i) lines << QStringLiteral("// comment") << QString();
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("// comment") << QString();
     QElapsedTimer clock;
     clock.start();
     RunScript(lines);
@@ -123,10 +128,11 @@ TEST_F(Interpreter, EndOfRunEmptiesVariablesAndEndsScriptMode) {
 TEST_F(Interpreter, AFailingStatementIsAbandonedAndTheRunGoesOn) {
     DispatchTable()[0].handler = [](const QString& sub, const QString&) {
         Calls().push_back({"mouse", sub, ""});
-        if (sub == u"fail") throw ScriptError(kTypeMismatch, "test", "Type mismatch");
+        if (sub == u"fail")
+            throw ScriptError(kTypeMismatch, "test", "Type mismatch");
     };
-    EXPECT_TRUE(RunScript({"mouse.fail", "mouse.next", "time.sleep \"abc\"", "mouse.last"},
-                          kScriptMode));
+    EXPECT_TRUE(
+        RunScript({"mouse.fail", "mouse.next", "time.sleep \"abc\"", "mouse.last"}, kScriptMode));
     EXPECT_EQ(MouseSubs(), (QStringList{"fail", "next", "last"}));
 }
 
@@ -136,19 +142,20 @@ TEST_F(Interpreter, LoopCounts) {
         const char* start;
         int passes;
     } cases[] = {
-        {"while.start \"count\",\"3\"", 3}, {"while.start \"count\",\"1\"", 1},
-        {"while.start \"count\",\"0\"", 1}, {"while.start \"count\",\"-2\"", 1},
-        {"while.start \"count\",\"x\"", 1}, {"while.start \"count\",\"2.5\"", 2},
+        {"while.start \"count\",\"3\"", 3},   {"while.start \"count\",\"1\"", 1},
+        {"while.start \"count\",\"0\"", 1},   {"while.start \"count\",\"-2\"", 1},
+        {"while.start \"count\",\"x\"", 1},   {"while.start \"count\",\"2.5\"", 2},
         {"while.start \"count\",\"3.5\"", 4}, {"while.start \"count\",\"1.5\"", 2},
-        {"while.start count,3", 1},         {"while.start \"other\",\"3\"", 1},
-        {"while.start \"count\",set.n", 4}, {"while.start", 1},
+        {"while.start count,3", 1},           {"while.start \"other\",\"3\"", 1},
+        {"while.start \"count\",set.n", 4},   {"while.start", 1},
     };
     for (const auto& c : cases) {
         Calls().clear();
-        RunScript({"set.n \"4\"", QString::fromUtf8(c.start), "mouse.body", "while.end",
-                   "mouse.after"});
+        RunScript(
+            {"set.n \"4\"", QString::fromUtf8(c.start), "mouse.body", "while.end", "mouse.after"});
         QStringList expected;
-        for (int i = 0; i < c.passes; ++i) expected << "body";
+        for (int i = 0; i < c.passes; ++i)
+            expected << "body";
         expected << "after";
         EXPECT_EQ(MouseSubs(), expected) << c.start;
     }
@@ -160,12 +167,13 @@ TEST_F(Interpreter, LoopPassesKeepVariablesAndScriptModeGoesOnAfterTheLoop) {
     DispatchTable()[0].handler = [](const QString& sub, const QString&) {
         Calls().push_back({"mouse", sub, GetVariable("acc")});
     };
-    EXPECT_TRUE(RunScript({"set.acc \"\"", "while.start \"count\",\"3\"",
-                           "set.acc +?+x+(set.acc)", "mouse.body", "while.end", "mouse.after"},
+    EXPECT_TRUE(RunScript({"set.acc \"\"", "while.start \"count\",\"3\"", "set.acc +?+x+(set.acc)",
+                           "mouse.body", "while.end", "mouse.after"},
                           kScriptMode));
-    const std::vector<Call> expected = {
-        {"mouse", "body", "x"}, {"mouse", "body", "xx"}, {"mouse", "body", "xxx"},
-        {"mouse", "after", "xxx"}};
+    const std::vector<Call> expected = {{"mouse", "body", "x"},
+                                        {"mouse", "body", "xx"},
+                                        {"mouse", "body", "xxx"},
+                                        {"mouse", "after", "xxx"}};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(host.ends, 1);
 }
@@ -174,7 +182,11 @@ TEST_F(Interpreter, NestedLoopsAndAStrayEnd) {
     RunScript({"while.start \"count\",\"2\"", "mouse.outer", "while.start \"count\",\"3\"",
                "mouse.inner", "while.end", "while.end", "while.end", "mouse.after"});
     QStringList expected;
-    for (int o = 0; o < 2; ++o) expected << "outer" << "inner" << "inner" << "inner";
+    for (int o = 0; o < 2; ++o)
+        expected << "outer"
+                 << "inner"
+                 << "inner"
+                 << "inner";
     expected << "after";
     EXPECT_EQ(MouseSubs(), expected);
 }
@@ -220,7 +232,8 @@ TEST_F(Interpreter, PauseInsideALoopEndsTheLoopAndEveryEnclosingCall) {
     static int tips;
     tips = 0;
     DispatchTable()[10].handler = [](const QString&, const QString&) {
-        if (++tips == 1) throw ScriptError(kInvalidCall, "test", "first tip fails");
+        if (++tips == 1)
+            throw ScriptError(kInvalidCall, "test", "first tip fails");
     };
     RunScript({"while.start \"count\",\"3\"", "mouse.body", "os.tips \"x\"", "mouse.rest",
                "while.end", "mouse.after"});

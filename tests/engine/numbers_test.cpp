@@ -12,8 +12,8 @@ TEST(Numbers, AcceptsDecimalTextWithBlanksSignFractionAndExponent) {
         const char* text;
         double value;
     } cases[] = {
-        {"12", 12},     {" 7 ", 7},    {"-3.5", -3.5}, {"+4", 4},     {".5", 0.5},
-        {"5.", 5},      {"1e3", 1000}, {"2.5E-1", 0.25}, {"\t9", 9}, {"0010", 10},
+        {"12", 12}, {" 7 ", 7},    {"-3.5", -3.5},   {"+4", 4},  {".5", 0.5},
+        {"5.", 5},  {"1e3", 1000}, {"2.5E-1", 0.25}, {"\t9", 9}, {"0010", 10},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ToNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -21,8 +21,8 @@ TEST(Numbers, AcceptsDecimalTextWithBlanksSignFractionAndExponent) {
 }
 
 TEST(Numbers, RejectsEverythingElse) {
-    for (const char* text : {"", " ", "x", "1x", "1,5", "--1", "e3", "1e", ".", "0x10", "inf",
-                             "nan", "1 2", "１２"}) {
+    for (const char* text :
+         {"", " ", "x", "1x", "1,5", "--1", "e3", "1e", ".", "0x10", "inf", "nan", "1 2", "１２"}) {
         EXPECT_THROW(ToNumber(QString::fromUtf8(text)), ScriptError) << text;
     }
 }
@@ -31,9 +31,10 @@ TEST(Numbers, RoundsHalfToEven) {
     const struct {
         double in;
         int out;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
-                 {2.5001, 3}};
-    for (const auto& c : cases) EXPECT_EQ(ToInt32(c.in), c.out) << c.in;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2},  {-3.5, -4},
+                 {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToInt32(c.in), c.out) << c.in;
 }
 
 TEST(Numbers, SixteenBitRangeIsCheckedAfterRounding) {

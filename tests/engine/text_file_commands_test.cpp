@@ -33,18 +33,18 @@ TEST_F(TextAndFileCommands, TextReplace) {
         {R"("r","Hello hello","hello","bye","1","","no")", "bye hello"},
         {R"("r","Hello hello","hello","bye","","3","")", "llo bye"},
         {R"("r","Hello hello","hello","bye","","","true")", "Hello bye"},
-        {R"("r","abc","b","x","","","True")", ""},   // the case text is compared exactly
+        {R"("r","abc","b","x","","","True")", ""},  // the case text is compared exactly
         {R"("r","abc","b","x","0","","")", "abc"},
-        {R"("r","aaa","aa","b","","","")", "ba"},     // left to right without overlap
-        {R"("r","abc","","x","","","")", "abc"},      // nothing to find
-        {R"("r","abc","b","x","","4","")", ""},       // a start beyond the end
+        {R"("r","aaa","aa","b","","","")", "ba"},  // left to right without overlap
+        {R"("r","abc","","x","","","")", "abc"},   // nothing to find
+        {R"("r","abc","b","x","","4","")", ""},    // a start beyond the end
         {R"("r","abc","b","x","","3","")", "c"},
-        {R"("r","abc","b","x","","2.5","")", "xc"},   // 2.5 rounds to 2
-        {R"("r","a_,_b","_,_","-","","","")", "a-b"}, // commas arrive as the marker
+        {R"("r","abc","b","x","","2.5","")", "xc"},    // 2.5 rounds to 2
+        {R"("r","a_,_b","_,_","-","","","")", "a-b"},  // commas arrive as the marker
         {R"("r","abc","b","x","two","","")", nullptr},
         {R"("r","abc","b","x","","0","")", nullptr},
         {R"("r","abc","b","x","-2","","")", nullptr},
-        {R"("r","abc","b","x","","")", nullptr},      // a missing field
+        {R"("r","abc","b","x","","")", nullptr},  // a missing field
     };
     for (const auto& c : cases) {
         SetVariable("r", "before");
@@ -77,7 +77,7 @@ TEST_F(TextAndFileCommands, FileReadInTheWorkflowFolder) {
         {R"("_pfold_\notes.txt","","t")", "onetwothree"},
         {R"("_pfold_/notes.txt","2","t")", "two"},
         {R"("_pfold_\notes.txt","r","t")", "one\r\ntwo\r\nthree\r\n"},
-        {R"("_pfold_\notes.txt","9","t")", ""},   // no such line: nothing, never the path
+        {R"("_pfold_\notes.txt","9","t")", ""},  // no such line: nothing, never the path
         {R"("_pfold_\notes.txt","x","t")", ""},
         {R"("_pfold_\missing.txt","","t")", ""},
         {R"("_pfold_\missing.txt","1","t")", ""},

@@ -68,7 +68,8 @@ TEST(TextFiles, AFailedReplaceKeepsTheOldFile) {
     const QString p = dir.filePath("keep.txt");
     Put(p, "old content\r\n");
     // Let the write run out of room: a file size limit below the new text's size.
-    struct sigaction ignore {}, saved{};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &saved);
     rlimit old{};
@@ -94,12 +95,12 @@ TEST(TextFiles, ReadingSplitsAtLfAndDecodesLegacyFiles) {
         QStringList lines;
     } cases[] = {
         {"a\r\nb\r\nc\r\n", {"a", "b", "c"}},
-        {"a\nb\nc", {"a", "b", "c"}},                 // a last line without a line end
-        {"a\r\n\r\n//c\r\n", {"a", "", "//c"}},       // empty and comment lines are lines
-        {"a\r\r\nb", {"a\r", "b"}},                   // only one CR is dropped
+        {"a\nb\nc", {"a", "b", "c"}},            // a last line without a line end
+        {"a\r\n\r\n//c\r\n", {"a", "", "//c"}},  // empty and comment lines are lines
+        {"a\r\r\nb", {"a\r", "b"}},              // only one CR is dropped
         {"", {}},
         {"\r\n", {""}},
-        {"\xef\xbb\xbfhead\r\n", {"head"}},          // a UTF-8 byte-order mark is dropped
+        {"\xef\xbb\xbfhead\r\n", {"head"}},              // a UTF-8 byte-order mark is dropped
         {"\xc4\xe3\xba\xc3\r\nok\r\n", {"你好", "ok"}},  // GB18030 when not UTF-8
         {"caf\xc3\xa9\r\n", {"café"}},
     };

@@ -86,8 +86,8 @@ TEST(ScriptPrompt, TipIsTopmostAndItsCloseIconEndsOrResumes) {
             Xdo({"key", "Return"});
             tip = program->WaitForActiveWindow(2, window);
         } else {
-            program = std::make_unique<Program>(
-                folder, QStringList{folder.writeScript("tip.wf", lines)});
+            program =
+                std::make_unique<Program>(folder, QStringList{folder.writeScript("tip.wf", lines)});
             tip = program->WaitForActiveWindow();
         }
         ASSERT_FALSE(tip.isEmpty());

@@ -9,7 +9,9 @@
 
 namespace testsupport {
 
-QString DistFolder() { return QStringLiteral(TARNEVIK_DIST_DIR); }
+QString DistFolder() {
+    return QStringLiteral(TARNEVIK_DIST_DIR);
+}
 
 TempProgramFolder::TempProgramFolder() : root_(dir_.path()) {
     QDir(root_).mkpath(QStringLiteral("config/apps"));
@@ -35,7 +37,8 @@ void TempProgramFolder::writeFile(const QString& relative, const QByteArray& byt
 
 QByteArray TempProgramFolder::readFile(const QString& relative) const {
     QFile in(file(relative));
-    if (!in.open(QIODevice::ReadOnly)) return {};
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
     return in.readAll();
 }
 
@@ -45,7 +48,8 @@ bool TempProgramFolder::exists(const QString& relative) const {
 
 QString TempProgramFolder::writeScript(const QString& relative, const QStringList& lines) {
     QByteArray bytes;
-    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
     writeFile(relative, bytes);
     return file(relative);
 }
@@ -62,7 +66,8 @@ ProgramResult RunProgram(const QString& program, const QStringList& arguments, i
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     ProgramResult result;
-    if (!process.waitForStarted(10000)) return result;
+    if (!process.waitForStarted(10000))
+        return result;
     result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {
         process.kill();

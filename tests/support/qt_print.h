@@ -5,11 +5,14 @@
 #include <ostream>
 
 // Readable GoogleTest output for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i) *os << ", ";
+        if (i)
+            *os << ", ";
         PrintTo(list[i], os);
     }
     *os << '}';

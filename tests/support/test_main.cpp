@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     // Listing the tests must not need a display.
     bool listing = false;
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]).startsWith("--gtest_list_tests")) listing = true;
+        if (QByteArray(argv[i]).startsWith("--gtest_list_tests"))
+            listing = true;
     }
     std::unique_ptr<QCoreApplication> app;
     if (!listing && qEnvironmentVariableIsSet("DISPLAY")) {
