@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "tools/keyword_list/click_area.h"
+#include "shell/click_label.h"
 
 using keywordlist::Form1;
 using keywordlist::Form2;

@@ -11,7 +11,7 @@
 #include "tests/support/qt_print.h"
 #include "tests/tools/editor_fixture.h"
 #include "tools/keyopen/keyopen_launch.h"
-#include "tools/keyword_list/click_area.h"
+#include "shell/click_label.h"
 #include "tools/websift/websift_launch.h"
 
 namespace {

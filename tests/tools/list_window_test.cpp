@@ -19,7 +19,7 @@
 #include "tests/tools/editor_fixture.h"
 #include "tests/tools/open_records.h"
 #include "tools/keyopen/keyopen_launch.h"
-#include "tools/keyword_list/click_area.h"
+#include "shell/click_label.h"
 #include "tools/websift/websift_launch.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "platform/window_hints.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
-#include "tools/keyword_list/click_area.h"
+#include "shell/click_label.h"
+#include "shell/pictures.h"
 #include "tools/keyword_list/list_window.h"
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
@@ -40,10 +41,10 @@ void Form2::BuildControls() {
     title->setGeometry(TwipsRect(150, 45, 2000, 330));
     title->setFont(shell::YaheiFont(11, true));
 
-    Image3 = new ClickArea(this);
+    Image3 = new ClickLabel(this);
     Image3->setGeometry(TwipsRect(6135, 60, 300, 300));
-    Image3->setPixmap(ClosePicture(Image3->width()));
-    connect(Image3, &ClickArea::clicked, this, &Form2::Image3_Click);
+    Image3->setPixmap(shell::ClosePicture(Image3->width()));
+    connect(Image3, &ClickLabel::clicked, this, &Form2::Image3_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setGeometry(TwipsRect(120, 420, 6270, 1860));
@@ -68,12 +69,12 @@ void Form2::BuildControls() {
     for (QLabel* label : {Label1, Label2})
         label->setFont(shell::YaheiFont(10.5, false));
 
-    Label3 = new ClickArea(QStringLiteral("OK"), Picture1);
+    Label3 = new ClickLabel(QStringLiteral("OK"), Picture1);
     Label3->setGeometry(TwipsRect(2385, 1260, 1500, 435));
     Label3->setFont(shell::YaheiFont(10.5, true));
     Label3->setAlignment(Qt::AlignCenter);
     shell::PaintWidget(Label3, kOkColour, Qt::white);
-    connect(Label3, &ClickArea::clicked, this, &Form2::Label3_Click);
+    connect(Label3, &ClickLabel::clicked, this, &Form2::Label3_Click);
 }
 
 QString Form2::CheckEntry() const {

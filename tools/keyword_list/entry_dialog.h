@@ -7,9 +7,10 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 
+class ClickLabel;
+
 namespace keywordlist {
 
-class ClickArea;
 class Form1;
 
 // The entry dialog of the keyword-list editor: a keyword and a target (a search address
@@ -31,13 +32,13 @@ public:
     void Text2_OLEDragDrop(const QMimeData* data);
 
     QLabel* title = nullptr;
-    ClickArea* Image3 = nullptr;
+    ClickLabel* Image3 = nullptr;
     QWidget* Picture1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Text2 = nullptr;
-    ClickArea* Label3 = nullptr;
+    ClickLabel* Label3 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

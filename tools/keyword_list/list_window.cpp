@@ -16,7 +16,8 @@
 #include "platform/window_hints.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
-#include "tools/keyword_list/click_area.h"
+#include "shell/click_label.h"
+#include "shell/pictures.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/entry_dialog.h"
 #include "tools/keyword_list/message_box.h"
@@ -67,16 +68,16 @@ void Form1::BuildControls() {
     title->setGeometry(TwipsRect(150, 60, 3000, 330));
     title->setFont(shell::YaheiFont(11, true));
 
-    Image1 = new ClickArea(pmenu);
+    Image1 = new ClickLabel(pmenu);
     Image1->setGeometry(TwipsRect(6870, 75, 300, 300));
     Image1->setPixmap(HelpPicture(Image1->width()));
     Image1->setToolTip(QStringLiteral("Help"));
-    connect(Image1, &ClickArea::clicked, this, &Form1::Image1_Click);
+    connect(Image1, &ClickLabel::clicked, this, &Form1::Image1_Click);
 
-    Image3 = new ClickArea(pmenu);
+    Image3 = new ClickLabel(pmenu);
     Image3->setGeometry(TwipsRect(7275, 75, 300, 300));
-    Image3->setPixmap(ClosePicture(Image3->width()));
-    connect(Image3, &ClickArea::clicked, this, &Form1::Image3_Click);
+    Image3->setPixmap(shell::ClosePicture(Image3->width()));
+    connect(Image3, &ClickLabel::clicked, this, &Form1::Image3_Click);
 
     List1 = new QListWidget(this);
     List1->setGeometry(TwipsRect(120, 480, 7455, 4980));

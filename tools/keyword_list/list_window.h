@@ -14,9 +14,10 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 
+class ClickLabel;
+
 namespace keywordlist {
 
-class ClickArea;
 class Form2;
 
 // The list window of the keyword-list editor: a borderless blue window listing the lines
@@ -76,8 +77,8 @@ public:
 
     QWidget* pmenu = nullptr;
     QLabel* title = nullptr;
-    ClickArea* Image1 = nullptr;
-    ClickArea* Image3 = nullptr;
+    ClickLabel* Image1 = nullptr;
+    ClickLabel* Image3 = nullptr;
     QListWidget* List1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

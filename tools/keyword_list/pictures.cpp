@@ -13,17 +13,6 @@ QPixmap Blank(int size) {
 
 }  // namespace
 
-QPixmap ClosePicture(int size) {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, size / 8.0, Qt::SolidLine, Qt::RoundCap));
-    const qreal m = size / 4.0;
-    p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
-    p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
-    return pixmap;
-}
-
 QPixmap HelpPicture(int size) {
     QPixmap pixmap = Blank(size);
     QPainter p(&pixmap);

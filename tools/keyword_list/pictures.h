@@ -2,11 +2,10 @@
 
 #include <QPixmap>
 
-// The pictures of the editor's images, drawn at the size of the image that shows them.
+// The help picture of the editor, drawn at the size of the image that shows it (the close
+// pictures are the window kit's).
 namespace keywordlist {
 
-// A cross: the close pictures.
-QPixmap ClosePicture(int size);
 // A question mark in a ring: the help picture.
 QPixmap HelpPicture(int size);
 
