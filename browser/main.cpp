@@ -1,26 +1,12 @@
 // browser: shows the HTML of its command line in a window sized and placed from it.
 
-#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 
 #include "browser/command_line.h"
 #include "browser/webbox.h"
-
-namespace {
-
-// The web engine's sandbox does not run for root; it runs without it only when the user
-// asked for that in the environment.
-bool SandboxSwitchedOff() {
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return true;
-    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
-        .split(u' ', Qt::SkipEmptyParts)
-        .contains(QStringLiteral("--no-sandbox"));
-}
-
-}  // namespace
+#include "platform/user_identity.h"
 
 int main(int argc, char** argv) {
     // The command line is the whole text after the program name, taken as it stands.
@@ -37,7 +23,7 @@ int main(int argc, char** argv) {
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
 
-    if (geteuid() == 0 && !SandboxSwitchedOff()) {
+    if (!platform::WebEngineMayStart()) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("browser"),
                         QStringLiteral("browser does not run as root: the web view's sandbox "
                                        "cannot protect the system for the root user."),

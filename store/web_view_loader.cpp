@@ -8,24 +8,12 @@
 
 namespace store {
 
-namespace {
-
-bool SandboxSwitchedOff() {
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return true;
-    return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
-        .split(u' ', Qt::SkipEmptyParts)
-        .contains(QStringLiteral("--no-sandbox"));
-}
-
-}  // namespace
-
 WebViewFactory* LoadWebViewFactory(QString* why) {
     // One web engine per process: once loaded, the plugin serves every later window.
     static WebViewFactory* loaded = nullptr;
     if (loaded)
         return loaded;
-    if (platform::RunningAsRoot() && !SandboxSwitchedOff()) {
+    if (!platform::WebEngineMayStart()) {
         if (why)
             *why = QStringLiteral(
                 "The page is not shown to the root user: the web view's sandbox cannot "
