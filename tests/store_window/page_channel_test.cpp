@@ -152,8 +152,11 @@ TEST_F(PageChannelTest, LargePagesArriveWhole) {
 TEST_F(PageChannelTest, ClosingTheStoreWindowStopsThePolling) {
     FileCall("\"" + folder.file("none") + "\",\"\",\"html\",\"400:300\"");
     ASSERT_TRUE(launcher->checkresout->isActive());
+    // Clicked once the window manager has placed the window, where the close picture is.
+    ActivateThroughWindowManager(&Store());
+    ASSERT_TRUE(WaitFocused(&Store()));
     ClickOn(Store().Image1);
-    EXPECT_FALSE(Store().isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !Store().isVisible(); }));
     EXPECT_FALSE(launcher->checkresout->isActive());
     Send("##tarnevik:send##<p>late</p>");
     EXPECT_TRUE(Stays("##tarnevik:send##<p>late</p>"));
