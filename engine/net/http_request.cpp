@@ -2,8 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
+
 #include <QUrl>
-#include <mutex>
 
 #include "engine/script_error.h"
 #include "platform/large_pages.h"
@@ -17,9 +18,55 @@ HttpTimeouts g_timeouts;
     throw ScriptError(kHttpRequestFailed, QStringLiteral("HttpRequest"), reason);
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened the first time a request is made, not when the program starts: with
+// the libraries it needs it is about thirty shared objects, which would otherwise be loaded
+// and linked at every start-up, also by launchers and scripts that never fetch anything.
+struct CurlApi {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
+    CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
+    CURLcode (*easy_perform)(CURL* curl);
+    void (*easy_cleanup)(CURL* curl);
+    const char* (*easy_strerror)(CURLcode code);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded library, initialised once; null when it cannot be loaded.
+const CurlApi* Curl() {
+    static const CurlApi* const api = []() -> const CurlApi* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static CurlApi loaded;
+        const bool complete = Resolve(library, "curl_global_init", loaded.global_init) &&
+                              Resolve(library, "curl_easy_init", loaded.easy_init) &&
+                              Resolve(library, "curl_easy_setopt", loaded.easy_setopt) &&
+                              Resolve(library, "curl_easy_getinfo", loaded.easy_getinfo) &&
+                              Resolve(library, "curl_easy_perform", loaded.easy_perform) &&
+                              Resolve(library, "curl_easy_cleanup", loaded.easy_cleanup) &&
+                              Resolve(library, "curl_easy_strerror", loaded.easy_strerror) &&
+                              Resolve(library, "curl_slist_append", loaded.slist_append) &&
+                              Resolve(library, "curl_slist_free_all", loaded.slist_free_all);
+        if (!complete || loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &loaded;
+    }();
+    return api;
+}
+
+const CurlApi& CurlOrFail() {
+    const CurlApi* api = Curl();
+    if (!api)
+        Fail(QStringLiteral("libcurl cannot be loaded"));
+    return *api;
 }
 
 struct Receiver {
@@ -40,7 +87,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     try {
         if (receiver->body->isEmpty()) {
             curl_off_t announced = -1;
-            curl_easy_getinfo(receiver->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            Curl()->easy_getinfo(receiver->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             if (announced > 0 && announced <= kMaxReserve) {
                 receiver->body->reserve(qsizetype(announced));
                 platform::PreferLargePages(receiver->body->data(), size_t(announced));
@@ -66,58 +113,58 @@ QByteArray EncodedAddress(const QString& url) {
 }  // namespace
 
 HttpRequest::HttpRequest(const QString& url) : url_(EncodedAddress(url)) {
-    InitCurlOnce();
-    curl_ = curl_easy_init();
+    CurlOrFail();
+    curl_ = Curl()->easy_init();
     if (!curl_)
         Fail(QStringLiteral("no request could be made"));
-    curl_easy_setopt(curl_, CURLOPT_URL, url_.constData());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 20L);
-    curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_URL, url_.constData());
+    Curl()->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_MAXREDIRS, 20L);
+    Curl()->easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");
+    Curl()->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     // Large reads: a page of many megabytes arrives in few calls.
-    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(g_timeouts.connectMs));
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(g_timeouts.stallSeconds));
+    Curl()->easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
+    Curl()->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(g_timeouts.connectMs));
+    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(g_timeouts.stallSeconds));
 }
 
 HttpRequest::~HttpRequest() {
     if (curl_)
-        curl_easy_cleanup(curl_);
+        Curl()->easy_cleanup(curl_);
     if (headers_)
-        curl_slist_free_all(headers_);
+        Curl()->slist_free_all(headers_);
 }
 
 void HttpRequest::setPostBody(const QByteArray& body, const QByteArray& contentType) {
     body_ = body;
     // An empty "Expect:" stops libcurl from asking for "100 Continue" before a large body:
     // servers that do not answer it would hold every upload back for a second.
-    headers_ = curl_slist_append(headers_, ("Content-Type: " + contentType).constData());
-    headers_ = curl_slist_append(headers_, "Expect:");
-    curl_easy_setopt(curl_, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body_.constData());
-    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+    headers_ = Curl()->slist_append(headers_, ("Content-Type: " + contentType).constData());
+    headers_ = Curl()->slist_append(headers_, "Expect:");
+    Curl()->easy_setopt(curl_, CURLOPT_POST, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+    Curl()->easy_setopt(curl_, CURLOPT_POSTFIELDS, body_.constData());
+    Curl()->easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
 }
 
 HttpResponse HttpRequest::send() {
     HttpResponse response;
     Receiver receiver{curl_, &response.body};
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
-    const CURLcode code = curl_easy_perform(curl_);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteBody);
+    Curl()->easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
+    Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
+    const CURLcode code = Curl()->easy_perform(curl_);
+    Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
-        Fail(QString::fromUtf8(error[0] ? error : curl_easy_strerror(code)));
+        Fail(QString::fromUtf8(error[0] ? error : Curl()->easy_strerror(code)));
     }
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
+    Curl()->easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
     const char* type = nullptr;
-    curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
+    Curl()->easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
     if (type)
         response.contentType = type;
     return response;
