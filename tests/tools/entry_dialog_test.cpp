@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "shell/click_label.h"
 #include "tests/support/qt_print.h"
 #include "tests/tools/editor_fixture.h"
 #include "tools/keyopen/keyopen_launch.h"
-#include "shell/click_label.h"
 #include "tools/websift/websift_launch.h"
 
 namespace {

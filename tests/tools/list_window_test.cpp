@@ -15,11 +15,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include "shell/click_label.h"
 #include "tests/support/qt_print.h"
 #include "tests/tools/editor_fixture.h"
 #include "tests/tools/open_records.h"
 #include "tools/keyopen/keyopen_launch.h"
-#include "shell/click_label.h"
 #include "tools/websift/websift_launch.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "platform/window_hints.h"
+#include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
-#include "shell/click_label.h"
 #include "shell/pictures.h"
 #include "tools/keyword_list/list_window.h"
 #include "tools/keyword_list/message_box.h"

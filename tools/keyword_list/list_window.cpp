@@ -14,9 +14,9 @@
 
 #include "platform/opener.h"
 #include "platform/window_hints.h"
+#include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
-#include "shell/click_label.h"
 #include "shell/pictures.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/entry_dialog.h"
