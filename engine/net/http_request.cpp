@@ -100,6 +100,18 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return size_t(bytes);
 }
 
+// The buffer that bodies are received into, kept from one request to the next (up to
+// kKeptBuffer): the memory of a large page is then reused instead of coming fresh from the
+// system each time, which on many machines costs more than the transfer itself.
+constexpr qsizetype kKeptBuffer = qsizetype(64) << 20;
+
+QByteArray& ReceiveBuffer() {
+    thread_local QByteArray buffer;
+    if (buffer.capacity() > kKeptBuffer)
+        buffer = QByteArray();
+    return buffer;
+}
+
 QByteArray EncodedAddress(const QString& url) {
     // Blanks and non-ASCII letters in a typed address are percent-encoded, as browsers do.
     const QUrl parsed(url, QUrl::TolerantMode);
@@ -152,7 +164,9 @@ void HttpRequest::setPostBody(const QByteArray& body, const QByteArray& contentT
 
 HttpResponse HttpRequest::send() {
     HttpResponse response;
-    Receiver receiver{curl_, &response.body};
+    QByteArray& body = ReceiveBuffer();
+    body.resize(0);  // keeps the memory unless the previous response still holds it
+    Receiver receiver{curl_, &body};
     char error[CURL_ERROR_SIZE] = {};
     Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteBody);
     Curl()->easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
@@ -167,6 +181,7 @@ HttpResponse HttpRequest::send() {
     Curl()->easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
     if (type)
         response.contentType = type;
+    response.body = body;  // shared: no copy
     return response;
 }
 

@@ -71,6 +71,21 @@ TEST_F(NetGet, DecodesEachBodyAsTheTestDecides) {
                                  "a"));
 }
 
+TEST_F(NetGet, ResponsesKeepTheirBodiesWhileLaterRequestsReuseTheReceiveBuffer) {
+    // A long body, then a short one into the same receive buffer: nothing of the first is
+    // left in the second, and a response still held is not touched by the next request.
+    const QString longHex = QStringLiteral("61").repeated(5000);
+    engine::HttpResponse held =
+        engine::HttpRequest(server_->url(QStringLiteral("/bytes?hex=") + longHex)).send();
+    const engine::HttpResponse next =
+        engine::HttpRequest(server_->url(QStringLiteral("/bytes?hex=62"))).send();
+    EXPECT_EQ(held.body, QByteArray(5000, 'a'));
+    EXPECT_EQ(next.body, QByteArray("b"));
+    held = {};
+    EXPECT_EQ(Get(server_->url(QStringLiteral("/bytes?hex=6364"))), QStringLiteral("cd"));
+    EXPECT_EQ(next.body, QByteArray("b"));
+}
+
 TEST_F(NetGet, FailedRequestsStoreEmptyText) {
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(testnet::ClosedPort());
     EXPECT_THROW(engine::HttpGet(refused), engine::ScriptError);
