@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include "tests/support/program_folder_fixture.h"
@@ -115,4 +116,26 @@ TEST_F(ScriptMode, WaitsLastTheirLength) {
     const ProgramResult result = Start({script});
     ASSERT_TRUE(result.finished);
     EXPECT_GE(clock.elapsed(), 500);
+}
+
+TEST_F(ScriptMode, JavaScriptComesFromTheEnginePluginOfTheProgramFolder) {
+    QFile library(folder.file("lib.js"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("function add(a,b){return a+b}\r\n");
+    library.close();
+    QStringList lines = {
+        QStringLiteral("file.call_js \"%1\",\"add\",\"2_,_3\",\"sum\"").arg(folder.file("lib.js"))};
+    lines << QStringLiteral("file.save \"%1\",\"sum\",\"append\"").arg(folder.file("sum.txt"));
+    const QString script = folder.writeScript("js.wf", lines);
+
+    // Without the plugin the value is "" and the run goes on.
+    ProgramResult result = Start({script});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(folder.readFile("sum.txt"), "\r\n");
+
+    folder.copyProgram("tarnevik_javascript.so");
+    result = Start({script});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(folder.readFile("sum.txt"), "\r\n5\r\n");
 }
