@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,12 @@ public:
     bool Exists(const QString& name) const { return items_.contains(name); }
     QString Item(const QString& name) const { return items_.value(name); }
     void Set(const QString& name, const QString& value) { items_.insert(name, value); }
+    // Empties an existing variable and hands over its old value, whose memory a command may
+    // reuse for the value it is about to store there; "" when the variable does not exist.
+    QString TakeValue(const QString& name) {
+        const auto found = items_.find(name);
+        return found == items_.end() ? QString() : std::exchange(*found, QString());
+    }
     void removeAll() { items_.clear(); }
     qsizetype count() const { return items_.size(); }
 

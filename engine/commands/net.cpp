@@ -17,7 +17,7 @@ void NetGet(const QString& args) {
     const QString var = OptionalArgument(args, 1);
     QString text;
     try {
-        text = HttpGet(url);
+        text = HttpGet(url, vardict().TakeValue(var));
     } catch (const ScriptError&) {
         text.clear();
     }

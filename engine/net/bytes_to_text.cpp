@@ -8,11 +8,11 @@
 
 namespace engine {
 
-QString BytesToText(const QByteArray& bytes) {
+QString BytesToText(const QByteArray& bytes, QString recycled) {
     // Proper UTF-8 (the usual page) and ASCII take the quick road; what is left is decided
     // by IsUtf8's own, looser walk.
     if (bytes.size() >= 3) {
-        if (auto text = StrictUtf8Text(bytes))
+        if (auto text = StrictUtf8Text(bytes, std::move(recycled)))
             return *std::move(text);
     }
     if (IsUtf8(bytes)) {

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-QString HttpGet(const QString& url) {
+QString HttpGet(const QString& url, QString recycled) {
     HttpRequest request(url);
     const HttpResponse response = request.send();
     if (response.status != 200 || response.body.isEmpty())
         return {};
-    return BytesToText(response.body);
+    return BytesToText(response.body, std::move(recycled));
 }
 
 }  // namespace engine

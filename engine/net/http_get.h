@@ -8,6 +8,7 @@ namespace engine {
 // the final status (after redirects) is exactly 200 and the body is not empty; the empty
 // text for any other status. Throws ScriptError when no response arrives (bad address, no
 // connection, name not found, the connect or stall time limit of HttpRequest passed).
-QString HttpGet(const QString& url);
+// `recycled` is a text no longer needed whose memory may hold the page (see StrictUtf8Text).
+QString HttpGet(const QString& url, QString recycled = {});
 
 }  // namespace engine

@@ -104,7 +104,7 @@ void RunAll(unsigned count, const Job& job) {
 
 }  // namespace
 
-std::optional<QString> StrictUtf8Text(const QByteArray& bytes) {
+std::optional<QString> StrictUtf8Text(const QByteArray& bytes, QString recycled) {
     const Byte* begin = reinterpret_cast<const Byte*>(bytes.constData());
     const Byte* const end = begin + bytes.size();
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -134,8 +134,14 @@ std::optional<QString> StrictUtf8Text(const QByteArray& bytes) {
         offset[1] = CountCharacters(begin, end);
     }
 
+    const qsizetype length = offset[threads];
     QString text;
-    text.resize(offset[threads]);
+    if (recycled.isDetached() && recycled.capacity() >= length &&
+        recycled.capacity() / 2 <= length) {
+        text = std::move(recycled);
+    }
+    recycled = QString();
+    text.resize(length);
     platform::PreferLargePages(text.data(), size_t(text.size()) * sizeof(char16_t));
     char16_t* const out = reinterpret_cast<char16_t*>(text.data());
     std::atomic<bool> proper = true;

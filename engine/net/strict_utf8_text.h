@@ -16,6 +16,10 @@ namespace engine {
 // A large input is cut at sequence boundaries into stretches that several threads decode
 // at once, each into its own part of the text: the characters of a stretch are counted
 // first (one per byte that is no continuation byte), which fixes where each part begins.
-std::optional<QString> StrictUtf8Text(const QByteArray& bytes);
+//
+// The text is written into the memory of `recycled` when no one else holds that text and
+// its room fits the result closely (a page fetched again into the variable that holds the
+// last one): memory fresh from the system costs more to fill than the decoding itself.
+std::optional<QString> StrictUtf8Text(const QByteArray& bytes, QString recycled = {});
 
 }  // namespace engine

@@ -86,6 +86,30 @@ TEST_F(NetGet, ResponsesKeepTheirBodiesWhileLaterRequestsReuseTheReceiveBuffer) 
     EXPECT_EQ(next.body, QByteArray("b"));
 }
 
+TEST_F(NetGet, APageFetchedAgainIntoItsVariableReplacesTheOldTextWhole) {
+    // The old value's memory may hold the new page: the new text must be whole and alone,
+    // and a copy of the old value made by the script must keep the old text.
+    const auto page = [](const char* hexUnit, int count) {
+        return server_->url(QStringLiteral("/bytes?hex=") +
+                            QString::fromLatin1(hexUnit).repeated(count));
+    };
+    const QString longText = QString::fromUtf16(u"a中").repeated(3000);
+    EXPECT_EQ(Get(page("61e4b8ad", 3000)), longText);
+    engine::RunNetCommand(QStringLiteral("get"),
+                          u'"' + page("62e4b8ad", 2900) + QStringLiteral("\",\"v\""));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QString::fromUtf16(u"b中").repeated(2900));
+
+    engine::SetVariable(QStringLiteral("copy"), engine::GetVariable(QStringLiteral("v")));
+    engine::RunNetCommand(QStringLiteral("get"),
+                          u'"' + page("63e4b8ad", 2950) + QStringLiteral("\",\"v\""));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QString::fromUtf16(u"c中").repeated(2950));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("copy")),
+              QString::fromUtf16(u"b中").repeated(2900));
+
+    engine::RunNetCommand(QStringLiteral("get"), u'"' + page("64", 3) + QStringLiteral("\",\"v\""));
+    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QStringLiteral("ddd"));
+}
+
 TEST_F(NetGet, FailedRequestsStoreEmptyText) {
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(testnet::ClosedPort());
     EXPECT_THROW(engine::HttpGet(refused), engine::ScriptError);
