@@ -59,6 +59,13 @@ unsigned NumLockMask(Display* d) {
     return mask ? mask : Mod2Mask;
 }
 
+// Returns once the server has carried out every request sent so far on `c`: requests of
+// different connections are otherwise in no order, so another client's grab could still
+// meet a key that this one has already let go.
+void WaitUntilDone(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 }  // namespace
 
 GlobalHotkey::GlobalHotkey(QObject* parent) : QObject(parent) {}
@@ -98,7 +105,7 @@ bool GlobalHotkey::Register(int modifiers, int virtualKey) {
         // Only our own grabs go: an ungrab never touches another client's.
         for (const unsigned lock : locks)
             xcb_ungrab_key(c, keycode, root, static_cast<uint16_t>(mask | lock));
-        xcb_flush(c);
+        WaitUntilDone(c);
         return false;
     }
     keycode_ = keycode;
@@ -119,8 +126,9 @@ void GlobalHotkey::Unregister() {
             xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode_), root,
                            static_cast<uint16_t>(modifiers_ | lock));
         }
-        // Sent now: the process may end at once after this.
-        xcb_flush(c);
+        // Done before this returns: the process may end at once after this, and another
+        // program may take the key at once.
+        WaitUntilDone(c);
     }
     keycode_ = 0;
 }
