@@ -90,15 +90,19 @@ TEST_F(Interpreter, DispatchesEveryWordToItsHandler) {
 }
 
 TEST_F(Interpreter, CommentsAndEmptyLinesCostNoWait) {
+    // Every wait lets pending events run; a run of comments and empty lines never waits, so
+    // an event posted before it is still pending afterwards, while one statement runs it.
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
         lines << QStringLiteral("// comment") << QString();
-    QElapsedTimer clock;
-    clock.start();
     RunScript(lines);
-    // 4000 statements would take at least 40 s; comments take no 10 ms wait at all.
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(eventRan);
     EXPECT_TRUE(Calls().empty());
+
+    RunScript({"unknown.a"});
+    EXPECT_TRUE(eventRan);
 }
 
 TEST_F(Interpreter, EachStatementWaitsTenMillisecondsFirst) {
