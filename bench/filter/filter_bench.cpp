@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
@@ -30,11 +31,6 @@ QStringList MakeRows(int count) {
                     .arg(random.bounded(100000), 5, 10, QChar(u'0'));
     }
     return rows;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void Key(QWidget* widget, int key, const QString& text) {
@@ -95,9 +91,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: List2 differs from the reference\n", c.name);
             return 1;
         }
-        const double o = Median(ours), r = Median(ref);
-        std::printf("bench %s: ours=%.3fms ref=%.3fms ratio=%.2f\n", c.name, o, r, o / r);
-        std::fflush(stdout);
+        bench::ReportMs(c.name, bench::Median(ours), bench::Median(ref), 3);
     }
     return 0;
 }

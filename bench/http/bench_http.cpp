@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "engine/commands/commands.h"
 #include "engine/variables.h"
 
@@ -57,16 +58,6 @@ double CurlMs(const QString& url, int count) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void Report(const char* name, double ours, double ref) {
-    std::printf("bench %s: ours=%.1fms ref=%.1fms ratio=%.2f\n", name, ours, ref, ours / ref);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +82,7 @@ int main(int argc, char** argv) {
         ours.push_back(OursMs(small, 200));
         ref.push_back(CurlMs(small, 200));
     }
-    Report("http-small", Median(ours), Median(ref));
+    bench::ReportMs("http-small", bench::Median(ours), bench::Median(ref));
 
     ours.clear();
     ref.clear();
@@ -99,7 +90,7 @@ int main(int argc, char** argv) {
         ours.push_back(OursMs(large, 3) / 3);
         ref.push_back(CurlMs(large, 3) / 3);
     }
-    Report("http-large", Median(ours), Median(ref));
+    bench::ReportMs("http-large", bench::Median(ours), bench::Median(ref));
 
     server.kill();
     server.waitForFinished();

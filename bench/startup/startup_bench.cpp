@@ -17,14 +17,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_report.h"
+
 namespace {
 
 constexpr int kRuns = 9;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds until the program writes `marker` to stderr; the program is then killed.
 double UntilMarker(const QString& program, const QByteArray& marker) {
@@ -65,9 +62,7 @@ double UntilExit(const QString& program, const QStringList& arguments) {
 }
 
 void Report(const char* name, std::vector<double> ours, std::vector<double> ref) {
-    const double o = Median(std::move(ours)), r = Median(std::move(ref));
-    std::printf("bench %s: ours=%.1fms ref=%.1fms ratio=%.2f\n", name, o, r, o / r);
-    std::fflush(stdout);
+    bench::ReportMs(name, bench::Median(std::move(ours)), bench::Median(std::move(ref)));
 }
 
 }  // namespace
