@@ -42,14 +42,6 @@ QString FieldAt(const QString& text, const QString& separator, int index, const 
     return fields.at(index);
 }
 
-// The value before the last "/" of `path` after every "\" in it became "/"; the rewrite
-// is kept in the caller's text.
-QString ParentFolder(QString& path) {
-    path.replace(u'\\', u'/');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 QString ExpandOs(const QString& rest) {
     if (rest == u"get_clipboard") {
         try {
@@ -59,10 +51,10 @@ QString ExpandOs(const QString& rest) {
         }
     }
     if (rest == u"path_pfold")
-        return ParentFolder(Run().runinfo[0]);
+        return GetParentPath(Run().runinfo[0], 1);
     if (rest == u"path_ppfold") {
-        QString folder = ParentFolder(Run().runinfo[0]);
-        return ParentFolder(folder);
+        QString folder = GetParentPath(Run().runinfo[0], 1);
+        return GetParentPath(folder, 1);
     }
     if (rest == u"path_package")
         return platform::ProgramFolder() + QStringLiteral("/config/apps/") + Run().curapp;
@@ -86,13 +78,7 @@ QString ExpandMe(const QString& rest) {
         if (last == u"input")
             return typed;
         try {
-            const int n = ToInt32(last);
-            if (typed.isEmpty())
-                return {};  // an empty text has no fields at all
-            const QStringList fields = typed.split(u',', Qt::KeepEmptyParts);
-            if (n - 1 < 0 || n - 1 >= fields.size())
-                return {};
-            return fields.at(n - 1);
+            return TypedField(typed, QStringLiteral(","), ToInt32(last));
         } catch (const ScriptError&) {
             return {};
         }
@@ -106,6 +92,17 @@ QString GetField(const QString& text, const QString& separator, int index) {
     if (!HoldsSeparator(text, separator))
         return text;
     return FieldAt(text, separator, index, "GetField");
+}
+
+QString TypedField(const QString& text, const QString& separator, int n) {
+    QStringList fields;
+    if (!text.isEmpty())
+        fields = separator.isEmpty() ? QStringList{text} : text.split(separator);
+    if (n < 1 || n > fields.size()) {
+        throw ScriptError(kSubscriptOutOfRange, QStringLiteral("RunInputCommand"),
+                          QStringLiteral("Subscript out of range"));
+    }
+    return fields.at(n - 1);
 }
 
 QString GetArgument(const QString& args, const QString& separator, int index, int mode) {

@@ -28,6 +28,11 @@ QString OptionalArgument(const QString& args, int index);
 // index, when it does not hold the separator. An index past the last field fails.
 QString GetField(const QString& text, const QString& separator, int index);
 
+// Field n - 1 (n counts from 1) of the text a person typed, cut at `separator`. An empty
+// text has no fields at all; an empty separator leaves the text whole. A field the text
+// lacks fails.
+QString TypedField(const QString& text, const QString& separator, int n);
+
 // The text after the first blank, or the empty text when there is none.
 QString TextAfterFirstSpace(const QString& text);
 

@@ -121,12 +121,7 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
         return;
     }
     // "os", "input" and "me" were decided above; the rest go to the first matching word.
-    for (const DispatchEntry& entry : DispatchTable()) {
-        if (word == entry.word) {
-            entry.handler(sub, args);
-            return;
-        }
-    }
+    HandlerFor(word)(sub, args);
 }
 
 }  // namespace

@@ -12,20 +12,6 @@ namespace {
 
 const QString kComma = QStringLiteral(",");
 
-// Field n - 1 (n counts from 1) of `text` cut at `separator`. An empty text has no fields
-// at all; an empty separator leaves the text whole.
-QString TypedField(const QString& text, const QString& separator, std::int32_t n) {
-    QStringList fields;
-    if (!text.isEmpty()) {
-        fields = separator.isEmpty() ? QStringList{text} : text.split(separator);
-    }
-    if (n < 1 || n > fields.size()) {
-        throw ScriptError(kSubscriptOutOfRange, QStringLiteral("RunInputCommand"),
-                          QStringLiteral("Subscript out of range"));
-    }
-    return fields.at(n - 1);
-}
-
 }  // namespace
 
 // The text typed after the keyword (`input.enter...`, `me.enter...`) and `me.hide`. The
