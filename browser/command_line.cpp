@@ -2,13 +2,15 @@
 
 #include <QStringList>
 
+#include "engine/commands/browser_command_line.h"
+
 namespace browser {
 namespace {
 
 const QString kSeparator = QStringLiteral("_air_,_");
-const QString kField = QStringLiteral("|||");
-const QString kUrlMarker = QStringLiteral("_tarnevik_url_|||");
-const QString kHtmlMarker = QStringLiteral("_tarnevik_html_|||");
+using browsercmd::kField;
+using browsercmd::kHtmlMarker;
+using browsercmd::kUrlMarker;
 
 // A number field of the size field: a decimal integer in [low, high].
 std::optional<int> ReadNumber(const QString& field, int low, int high) {

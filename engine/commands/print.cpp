@@ -1,4 +1,5 @@
 #include "engine/arguments.h"
+#include "engine/commands/browser_command_line.h"
 #include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
 
@@ -11,7 +12,7 @@ void RunPrintCommand(const QString& sub, const QString& args) {
         return;
     const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);
     const QString a1 = GetArgument(args, QStringLiteral(","), 1, 1);
-    StartBrowserProgram(a0 + QStringLiteral("|||") + a1);
+    StartBrowserProgram(a0 + browsercmd::kField + a1);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/arguments.h"
+#include "engine/commands/browser_command_line.h"
 #include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
 
@@ -11,15 +12,15 @@ void RunWebboxCommand(const QString& sub, const QString& args) {
     const QString command = sub.toLower();
     QString marker;
     if (command == u"url") {
-        marker = QStringLiteral("_tarnevik_url_|||");
+        marker = browsercmd::kUrlMarker;
     } else if (command == u"html") {
-        marker = QStringLiteral("_tarnevik_html_|||");
+        marker = browsercmd::kHtmlMarker;
     } else {
         return;
     }
     const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);
     const QString a1 = GetArgument(args, QStringLiteral(","), 1, 1);
-    StartBrowserProgram(marker + a0 + QStringLiteral("|||") + a1);
+    StartBrowserProgram(marker + a0 + browsercmd::kField + a1);
 }
 
 }  // namespace engine
