@@ -108,7 +108,7 @@ void frmSet::LoadLibraryList() {
     listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
     if (rows.isEmpty() || rows.first().isEmpty()) {
         try {
-            engine::ListSubfolders(rows, folder + QStringLiteral("/config/apps/"));
+            engine::ListSubfolders(rows, engine::LibraryFolder() + u'/');
         } catch (const std::exception&) {
             // A library folder that cannot be read adds no rows.
         }
