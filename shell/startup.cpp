@@ -91,8 +91,7 @@ void frmSet::LoadLauncherMode() {
     run.runrange[0] = 0;
 
     sett::Load();
-    const QString settings = folder + QStringLiteral("/config/load/set.ini");
-    if (QFileInfo::exists(settings)) {
+    if (QFileInfo::exists(SettingsFilePath())) {
         hotkey::hotkeytext = ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"));
         hotkey::SetNew(1);
     }
