@@ -11,7 +11,6 @@
 #include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_folder.h"
-#include "platform/program_folder.h"
 
 namespace engine {
 namespace {
@@ -57,7 +56,7 @@ QString ExpandOs(const QString& rest) {
         return GetParentPath(folder, 1);
     }
     if (rest == u"path_package")
-        return platform::ProgramFolder() + QStringLiteral("/config/apps/") + Run().curapp;
+        return WorkflowFolder(Run().curapp);
     if (rest == u"path_package_name")
         return Run().curapp;
     if (rest == u"path_desktop")

@@ -97,6 +97,14 @@ void ListSubfolders(QStringList& list, const QString& folder) {
     }
 }
 
+QString LibraryFolder() {
+    return platform::ProgramFolder() + QStringLiteral("/config/apps");
+}
+
+QString WorkflowFolder(const QString& name) {
+    return LibraryFolder() + u'/' + name;
+}
+
 QString ResolvePackagePath(QString& path) {
     path.replace(u'\\', u'/');
     if (!path.startsWith(u"_p"))
@@ -106,8 +114,7 @@ QString ResolvePackagePath(QString& path) {
         return {};
     const auto& [head, tail] = *parts;
     const RunState& run = Run();
-    const QString workflow =
-        platform::ProgramFolder() + QStringLiteral("/config/apps/") + run.curapp;
+    const QString workflow = WorkflowFolder(run.curapp);
     if (head == u"_pfold_") {
         if (!run.curapp.isEmpty())
             return workflow + u'/' + tail;
@@ -192,8 +199,7 @@ void FolderAction(const QString& action, const QString& path) {
     if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
     const QString target = QFileInfo(path).canonicalFilePath();
-    const QString library =
-        QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps")).canonicalFilePath();
+    const QString library = QFileInfo(LibraryFolder()).canonicalFilePath();
     if (target.isEmpty() || target == library || target == u"/")
         return;
     // QDir::removeRecursively removes symbolic links themselves and never descends into them.

@@ -30,6 +30,10 @@ QString GetLinkTarget(const QString& path);
 QString GetBaseName(const QString& path);
 // From the last "." to the end, wherever that "." stands; ".error" without a ".".
 QString GetExtension(const QString& path);
+// The workflow library: the program folder's "config/apps", without a trailing "/".
+QString LibraryFolder();
+// The folder of the workflow `name`: LibraryFolder() + "/" + name.
+QString WorkflowFolder(const QString& name);
 // Appends the name of every sub-folder of `folder` (not hidden) in directory order.
 void ListSubfolders(QStringList& list, const QString& folder);
 // In place: "\" becomes "/". Expands "_pfold_/" and "_ppfold_/" to the running

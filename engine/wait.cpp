@@ -79,13 +79,11 @@ void clsWaitableTimer::Wait(double milliSeconds) {
 }
 
 void WaitMs(double milliSeconds) {
-    static clsWaitableTimer shared;
-    shared.Wait(milliSeconds);
+    clsWaitableTimer().Wait(milliSeconds);
 }
 
 void WaitMs(const QString& milliSeconds) {
-    static clsWaitableTimer shared;
-    shared.Wait(milliSeconds);
+    clsWaitableTimer().Wait(milliSeconds);
 }
 
 }  // namespace engine

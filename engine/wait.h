@@ -17,7 +17,8 @@ public:
     void Wait(double milliSeconds);
 };
 
-// Waits on the program-wide timer object.
+// Waits as clsWaitableTimer::Wait does (the class holds no state: each wait makes its own
+// timer).
 void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
 

@@ -3,9 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
+
+#include "platform/text_decoding.h"
 
 namespace platform::profile {
 namespace {
@@ -103,20 +104,11 @@ QString Unquoted(QStringView value) {
     return value.toString();
 }
 
-QString Decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb18030("GB18030");
-    return gb18030.isValid() ? gb18030.decode(bytes) : QString::fromLatin1(bytes);
-}
-
 std::optional<QString> ReadText(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return Decode(file.readAll());
+    return DecodeText(file.readAll());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cstdint>
+
+#include "platform/text_decoding.h"
 
 namespace platform {
 namespace {
@@ -25,22 +26,13 @@ std::uint16_t U16(const QByteArray& d, qsizetype at) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-QString DecodeAnsi(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb("GB18030");
-    return gb.isValid() ? QString(gb.decode(bytes)) : QString::fromLatin1(bytes);
-}
-
 std::optional<QString> AnsiString(const QByteArray& d, qsizetype at, qsizetype end) {
     if (at < 0 || at >= end)
         return std::nullopt;
     qsizetype stop = d.indexOf('\0', at);
     if (stop < 0 || stop >= end)
         return std::nullopt;
-    return DecodeAnsi(d.mid(at, stop - at));
+    return DecodeText(d.mid(at, stop - at));
 }
 
 std::optional<QString> UnicodeString(const QByteArray& d, qsizetype at, qsizetype end) {

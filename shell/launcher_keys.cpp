@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <Qt>
 
+#include "engine/filefunc.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
-#include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
@@ -75,8 +75,7 @@ void frmSet::RunWorkflow(const QString& name) {
     }
     engine::RunState& run = engine::Run();
     run.curapp = name;
-    const QString path = platform::ProgramFolder() + QStringLiteral("/config/apps/") + name +
-                         QStringLiteral("/main.wf");
+    const QString path = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
     run.runinfo[0] = path;
     run.runlist.clear();
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the

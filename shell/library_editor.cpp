@@ -14,16 +14,11 @@
 #include "engine/filefunc.h"
 #include "engine/message_box.h"
 #include "engine/text_file.h"
-#include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 
 namespace {
-
-QString AppsFolder() {
-    return platform::ProgramFolder() + QStringLiteral("/config/apps/");
-}
 
 void Message(const QString& text) {
     engine::ShowSystemModalMessage(text);
@@ -89,9 +84,10 @@ void frmSet::editok_Click() {
     Text7->setText(name);
     Text7->setEnabled(false);
     // Lines joined by line breaks: an empty or unreadable script gives an empty editor.
-    const auto lines = name.isEmpty()
-                           ? std::nullopt
-                           : engine::ReadLines(AppsFolder() + name + QStringLiteral("/main.wf"));
+    const auto lines =
+        name.isEmpty()
+            ? std::nullopt
+            : engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     Text4->setPlainText(lines ? lines->join(u'\n') : QString());
     OpenPanel(addeditbox);
     editmode = QStringLiteral("edit");
@@ -99,7 +95,7 @@ void frmSet::editok_Click() {
 
 void frmSet::Image5_Click() {
     const QString name = Text7->text();
-    const QString folder = AppsFolder() + name;
+    const QString folder = engine::WorkflowFolder(name);
     const QString code = Text4->toPlainText();
     if (editmode == u"add") {
         if (name.isEmpty()) {
@@ -145,7 +141,7 @@ void frmSet::Image10_Click() {
     const QString oldName = Text1->text();
     if (newName.isEmpty() || !checkpath(newName) || RefuseBadName(newName))
         return;
-    if (Exists(AppsFolder() + newName)) {
+    if (Exists(engine::WorkflowFolder(newName))) {
         Message(QStringLiteral("Keyword already exists"));
         return;
     }
@@ -153,7 +149,7 @@ void frmSet::Image10_Click() {
     const qsizetype row = rows.indexOf(oldName);
     if (row < 0 || RefuseBadName(oldName))
         return;
-    if (!QDir().rename(AppsFolder() + oldName, AppsFolder() + newName)) {
+    if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
         Message(QStringLiteral("Error"));
         return;
     }
@@ -177,7 +173,7 @@ void frmSet::delthis_Click() {
         return;
     try {
         // Links are removed, never followed; a folder that cannot go is not reported.
-        engine::FolderAction(QStringLiteral("delfold"), AppsFolder() + name);
+        engine::FolderAction(QStringLiteral("delfold"), engine::WorkflowFolder(name));
     } catch (const std::exception&) {
     }
     QStringList rows = List->Rows();

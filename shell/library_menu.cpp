@@ -9,19 +9,15 @@
 #include <QUrl>
 
 #include "engine/commands/mouse.h"
+#include "engine/filefunc.h"
 #include "engine/message_box.h"
 #include "engine/text_file.h"
 #include "platform/opener.h"
-#include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
 #include "shell/tray_window.h"
 
 namespace {
-
-QString AppsFolder() {
-    return platform::ProgramFolder() + QStringLiteral("/config/apps/");
-}
 
 // A guide's address is opened only as a web address: a text that merely begins with
 // "http" could otherwise name a program or a file to start.
@@ -51,14 +47,14 @@ void frmSet::openthisfold_Click() {
     // With no row selected the library folder itself opens.
     if (!name.isEmpty() && RefuseBadName(name))
         return;
-    platform::OpenWithShell(AppsFolder() + name + u'/', QString());
+    platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
 }
 
 void frmSet::shuoming_Click() {
     const QString name = MenuName();
     if (!name.isEmpty() && RefuseBadName(name))
         return;
-    const auto lines = engine::ReadLines(AppsFolder() + name + QStringLiteral("/main.wf"));
+    const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);

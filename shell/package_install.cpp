@@ -11,7 +11,6 @@
 #include "engine/arguments.h"
 #include "engine/filefunc.h"
 #include "engine/message_box.h"
-#include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
@@ -30,10 +29,6 @@ QString BadNameMessage() {
 }  // namespace shell
 
 namespace {
-
-QString WorkflowFolder(const QString& name) {
-    return platform::ProgramFolder() + QStringLiteral("/config/apps/") + name;
-}
 
 // Both lists take dropped files on their viewports (where a list's drops arrive) and hand
 // them to the launcher.
@@ -94,7 +89,7 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
         return;
     }
     const QString spec = path + u'|' + name;
-    const QString folder = WorkflowFolder(name);
+    const QString folder = engine::WorkflowFolder(name);
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
         SetupZip(spec);
         return;
@@ -119,7 +114,7 @@ void frmSet::SetupZip(const QString& spec) {
         engine::ShowSystemModalMessage(shell::BadNameMessage());
         return;
     }
-    if (!store::UnpackPackage(zip, WorkflowFolder(name))) {
+    if (!store::UnpackPackage(zip, engine::WorkflowFolder(name))) {
         engine::ShowSystemModalMessage(QStringLiteral("Error"));
         return;
     }

@@ -7,8 +7,8 @@
 #include <QScreen>
 
 #include "engine/arguments.h"
+#include "engine/filefunc.h"
 #include "engine/message_box.h"
-#include "platform/program_folder.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/launcher_window.h"
@@ -133,8 +133,8 @@ void shurubox::Image2_Click() {
         engine::ShowSystemModalMessage(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
         return;
     }
-    if (QFileInfo::exists(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name) ||
-        QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name).isSymLink()) {
+    if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
+        QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
         Label6->setText(name + exists);
         return;
     }

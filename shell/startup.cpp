@@ -91,8 +91,7 @@ void frmSet::LoadLauncherMode() {
     run.runrange[0] = 0;
 
     sett::Load();
-    const QString settings = folder + QStringLiteral("/config/load/set.ini");
-    if (QFileInfo::exists(settings)) {
+    if (QFileInfo::exists(SettingsFilePath())) {
         hotkey::hotkeytext = ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"));
         hotkey::SetNew(1);
     }
@@ -108,7 +107,7 @@ void frmSet::LoadLibraryList() {
     listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
     if (rows.isEmpty() || rows.first().isEmpty()) {
         try {
-            engine::ListSubfolders(rows, folder + QStringLiteral("/config/apps/"));
+            engine::ListSubfolders(rows, engine::LibraryFolder() + u'/');
         } catch (const std::exception&) {
             // A library folder that cannot be read adds no rows.
         }

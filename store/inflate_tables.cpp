@@ -99,16 +99,11 @@ bool BuildHuffmanTable(const uint8_t* lengths, unsigned count, const uint32_t* s
         ++counts[lengths[s]];
 
     unsigned longest = 0;
-    unsigned shortest = 16;
     for (unsigned n = 1; n <= kMaxCodeLength; ++n) {
-        if (counts[n] == 0)
-            continue;
-        if (n < shortest)
-            shortest = n;
-        longest = n;
+        if (counts[n] != 0)
+            longest = n;
     }
     shape->longest = longest;
-    shape->shortest = shortest;
 
     // Over-subscription: each length doubles the codes left; more codes than that cannot
     // all be told apart. Fewer is allowed (an incomplete code).

@@ -68,8 +68,7 @@ const uint32_t* DistSymbolEntries();
 const uint32_t* CodeLengthSymbolEntries();
 
 struct TableShape {
-    unsigned longest = 0;    // longest code length; 0 for a table without codes
-    unsigned shortest = 16;  // shortest code length; 16 for a table without codes
+    unsigned longest = 0;  // longest code length; 0 for a table without codes
 };
 
 // Builds a table from the code lengths of symbols 0 to count - 1. Returns false when the

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "engine/filefunc.h"
 #include "engine/message_box.h"
 #include "platform/program_folder.h"
 #include "shell/maker_hosts.h"
@@ -17,10 +18,6 @@
 namespace {
 
 const QString kDownloadPath = QStringLiteral("/one/download/");
-
-QString WorkflowFolder(const QString& name) {
-    return platform::ProgramFolder() + QStringLiteral("/config/apps/") + name;
-}
 
 // True when `url` is on `host` (a host setting, perhaps with a port) over HTTP.
 bool OnHost(const QUrl& url, const QString& host) {
@@ -56,7 +53,7 @@ void webbox::RequestPackage(const QString& name) {
     if (WinHttpDown1->Busy() || !AcceptsPackageName(name))
         return;
     PackageName_ = name;
-    if (!QFileInfo::exists(WorkflowFolder(name))) {
+    if (!QFileInfo::exists(engine::WorkflowFolder(name))) {
         XzSet(1, name);
     } else {
         links_->AskPackageExists();
@@ -107,7 +104,7 @@ void webbox::Install() {
     const QString fileName = WinHttpDown1->FileName;
     const bool installed =
         !stored.isEmpty() &&
-        store::UnpackPackageWhole(stored, WorkflowFolder(PackageName_), replaceInstalled_);
+        store::UnpackPackageWhole(stored, engine::WorkflowFolder(PackageName_), replaceInstalled_);
     for (const QString& file :
          {stored, fileName + QStringLiteral(".dl"), fileName + QStringLiteral(".dl.cfg")}) {
         if (!file.isEmpty() && QFileInfo::exists(file))

@@ -29,7 +29,6 @@ constexpr int64_t kDescriptorSize = 16;
 
 // Sizes the views and the decoder take: below 2 GiB.
 constexpr uint32_t kLargestEntry = INT32_MAX;
-constexpr size_t kStoredPiece = 65536;
 
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -69,6 +68,47 @@ bool IsTrue(const QVariant& v) {
     }
 }
 
+// The entries an unzip call writes: every entry (no filter), a list of truth values by
+// entry index, or a name pattern ("*.*" standing for "*"), worked out once per call.
+class EntryFilter {
+public:
+    explicit EntryFilter(const QVariant& filter) {
+        if (!filter.isValid()) {
+            kind_ = Kind::All;
+        } else if (filter.metaType().id() == QMetaType::QVariantList) {
+            kind_ = Kind::Flags;
+            for (const QVariant& v : filter.toList())
+                flags_.append(IsTrue(v));
+        } else if (filter.metaType() == QMetaType::fromType<QList<bool>>()) {
+            kind_ = Kind::Flags;
+            flags_ = filter.value<QList<bool>>();
+        } else {
+            kind_ = Kind::Pattern;
+            pattern_ = filter.toString();
+            if (pattern_ == u"*.*")
+                pattern_ = QStringLiteral("*");
+        }
+    }
+
+    bool Selects(int32_t idx, const QString& name) const {
+        switch (kind_) {
+            case Kind::All:
+                return true;
+            case Kind::Flags:
+                return idx < flags_.size() && flags_[idx];
+            case Kind::Pattern:
+                break;
+        }
+        return MatchesNamePattern(name, pattern_);
+    }
+
+private:
+    enum class Kind { All, Flags, Pattern };
+    Kind kind_ = Kind::All;
+    QList<bool> flags_;
+    QString pattern_;
+};
+
 }  // namespace
 
 class Unzip::DecoderEvents : public InflateOwner {
@@ -96,20 +136,21 @@ void Unzip::RaiseError(const QString& text) {
 }
 
 ZipEntry Unzip::GetEntry(int32_t Idx) const {
+    return EntryAt(Idx);
+}
+
+const ZipEntry& Unzip::EntryAt(int32_t Idx) const {
+    static const ZipEntry empty;
     if (Idx < 0 || static_cast<size_t>(Idx) >= directory_.size())
-        return {};
+        return empty;
     return directory_[static_cast<size_t>(Idx)];
 }
 
-// Opens (with a path), moves or closes (position 0, size 0, no path) a read view; a
-// successful view moves `pos` past it. A failure is reported with the path of this call,
+// Opens (with a path) or moves a read view of `size` bytes at `pos`; a successful view
+// moves `pos` past it. A size of 0 fails. A failure is reported with the path of this call,
 // which is empty when the call only moved a view; it closes the file when the call was to
 // open it, and otherwise only the view, so that a later entry can still be read.
 bool Unzip::MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QString& path) {
-    if (pos == 0 && size == 0 && path.isEmpty()) {
-        view.Close();
-        return true;
-    }
     bool ok = size > 0;
     if (ok && !path.isEmpty())
         ok = view.OpenExisting(path);
@@ -224,24 +265,6 @@ bool Unzip::ReadDirectory(MappedView& archive) {
     return true;
 }
 
-bool Unzip::IsSelected(int32_t idx, const QVariant& filter) const {
-    if (!filter.isValid())
-        return true;
-    const int type = filter.metaType().id();
-    if (type == QMetaType::QVariantList) {
-        const QVariantList list = filter.toList();
-        return idx < list.size() && IsTrue(list[idx]);
-    }
-    if (filter.metaType() == QMetaType::fromType<QList<bool>>()) {
-        const auto list = filter.value<QList<bool>>();
-        return idx < list.size() && list[idx];
-    }
-    QString pattern = filter.toString();
-    if (pattern == u"*.*")
-        pattern = QStringLiteral("*");
-    return MatchesNamePattern(GetEntry(idx).Name, pattern);
-}
-
 bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
     currentIndex_ = -1;
     MappedView archive;  // closed however this call ends
@@ -250,11 +273,12 @@ bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
         return false;
     OutputTree tree(sTargetPath);
     const QString base = sTargetPath.endsWith(u'/') ? sTargetPath : sTargetPath + u'/';
+    const EntryFilter filter(vFilter);
     for (int32_t i = 0; i < count_; ++i) {
         currentIndex_ = i;
-        if (!IsSelected(i, vFilter))
+        const ZipEntry& entry = EntryAt(i);
+        if (!filter.Selects(i, entry.Name))
             continue;
-        const ZipEntry entry = GetEntry(i);
         if (IsUnsafeEntryName(entry.Name)) {
             RaiseError(entry.IsFolder ? QStringLiteral("Error creating folder")
                                       : QStringLiteral("Error creating output folder"));
@@ -364,10 +388,8 @@ bool Unzip::CopyStored(const MappedView& in, MappedView& out, const ZipEntry& en
         RaiseError(QStringLiteral("OutStream overflow"));
         return false;
     }
-    for (size_t done = 0; done < entry.CompressedSize; done += kStoredPiece) {
-        const size_t n = std::min<size_t>(kStoredPiece, entry.CompressedSize - done);
-        std::memcpy(out.data() + done, in.data() + done, n);
-    }
+    if (entry.CompressedSize != 0)
+        std::memcpy(out.data(), in.data(), entry.CompressedSize);
     return true;
 }
 

@@ -78,7 +78,8 @@ private:
 
     bool MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QString& path);
     void RaiseError(const QString& text);
-    bool IsSelected(int32_t idx, const QVariant& filter) const;
+    // Entry `Idx`; an empty record outside the directory.
+    const ZipEntry& EntryAt(int32_t Idx) const;
     bool ReadDirectory(MappedView& archive);
     void ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
                       const QString& path, bool& stop);
