@@ -174,7 +174,6 @@ private:
     void OpenPanel(QWidget* panel);
     void ShowLauncherPanel();
     QString MenuName() const;
-    bool RefuseBadName(const QString& name);
 
     ListBox* front_ = nullptr;
     shurubox* prompt_ = nullptr;

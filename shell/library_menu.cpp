@@ -14,6 +14,7 @@
 #include "platform/opener.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
+#include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/tray_window.h"
 
@@ -49,14 +50,14 @@ void frmSet::List_MouseUp(ListBox* list) {
 void frmSet::openthisfold_Click() {
     const QString name = MenuName();
     // With no row selected the library folder itself opens.
-    if (!name.isEmpty() && RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name))
         return;
     platform::OpenWithShell(AppsFolder() + name + u'/', QString());
 }
 
 void frmSet::shuoming_Click() {
     const QString name = MenuName();
-    if (!name.isEmpty() && RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name))
         return;
     const auto lines = engine::ReadLines(AppsFolder() + name + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))

@@ -23,10 +23,6 @@ namespace shell {
 QString pendingzip;
 int16_t pendingflag = 0;
 
-QString BadNameMessage() {
-    return QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
-}
-
 }  // namespace shell
 
 namespace {
@@ -89,10 +85,8 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
     if (engine::GetExtension(path) != u".wfp" || path.contains(u'|'))
         return;
     const QString name = engine::GetBaseName(path);
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(shell::BadNameMessage());
+    if (shell::RefuseBadName(name))
         return;
-    }
     const QString spec = path + u'|' + name;
     const QString folder = WorkflowFolder(name);
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
@@ -115,10 +109,8 @@ void frmSet::SetupZip(const QString& spec) {
     } catch (const std::exception&) {
         return;
     }
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(shell::BadNameMessage());
+    if (shell::RefuseBadName(name))
         return;
-    }
     if (!store::UnpackPackage(zip, WorkflowFolder(name))) {
         engine::ShowSystemModalMessage(QStringLiteral("Error"));
         return;

@@ -129,10 +129,8 @@ void shurubox::Image2_Click() {
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
+    if (shell::RefuseBadName(name))
         return;
-    }
     if (QFileInfo::exists(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name) ||
         QFileInfo(platform::ProgramFolder() + QStringLiteral("/config/apps/") + name).isSymLink()) {
         Label6->setText(name + exists);
