@@ -13,6 +13,7 @@
 #include "engine/text_file.h"
 #include "platform/opener.h"
 #include "platform/program_folder.h"
+#include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
@@ -86,7 +87,7 @@ void frmSet::Text4_OLEDragDrop(const QMimeData* data) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        end.insertText((path.endsWith(u".lnk") ? ReadShortCut(path) : path) + u'\n');
+        end.insertText(shell::ResolveShortcut(path) + u'\n');
     }
 }
 

@@ -10,10 +10,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 
-#include "engine/filefunc.h"
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
@@ -22,6 +20,7 @@
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
+#include "shell/dropped_file.h"
 #include "shell/pictures.h"
 
 using shell::TwipsRect;
@@ -186,23 +185,7 @@ void shurubox::DropRun() {
 }
 
 void shurubox::Text1_OLEDragDrop(const QMimeData* data) {
-    QString path;
-    if (data) {
-        for (const QUrl& url : data->urls()) {
-            if (!url.isLocalFile())
-                continue;
-            path = url.toLocalFile();
-            break;
-        }
-    }
-    if (engine::GetExtension(path) == u".lnk") {
-        try {
-            path = engine::GetLinkTarget(path);
-        } catch (const std::exception&) {
-            path.clear();  // a shortcut that cannot be read
-        }
-    }
-    Text1->setText(path);
+    Text1->setText(shell::ResolveShortcut(shell::FirstDroppedFile(data)));
 }
 
 bool shurubox::eventFilter(QObject* watched, QEvent* event) {
