@@ -16,12 +16,12 @@
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
 #include "shell/dropped_file.h"
 #include "shell/pictures.h"
+#include "shell/window_activation.h"
 
 using shell::TwipsRect;
 
@@ -132,14 +132,7 @@ void shurubox::ShowForPause() {
 }
 
 void shurubox::Unload() {
-    // As with any owned window, the owner becomes active again when the prompt goes.
-    QWidget* owner = parentWidget();
-    // It is asked for while the prompt still has the focus: the window manager hands the
-    // focus on within the program, where it would refuse a request from a program that no
-    // longer has any window focused.
-    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
-        owner->activateWindow();
-    hide();
+    HideOwnedWindow(this);
     Text1->clear();
     tipsbox->clear();
     title->clear();
@@ -219,12 +212,7 @@ void shurubox::closeEvent(QCloseEvent* event) {
 }
 
 void shurubox::showEvent(QShowEvent* event) {
-    // Owned by the launcher: the window manager keeps the prompt in front of it. A hidden
-    // launcher that was never shown (script mode) has no window to own it.
-    QWidget* owner = parentWidget();
-    if (owner && owner->windowHandle() && windowHandle()) {
-        windowHandle()->setTransientParent(owner->windowHandle());
-    }
-    platform::SkipTaskbar(windowHandle());
+    // Owned by the launcher: kept in front of it, and out of the taskbar.
+    KeepWithOwner(this);
     QWidget::showEvent(event);
 }
