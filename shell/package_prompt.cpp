@@ -1,10 +1,8 @@
 // The package prompt of the prompt window: a package's workflow exists already, and the
 // user overwrites it or installs the package under another name.
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 #include "engine/arguments.h"
 #include "engine/message_box.h"
@@ -84,13 +82,7 @@ void shurubox::MakeTopmost() {
 void shurubox::ShowPackagePrompt() {
     runWaits_ = false;  // a paused run stays paused, with no input panel
     MakeTopmost();
-    if (centreOnShow_) {
-        centreOnShow_ = false;
-        const QRect screen =
-            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        move(screen.x() + screen.width() / 2 - width() / 2,
-             screen.y() + screen.height() / 2 - height() / 2);
-    }
+    CentreOnFirstShow();
     show();
     setupbox->raise();
     raise();

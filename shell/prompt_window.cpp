@@ -110,15 +110,22 @@ void shurubox::ShowInput(const QString& titleText, const QString& name) {
 
 void shurubox::ShowTip(const QString& text) {
     tipsbox->setPlainText(text);
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
-    }
+    MakeTopmost();
     ShowForPause();
     tipsbox->raise();
 }
 
 void shurubox::ShowForPause() {
     runWaits_ = true;
+    CentreOnFirstShow();
+    show();
+    raise();
+    activateWindow();
+}
+
+// Centred once, when the window is next shown after it was made or unloaded; a window the
+// user moved stays where it is for as long as it is shown.
+void shurubox::CentreOnFirstShow() {
     if (centreOnShow_) {
         centreOnShow_ = false;
         const QRect screen =
@@ -126,9 +133,6 @@ void shurubox::ShowForPause() {
         move(screen.x() + screen.width() / 2 - width() / 2,
              screen.y() + screen.height() / 2 - height() / 2);
     }
-    show();
-    raise();
-    activateWindow();
 }
 
 void shurubox::Unload() {
