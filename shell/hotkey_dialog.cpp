@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include "engine/arguments.h"
-#include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
@@ -232,10 +231,7 @@ void hotkey::ShowModeless() {
 
 void hotkey::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
-    QWidget* owner = parentWidget();
-    if (owner && owner->windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(owner->windowHandle());
-    platform::SkipTaskbar(windowHandle());
+    KeepWithOwner(this);
     QWidget::showEvent(event);
     cmdMain[1]->setFocus();
 }
@@ -253,14 +249,7 @@ void hotkey::Image1_Click() {
 }
 
 void hotkey::Hide() {
-    // As with any owned window, the owner becomes active again when the dialog goes. It is
-    // asked for while the dialog still has the focus: the window manager hands the focus on
-    // within the program, where it would refuse a request from a program that no longer
-    // has any window focused.
-    QWidget* owner = parentWidget();
-    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
-        owner->activateWindow();
-    hide();
+    HideOwnedWindow(this);
 }
 
 void hotkey::cmdMain_Click(int index) {

@@ -7,17 +7,16 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 
-#include "engine/filefunc.h"
 #include "engine/run_state.h"
 #include "engine/text_file.h"
 #include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
+#include "shell/dropped_file.h"
 #include "shell/list_box.h"
 #include "shell/pictures.h"
 #include "shell/prompt_window.h"
@@ -32,17 +31,6 @@ const QColor kKeywordColour(143, 143, 143);
 
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// The first dropped file, if the data holds a list of files.
-QString FirstDroppedFile(const QMimeData* data) {
-    if (!data)
-        return {};
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    }
-    return {};
 }
 
 }  // namespace
@@ -165,14 +153,6 @@ void frmSet::wincenter() {
     move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
-QString frmSet::ReadShortCut(const QString& path) {
-    try {
-        return engine::GetLinkTarget(path);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 shurubox& frmSet::Prompt() {
     if (!prompt_)
         prompt_ = new shurubox(this);
@@ -193,12 +173,10 @@ void frmSet::FocusKeywordAtEnd() {
 }
 
 void frmSet::Text8_OLEDragDrop(const QMimeData* data) {
-    const QString file = FirstDroppedFile(data);
+    const QString file = shell::FirstDroppedFile(data);
     if (file.isEmpty())
         return;
-    engine::Run().dragfile = file;
-    if (engine::GetExtension(file) == u".lnk")
-        engine::Run().dragfile = ReadShortCut(file);
+    engine::Run().dragfile = shell::ResolveShortcut(file);
 }
 
 void frmSet::okbox_MouseDown() {
@@ -222,7 +200,7 @@ bool frmSet::eventFilter(QObject* watched, QEvent* event) {
         // The box takes files only, and a drop never changes its text.
         if (type == QEvent::DragEnter || type == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!FirstDroppedFile(drag->mimeData()).isEmpty()) {
+            if (!shell::FirstDroppedFile(drag->mimeData()).isEmpty()) {
                 drag->acceptProposedAction();
             } else {
                 drag->ignore();

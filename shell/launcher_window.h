@@ -46,9 +46,6 @@ public:
 
     // Centres the window on the screen.
     void wincenter();
-    // The target of a shortcut file named "*.lnk"; "" for any other path and when the
-    // shortcut cannot be read.
-    static QString ReadShortCut(const QString& path);
     // The exit routine: removes the tray icon, releases the hotkey, unloads the launcher
     // and ends the process at once, also from inside a waiting run.
     [[noreturn]] void Image7_Click();
@@ -174,7 +171,6 @@ private:
     void OpenPanel(QWidget* panel);
     void ShowLauncherPanel();
     QString MenuName() const;
-    bool RefuseBadName(const QString& name);
 
     ListBox* front_ = nullptr;
     shurubox* prompt_ = nullptr;

@@ -59,16 +59,6 @@ QString frmSet::MenuName() const {
     return {};
 }
 
-// A name that cannot be a folder of the library (".", "..", control characters, a list
-// row that is a path) is refused with the message for bad names; nothing on disk is
-// touched.
-bool frmSet::RefuseBadName(const QString& name) {
-    if (IsLibraryName(name))
-        return false;
-    Message(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
-    return true;
-}
-
 void frmSet::addnew_Click() {
     Text7->setEnabled(true);
     Text7->clear();
@@ -79,7 +69,7 @@ void frmSet::addnew_Click() {
 
 void frmSet::editok_Click() {
     const QString name = MenuName();
-    if (!name.isEmpty() && RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name))
         return;
     Text7->setText(name);
     Text7->setEnabled(false);
@@ -100,7 +90,7 @@ void frmSet::Image5_Click() {
     if (editmode == u"add") {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (!checkpath(name) || RefuseBadName(name)) {
+        } else if (!checkpath(name) || shell::RefuseBadName(name)) {
             // refused with its message
         } else if (Exists(folder)) {
             Message(QStringLiteral("The Keyword already exists, whether it is renamed ?"));
@@ -118,7 +108,7 @@ void frmSet::Image5_Click() {
     } else if (editmode == u"edit") {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (RefuseBadName(name)) {
+        } else if (shell::RefuseBadName(name)) {
             // refused with its message
         } else if (QFileInfo(folder).isDir() && WriteScript(folder, code)) {
             Message(QStringLiteral("Successfully"));
@@ -139,7 +129,7 @@ void frmSet::editname_Click() {
 void frmSet::Image10_Click() {
     const QString newName = Text12->text();
     const QString oldName = Text1->text();
-    if (newName.isEmpty() || !checkpath(newName) || RefuseBadName(newName))
+    if (newName.isEmpty() || !checkpath(newName) || shell::RefuseBadName(newName))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
         Message(QStringLiteral("Keyword already exists"));
@@ -147,7 +137,7 @@ void frmSet::Image10_Click() {
     }
     QStringList rows = List->Rows();
     const qsizetype row = rows.indexOf(oldName);
-    if (row < 0 || RefuseBadName(oldName))
+    if (row < 0 || shell::RefuseBadName(oldName))
         return;
     if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
         Message(QStringLiteral("Error"));
@@ -169,7 +159,7 @@ void frmSet::delthis_Click() {
     if (ask.exec() != QMessageBox::Yes)
         return;
     const QString name = MenuName();
-    if (name.isEmpty() || RefuseBadName(name))
+    if (name.isEmpty() || shell::RefuseBadName(name))
         return;
     try {
         // Links are removed, never followed; a folder that cannot go is not reported.

@@ -13,7 +13,9 @@
 #include "engine/message_box.h"
 #include "engine/text_file.h"
 #include "platform/opener.h"
+#include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
+#include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/tray_window.h"
 
@@ -45,14 +47,14 @@ void frmSet::List_MouseUp(ListBox* list) {
 void frmSet::openthisfold_Click() {
     const QString name = MenuName();
     // With no row selected the library folder itself opens.
-    if (!name.isEmpty() && RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name))
         return;
     platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
 }
 
 void frmSet::shuoming_Click() {
     const QString name = MenuName();
-    if (!name.isEmpty() && RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name))
         return;
     const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
@@ -81,7 +83,7 @@ void frmSet::Text4_OLEDragDrop(const QMimeData* data) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        end.insertText((path.endsWith(u".lnk") ? ReadShortCut(path) : path) + u'\n');
+        end.insertText(shell::ResolveShortcut(path) + u'\n');
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/library_name.h"
 
+#include "engine/message_box.h"
+
 bool IsLibraryName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
@@ -9,3 +11,18 @@ bool IsLibraryName(const QString& name) {
     }
     return true;
 }
+
+namespace shell {
+
+QString BadNameMessage() {
+    return QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
+}
+
+bool RefuseBadName(const QString& name) {
+    if (IsLibraryName(name))
+        return false;
+    engine::ShowSystemModalMessage(BadNameMessage());
+    return true;
+}
+
+}  // namespace shell

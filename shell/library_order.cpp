@@ -5,6 +5,7 @@
 #include "engine/text_file.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
+#include "shell/library_name.h"
 #include "shell/list_box.h"
 
 #include <QSaveFile>
@@ -30,7 +31,7 @@ bool frmSet::checkpath(const QString& name) {
     const QString trimmed = name.trimmed();
     for (QChar c : trimmed) {
         if (refused.contains(c)) {
-            engine::ShowSystemModalMessage(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
+            engine::ShowSystemModalMessage(shell::BadNameMessage());
             return false;
         }
     }

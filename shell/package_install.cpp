@@ -22,10 +22,6 @@ namespace shell {
 QString pendingzip;
 int16_t pendingflag = 0;
 
-QString BadNameMessage() {
-    return QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
-}
-
 }  // namespace shell
 
 namespace {
@@ -84,10 +80,8 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
     if (engine::GetExtension(path) != u".wfp" || path.contains(u'|'))
         return;
     const QString name = engine::GetBaseName(path);
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(shell::BadNameMessage());
+    if (shell::RefuseBadName(name))
         return;
-    }
     const QString spec = path + u'|' + name;
     const QString folder = engine::WorkflowFolder(name);
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
@@ -110,10 +104,8 @@ void frmSet::SetupZip(const QString& spec) {
     } catch (const std::exception&) {
         return;
     }
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(shell::BadNameMessage());
+    if (shell::RefuseBadName(name))
         return;
-    }
     if (!store::UnpackPackage(zip, engine::WorkflowFolder(name))) {
         engine::ShowSystemModalMessage(QStringLiteral("Error"));
         return;

@@ -13,7 +13,4 @@ extern QString pendingzip;
 // store window holds its name). Both keep their values after the prompt closes.
 extern int16_t pendingflag;
 
-// The message for a name that cannot name a workflow folder.
-QString BadNameMessage();
-
 }  // namespace shell

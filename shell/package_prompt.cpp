@@ -1,10 +1,8 @@
 // The package prompt of the prompt window: a package's workflow exists already, and the
 // user overwrites it or installs the package under another name.
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 #include "engine/arguments.h"
 #include "engine/filefunc.h"
@@ -84,13 +82,7 @@ void shurubox::MakeTopmost() {
 void shurubox::ShowPackagePrompt() {
     runWaits_ = false;  // a paused run stays paused, with no input panel
     MakeTopmost();
-    if (centreOnShow_) {
-        centreOnShow_ = false;
-        const QRect screen =
-            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        move(screen.x() + screen.width() / 2 - width() / 2,
-             screen.y() + screen.height() / 2 - height() / 2);
-    }
+    CentreOnFirstShow();
     show();
     setupbox->raise();
     raise();
@@ -129,10 +121,8 @@ void shurubox::Image2_Click() {
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
-    if (!IsLibraryName(name)) {
-        engine::ShowSystemModalMessage(QStringLiteral("Can not exist *[\\/:*?\"<|>]*"));
+    if (shell::RefuseBadName(name))
         return;
-    }
     if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
         QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
         Label6->setText(name + exists);

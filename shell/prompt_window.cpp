@@ -10,19 +10,18 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 
-#include "engine/filefunc.h"
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
+#include "shell/dropped_file.h"
 #include "shell/pictures.h"
+#include "shell/window_activation.h"
 
 using shell::TwipsRect;
 
@@ -111,15 +110,22 @@ void shurubox::ShowInput(const QString& titleText, const QString& name) {
 
 void shurubox::ShowTip(const QString& text) {
     tipsbox->setPlainText(text);
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
-    }
+    MakeTopmost();
     ShowForPause();
     tipsbox->raise();
 }
 
 void shurubox::ShowForPause() {
     runWaits_ = true;
+    CentreOnFirstShow();
+    show();
+    raise();
+    activateWindow();
+}
+
+// Centred once, when the window is next shown after it was made or unloaded; a window the
+// user moved stays where it is for as long as it is shown.
+void shurubox::CentreOnFirstShow() {
     if (centreOnShow_) {
         centreOnShow_ = false;
         const QRect screen =
@@ -127,20 +133,10 @@ void shurubox::ShowForPause() {
         move(screen.x() + screen.width() / 2 - width() / 2,
              screen.y() + screen.height() / 2 - height() / 2);
     }
-    show();
-    raise();
-    activateWindow();
 }
 
 void shurubox::Unload() {
-    // As with any owned window, the owner becomes active again when the prompt goes.
-    QWidget* owner = parentWidget();
-    // It is asked for while the prompt still has the focus: the window manager hands the
-    // focus on within the program, where it would refuse a request from a program that no
-    // longer has any window focused.
-    if (isVisible() && isActiveWindow() && owner && owner->isVisible())
-        owner->activateWindow();
-    hide();
+    HideOwnedWindow(this);
     Text1->clear();
     tipsbox->clear();
     title->clear();
@@ -186,23 +182,7 @@ void shurubox::DropRun() {
 }
 
 void shurubox::Text1_OLEDragDrop(const QMimeData* data) {
-    QString path;
-    if (data) {
-        for (const QUrl& url : data->urls()) {
-            if (!url.isLocalFile())
-                continue;
-            path = url.toLocalFile();
-            break;
-        }
-    }
-    if (engine::GetExtension(path) == u".lnk") {
-        try {
-            path = engine::GetLinkTarget(path);
-        } catch (const std::exception&) {
-            path.clear();  // a shortcut that cannot be read
-        }
-    }
-    Text1->setText(path);
+    Text1->setText(shell::ResolveShortcut(shell::FirstDroppedFile(data)));
 }
 
 bool shurubox::eventFilter(QObject* watched, QEvent* event) {
@@ -236,12 +216,7 @@ void shurubox::closeEvent(QCloseEvent* event) {
 }
 
 void shurubox::showEvent(QShowEvent* event) {
-    // Owned by the launcher: the window manager keeps the prompt in front of it. A hidden
-    // launcher that was never shown (script mode) has no window to own it.
-    QWidget* owner = parentWidget();
-    if (owner && owner->windowHandle() && windowHandle()) {
-        windowHandle()->setTransientParent(owner->windowHandle());
-    }
-    platform::SkipTaskbar(windowHandle());
+    // Owned by the launcher: kept in front of it, and out of the taskbar.
+    KeepWithOwner(this);
     QWidget::showEvent(event);
 }

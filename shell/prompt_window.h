@@ -92,6 +92,7 @@ private:
     void BuildControls();
     void BuildPackagePanels();
     void ShowForPause();
+    void CentreOnFirstShow();
 
     DragSurfaces* dragSurfaces_ = nullptr;
     bool runWaits_ = false;

@@ -53,8 +53,7 @@ webbox* LoadedStoreWindow() {
 // The store page in the store window, at the size of the store page.
 void frmSet::store_Click() {
     webbox& store = StoreWindow(*this);
-    store.Navigate(QStringLiteral("http://") + shell::MakerWebHost() +
-                   QStringLiteral("/one/workflow_in/index.html?v=0.01"));
+    store.Navigate(shell::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
     store.SetViewSize(15435, 9375);
     store.Command1_Click();
     store.Command1_Click();

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/desktop_windows.h"
+#include "platform/window_hints.h"
 
 namespace {
 
@@ -46,4 +47,18 @@ void Activate(QPointer<QWidget> window, QPointer<QWidget> focus, int triesLeft, 
 
 void ActivateWhenShown(QWidget* window, QWidget* focus) {
     Activate(window, focus, kTries, false);
+}
+
+void KeepWithOwner(QWidget* window) {
+    QWidget* owner = window->parentWidget();
+    if (owner && owner->windowHandle() && window->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+    platform::SkipTaskbar(window->windowHandle());
+}
+
+void HideOwnedWindow(QWidget* window) {
+    QWidget* owner = window->parentWidget();
+    if (window->isVisible() && window->isActiveWindow() && owner && owner->isVisible())
+        owner->activateWindow();
+    window->hide();
 }

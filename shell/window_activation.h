@@ -10,3 +10,14 @@ class QWidget;
 // from before and take the window manager's focus as no change; the widgets are then told
 // that it is active.
 void ActivateWhenShown(QWidget* window, QWidget* focus);
+
+// Before an owned window (one whose parent widget is its owner) is mapped: the window
+// manager keeps it in front of its owner, and it stays out of the taskbar. An owner that
+// has no window yet (a launcher never shown, in script mode) owns nothing.
+void KeepWithOwner(QWidget* window);
+
+// Hides an owned window; its owner becomes active again, as with any owned window. That is
+// asked for while the window still has the focus: the window manager hands the focus on
+// within the program, where it would refuse a request from a program that no longer has
+// any window focused.
+void HideOwnedWindow(QWidget* window);
