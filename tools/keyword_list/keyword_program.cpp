@@ -23,8 +23,7 @@ QString CommandText(int argc, char** argv) {
 }  // namespace
 
 QString HelpPageAddress(const KeywordProgram& program) {
-    return QStringLiteral("http://%1/riroza/index.html?%2")
-        .arg(shell::MakerWebHost(), program.helpQuery);
+    return shell::MakerWebAddress(QStringLiteral("/riroza/index.html?") + program.helpQuery);
 }
 
 void OpenTargets(const QString& commandText, const QString& dataPath, Targets targets) {
