@@ -3,15 +3,12 @@
 #include <QPainter>
 
 namespace shell {
-namespace {
 
 QPixmap Blank(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
-
-}  // namespace
 
 QIcon ProgramIcon() {
     QPixmap pixmap = Blank(64);

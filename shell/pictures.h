@@ -6,6 +6,8 @@
 // The pictures of the windows' images, drawn at the size of the image that shows them.
 namespace shell {
 
+// A transparent square: the canvas a picture is drawn on.
+QPixmap Blank(int size);
 QIcon ProgramIcon();
 // Three dots: the image that pops the main menu.
 QPixmap MorePicture(int size);

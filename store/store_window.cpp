@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -84,9 +83,9 @@ void webbox::BuildControls() {
          {static_cast<QWidget*>(wei[0]), static_cast<QWidget*>(wei[1]), weia[0], weia[1]})
         shell::PaintWidget(strip, kStripColour, Qt::white);
 
-    Image1 = new QLabel(this);
+    Image1 = new ClickLabel(this);
     Image1->setGeometry(TwipsRect(15540, 30, 300, 300));
-    Image1->installEventFilter(this);
+    connect(Image1, &ClickLabel::clicked, this, &webbox::HideWindow);
 
     loadimgbox = new QWidget(this);
     loadimgbox->setGeometry(TwipsRect(1005, 2220, 11565, 2505));
@@ -201,20 +200,6 @@ void webbox::llq_NewWindow2(const QUrl& target) {
 }
 
 bool webbox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1) {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            imagePressed_ = true;
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && imagePressed_) {
-            imagePressed_ = false;
-            if (Image1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                HideWindow();
-            return true;
-        }
-        return false;
-    }
     // Key preview: Esc reaches the window before any control, the web view included.
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "shell/click_label.h"
+
 class QLabel;
 class QPushButton;
 class DragSurfaces;
@@ -73,7 +75,7 @@ public:
     // the hidden layout button.
     QLabel* wei[2] = {};
     QWidget* weia[2] = {};
-    QLabel* Image1 = nullptr;
+    ClickLabel* Image1 = nullptr;
     QWidget* loadimgbox = nullptr;
     QLabel* loadt = nullptr;
     QPushButton* Command1 = nullptr;
@@ -102,7 +104,6 @@ private:
     bool replaceInstalled_ = false;
     int llqWidth_ = 16005;
     int llqHeight_ = 8370;
-    bool imagePressed_ = false;
 };
 
 // The position (counted from 1) of the second occurrence of `find` in `text`, searched

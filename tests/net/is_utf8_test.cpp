@@ -5,10 +5,7 @@
 
 #include "engine/net/bytes_to_text.h"
 #include "engine/net/is_utf8.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qt_print.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "tests/support/script_server.h"
 
 namespace testnet {
 
@@ -12,9 +12,8 @@ namespace testnet {
 class LoopbackServer {
 public:
     LoopbackServer();
-    ~LoopbackServer();
 
-    bool started() const { return port_ > 0; }
+    bool started() const { return server_.port() > 0; }
     // "http://127.0.0.1:<port>" followed by `path`.
     QString url(const QString& path) const;
     // A file the server recorded for the last POST ("request.body", "part.payload", ...).
@@ -23,12 +22,10 @@ public:
     int posts() const;
 
 private:
-    QTemporaryDir records_;
-    QProcess process_;
-    int port_ = 0;
+    testsupport::ScriptServer server_;
 };
 
 // A loopback port on which nothing listens.
-int ClosedPort();
+using testsupport::ClosedPort;
 
 }  // namespace testnet

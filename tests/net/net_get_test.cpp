@@ -6,10 +6,7 @@
 #include "engine/script_error.h"
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/support/qt_print.h"
 
 namespace {
 

@@ -13,11 +13,7 @@
 #include <vector>
 
 #include "store/unzip.h"
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/qt_print.h"
 
 namespace storetest {
 

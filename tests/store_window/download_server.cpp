@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace storetest {
 
@@ -17,30 +19,11 @@ void Write(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-DownloadServer::DownloadServer() {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-u"),
-                    QStringLiteral(TARNEVIK_SOURCE_DIR "/tests/store_window/download_server.py"),
-                    root_.path()});
-    if (!process_.waitForStarted(10000))
-        return;
-    while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(10000))
-            return;
-    }
-    port_ = process_.readLine().trimmed().toInt();
-}
-
-DownloadServer::~DownloadServer() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
+DownloadServer::DownloadServer()
+    : server_(QStringLiteral(TARNEVIK_SOURCE_DIR "/tests/store_window/download_server.py")) {}
 
 QString DownloadServer::host() const {
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
+    return QStringLiteral("127.0.0.1:%1").arg(server_.port());
 }
 
 QString DownloadServer::url(const QString& path) const {
@@ -48,7 +31,7 @@ QString DownloadServer::url(const QString& path) const {
 }
 
 void DownloadServer::addFile(const QString& path, const QByteArray& bytes) {
-    Write(root_.filePath(QStringLiteral("files/") + path), bytes);
+    Write(server_.filePath(QStringLiteral("files/") + path), bytes);
 }
 
 void DownloadServer::addPackage(const QString& path,
@@ -57,11 +40,11 @@ void DownloadServer::addPackage(const QString& path,
 }
 
 void DownloadServer::nextReply(const QByteArray& behaviour) {
-    Write(root_.filePath(QStringLiteral("behaviour")), behaviour);
+    Write(server_.filePath(QStringLiteral("behaviour")), behaviour);
 }
 
 QStringList DownloadServer::requests() const {
-    QFile log(root_.filePath(QStringLiteral("requests.log")));
+    QFile log(server_.filePath(QStringLiteral("requests.log")));
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+
+#include "tests/support/script_server.h"
 
 namespace storetest {
 
@@ -13,9 +13,8 @@ namespace storetest {
 class DownloadServer {
 public:
     DownloadServer();
-    ~DownloadServer();
 
-    bool started() const { return port_ > 0; }
+    bool started() const { return server_.port() > 0; }
     // "127.0.0.1:<port>": what a host setting holds.
     QString host() const;
     // "http://127.0.0.1:<port>" followed by `path`.
@@ -31,9 +30,7 @@ public:
     QStringList requests() const;
 
 private:
-    QTemporaryDir root_;
-    QProcess process_;
-    int port_ = 0;
+    testsupport::ScriptServer server_;
 };
 
 // A zip archive made by the `zip` program from `files`.

@@ -12,9 +12,9 @@
 
 #include "store/download_names.h"
 #include "store/win_http_down.h"
-#include "tests/net/loopback_server.h"
 #include "tests/store_window/download_server.h"
 #include "tests/support/qt_print.h"
+#include "tests/support/script_server.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST_F(Download, FailuresEndWithTheirStatesAndTouchNoFile) {
         {"status 404", target, server.url("/missing"), {1, 2, 7}},
         {"nobody listens",
          target,
-         QStringLiteral("http://127.0.0.1:%1/x.wfp").arg(testnet::ClosedPort()),
+         QStringLiteral("http://127.0.0.1:%1/x.wfp").arg(testsupport::ClosedPort()),
          {1, 4}},
         {"no host in the address", target, "http://", {1, 8}},
         {"a blank in the host", target, "http://bad host/x.wfp", {1, 8}},

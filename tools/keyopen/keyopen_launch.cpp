@@ -1,6 +1,5 @@
 #include "tools/keyopen/keyopen_launch.h"
 
-#include "platform/opener.h"
 #include "tools/keyword_list/data_file.h"
 
 namespace keyopen {
@@ -26,8 +25,7 @@ QStringList KeyopenTargets(const QString& commandText, const QStringList& entryL
 }
 
 void KeyopenLaunch(const QString& commandText, const QString& dataPath) {
-    for (const QString& target : KeyopenTargets(commandText, keywordlist::EntryLines(dataPath)))
-        platform::OpenWithShell(target, QString());
+    keywordlist::OpenTargets(commandText, dataPath, KeyopenTargets);
 }
 
 }  // namespace keyopen

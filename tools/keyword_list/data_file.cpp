@@ -35,7 +35,9 @@ void LoadListFromFile(const QString& path, QListWidget* list) {
 }
 
 QStringList EntryLines(const QString& path) {
-    return LoadTextFile(path, 1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList lines = engine::ReadLines(path).value_or(QStringList());
+    lines.removeAll(QString());
+    return lines;
 }
 
 bool KeywordMatches(const QString& entryKeyword, const QString& key) {

@@ -1,7 +1,6 @@
 #include "tools/keyword_list/entry_dialog.h"
 
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -112,28 +111,7 @@ void Form2::Text2_OLEDragDrop(const QMimeData* data) {
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Text2)
         return false;
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (CanDrop(drag->mimeData())) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (CanDrop(drop->mimeData())) {
-                drop->acceptProposedAction();
-                Text2_OLEDragDrop(drop->mimeData());
-            }
-            return true;
-        }
-        default:
-            return false;
-    }
+    return FilterDrop(event, [this](const QMimeData* data) { Text2_OLEDragDrop(data); });
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "platform/opener.h"
 #include "shell/maker_hosts.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/list_window.h"
@@ -22,8 +23,12 @@ QString CommandText(int argc, char** argv) {
 }  // namespace
 
 QString HelpPageAddress(const KeywordProgram& program) {
-    return QStringLiteral("http://%1/riroza/index.html?%2")
-        .arg(shell::MakerWebHost(), program.helpQuery);
+    return shell::MakerWebAddress(QStringLiteral("/riroza/index.html?") + program.helpQuery);
+}
+
+void OpenTargets(const QString& commandText, const QString& dataPath, Targets targets) {
+    for (const QString& target : targets(commandText, EntryLines(dataPath)))
+        platform::OpenWithShell(target, QString());
 }
 
 int RunKeywordProgram(int argc, char** argv, const KeywordProgram& program, const Launch& launch) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // websift and keyopen are one template: what tells them apart.
@@ -22,5 +23,10 @@ QString HelpPageAddress(const KeywordProgram& program);
 // Returns the exit code.
 using Launch = std::function<void(const QString& commandText, const QString& dataPath)>;
 int RunKeywordProgram(int argc, char** argv, const KeywordProgram& program, const Launch& launch);
+
+// The launch of both programs: opens, in order, every target `targets` gives for
+// `commandText` and the entries of `dataPath`.
+using Targets = QStringList (*)(const QString& commandText, const QStringList& entryLines);
+void OpenTargets(const QString& commandText, const QString& dataPath, Targets targets);
 
 }  // namespace keywordlist

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,30 +289,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                 List1_MouseUp();
             }
             return false;
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            if (watched != List1->viewport())
-                return false;
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (CanDrop(drag->mimeData())) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            if (watched != List1->viewport())
-                return false;
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!CanDrop(drop->mimeData()))
-                return true;
-            drop->acceptProposedAction();
-            List1_OLEDragDrop(drop->mimeData());
-            return true;
-        }
         default:
-            return false;
+            if (watched != List1->viewport())
+                return false;
+            return FilterDrop(event, [this](const QMimeData* data) { List1_OLEDragDrop(data); });
     }
 }
 

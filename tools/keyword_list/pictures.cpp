@@ -2,19 +2,12 @@
 
 #include <QPainter>
 
+#include "shell/pictures.h"
+
 namespace keywordlist {
-namespace {
-
-QPixmap Blank(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-}  // namespace
 
 QPixmap HelpPicture(int size) {
-    QPixmap pixmap = Blank(size);
+    QPixmap pixmap = shell::Blank(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, size / 12.0));

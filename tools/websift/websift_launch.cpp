@@ -1,6 +1,5 @@
 #include "tools/websift/websift_launch.h"
 
-#include "platform/opener.h"
 #include "tools/keyword_list/data_file.h"
 
 namespace websift {
@@ -33,8 +32,7 @@ QStringList WebsiftTargets(const QString& commandText, const QStringList& entryL
 }
 
 void WebsiftLaunch(const QString& commandText, const QString& dataPath) {
-    for (const QString& target : WebsiftTargets(commandText, keywordlist::EntryLines(dataPath)))
-        platform::OpenWithShell(target, QString());
+    keywordlist::OpenTargets(commandText, dataPath, WebsiftTargets);
 }
 
 }  // namespace websift
