@@ -39,8 +39,25 @@ std::optional<QStringList> ReadLines(const QString& path) {
     return SplitLines(DecodeText(file.readAll()));
 }
 
+namespace {
+
+// The encoding an existing file is read in; a new, empty or unreadable file is UTF-8.
+platform::TextEncoding EncodingOfFile(const QString& path) {
+    if (!QFileInfo(path).isFile())  // only regular files: a FIFO would block the read
+        return platform::TextEncoding::Utf8;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return platform::TextEncoding::Utf8;
+    return platform::EncodingOf(file.readAll());
+}
+
+}  // namespace
+
 bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error) {
-    const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+    // A legacy file (read as GB18030) is written in GB18030: UTF-8 added to it would make
+    // the whole file fail the UTF-8 test, and the new lines would read back garbled.
+    const QByteArray bytes =
+        platform::EncodeText(text + QStringLiteral("\r\n"), EncodingOfFile(path));
     auto fail = [&](const QString& reason) {
         if (error)
             *error = reason;

@@ -28,7 +28,8 @@ enum class WriteMode {
     Append,     // adds at the end, creating a missing file
 };
 
-// Writes `text` followed by CR LF. Returns false, with a reason, when the file cannot be
+// Writes `text` followed by CR LF, in UTF-8, or in GB18030 when the file being appended to
+// or replaced is a legacy file that reads as GB18030. Returns false, with a reason, when the file cannot be
 // opened, created or written (missing folder, access denied).
 bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error = nullptr);
 

@@ -113,3 +113,32 @@ TEST(TextFiles, ReadingSplitsAtLfAndDecodesLegacyFiles) {
         EXPECT_EQ(*lines, c.lines) << c.bytes.toHex().constData();
     }
 }
+
+TEST(TextFiles, LegacyFilesAreWrittenInTheirOwnEncoding) {
+    const QByteArray legacy = "\xc4\xe3\xba\xc3\r\n";  // "你好" in GB18030: not valid UTF-8
+    const struct {
+        const char* name;
+        QByteArray before;
+        WriteMode mode;
+        QByteArray after;
+    } cases[] = {
+        // "新的" is d0c2 b5c4 in GB18030 and e696b0 e79a84 in UTF-8
+        {"legacy append", legacy, WriteMode::Append, legacy + "\xd0\xc2\xb5\xc4\r\n"},
+        {"legacy overwrite", legacy, WriteMode::Overwrite, "\xd0\xc2\xb5\xc4\r\n"},
+        {"utf-8 append", "ok\r\n", WriteMode::Append, "ok\r\n\xe6\x96\xb0\xe7\x9a\x84\r\n"},
+        {"empty file", "", WriteMode::Append, "\xe6\x96\xb0\xe7\x9a\x84\r\n"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("f.txt");
+        Put(p, c.before);
+        ASSERT_TRUE(WriteLine(p, QStringLiteral("新的"), c.mode)) << c.name;
+        EXPECT_EQ(Bytes(p).toHex(), c.after.toHex()) << c.name;
+        const auto lines = ReadLines(p);
+        ASSERT_TRUE(lines) << c.name;
+        EXPECT_EQ(lines->last(), QStringLiteral("新的")) << c.name;
+    }
+    QTemporaryDir dir;  // a new file is UTF-8
+    ASSERT_TRUE(WriteLine(dir.filePath("new.txt"), QStringLiteral("新的"), WriteMode::Append));
+    EXPECT_EQ(Bytes(dir.filePath("new.txt")), "\xe6\x96\xb0\xe7\x9a\x84\r\n");
+}
