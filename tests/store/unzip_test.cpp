@@ -324,6 +324,57 @@ TEST(UnzipExtract, DamagedDeflateDataKeepsWhatWasDecoded) {
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
 }
 
+// Every entry's bytes are checked against its CRC-32, whichever way they reach the disk:
+// stored, deflated into the reused buffer, or deflated into the file's own mapping (entries
+// above 16 MiB). A mismatch names the entry and the next entry follows.
+TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
+    const QByteArray small = Text(100000, 3);
+    const QByteArray large = Text(17 << 20, 4);
+    const QByteArray largeStream = storetest::RawDeflate(large, 1);
+    for (const uint32_t delta : {0u, 1u}) {
+        SCOPED_TRACE(delta);
+        Sandbox sb;
+        ZipBuilder b;
+        ZipBuilderEntry stored;
+        stored.name = "docs/stored.txt";
+        stored.data = small;
+        stored.crc = storetest::Crc32(small) + delta;
+        ZipBuilderEntry buffered;
+        buffered.name = "buffered.txt";
+        buffered.method = 8;
+        buffered.data = storetest::RawDeflate(small);
+        buffered.uncompressedSize = static_cast<uint32_t>(small.size());
+        buffered.crc = storetest::Crc32(small) + delta;
+        ZipBuilderEntry mapped = buffered;
+        mapped.name = "mapped.txt";
+        mapped.data = largeStream;
+        mapped.uncompressedSize = static_cast<uint32_t>(large.size());
+        mapped.crc = storetest::Crc32(large) + delta;
+        ZipBuilderEntry empty;
+        empty.name = "empty.txt";
+        empty.crc = delta;
+        b.Add(stored).Add(buffered).Add(mapped).Add(empty).AddStored("last.txt", "last");
+        store::Unzip zip;
+        Events ev;
+        storetest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(zip.unzip(sb.target()));
+        std::vector<std::pair<int32_t, QString>> expected;
+        if (delta != 0) {
+            expected = {{0, "CRC error in file docs/stored.txt"},
+                        {1, "CRC error in file buffered.txt"},
+                        {2, "CRC error in file mapped.txt"},
+                        {3, "CRC error in file empty.txt"}};
+        }
+        EXPECT_EQ(ev.errors, expected);
+        // The bytes are written all the same: a caller that cares stages them.
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/docs/stored.txt") == small);
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/buffered.txt") == small);
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/mapped.txt") == large);
+        EXPECT_EQ(storetest::ReadBytes(sb.target() + "/last.txt"), "last");
+    }
+}
+
 TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
     Sandbox sb;
     ZipBuilder b;
