@@ -53,8 +53,8 @@ bool MappedView::MapAt(uint64_t pos, uint64_t length) {
     const uint64_t span = fileSize_ - start;
     if (span > SIZE_MAX)
         return false;
-    void* base =
-        ::mmap(nullptr, static_cast<size_t>(span), PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
+    void* base = ::mmap(nullptr, static_cast<size_t>(span), PROT_READ, MAP_SHARED, fd_,
+                        static_cast<off_t>(start));
     if (base == MAP_FAILED)
         return false;
     base_ = base;

@@ -7,9 +7,9 @@
 namespace store {
 
 // One memory-mapped read view of a file (the archive): the file, the mapped region and the
-// byte span the caller works on. A view reaches from its start, aligned down to 64 KiB, to the end of
-// the file, so one view covers any span however long, and a span further on in the file
-// is served by the view already mapped; a span before it unmaps it and maps a new one.
+// byte span the caller works on. A view reaches from its start, aligned down to 64 KiB, to the end
+// of the file, so one view covers any span however long, and a span further on in the file is
+// served by the view already mapped; a span before it unmaps it and maps a new one.
 class MappedView {
 public:
     MappedView() = default;

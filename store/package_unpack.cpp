@@ -139,7 +139,7 @@ bool UnpackPackage(const QString& zip, const QString& folder) {
     if (done) {
         const QFileInfo target(folder);
         done = target.exists() || target.isSymLink() ? MergeInto(staging, folder)
-                                                      : QDir().rename(staging, folder);
+                                                     : QDir().rename(staging, folder);
     }
     QDir(staging).removeRecursively();
     return done;

@@ -550,7 +550,8 @@ bool Unzip::InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buf
         return false;
     }
     InflateOutcome outcome;
-    const bool ok = Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
+    const bool ok =
+        Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
     if (!out.Write(decoded, outcome.written)) {
         if (ok)
             RaiseMappingError(path);

@@ -29,7 +29,7 @@ struct ZipEntry {
     uint16_t InternalAttributes = 0;
     uint32_t ExternalAttributes = 0;
     uint64_t LocalHeaderOffset = 0;  // 64-bit in Zip64 archives
-    QString Name;  // "/" separates folders, whatever the archive used
+    QString Name;                    // "/" separates folders, whatever the archive used
     bool IsFolder = false;
     QByteArray Extra;
     QString Comment;

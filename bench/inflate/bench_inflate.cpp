@@ -165,16 +165,18 @@ int main() {
         Throughputs(out.size(), {Ours(stream64, out, true), Ours(textStream, out, false)});
     benchdata::Report("inflate64-text", mbps[0], mbps[1], "MB/s");
 
-    uint32_t crcs[2] = {};
-    const auto crcMbps = Throughputs(
-        text.size(),
-        {[&] { return (crcs[0] = store::Crc32(0, text.data(), text.size())), true; },
-         [&] {
-             return (crcs[1] = static_cast<uint32_t>(
-                         crc32_z(0, text.data(), static_cast<z_size_t>(text.size())))),
-                    true;
-         }});
-    if (crcs[0] != crcs[1]) {
+    uint32_t ourCrc = 0;
+    uint32_t zlibCrc = 0;
+    const auto ours = [&] {
+        ourCrc = store::Crc32(0, text.data(), text.size());
+        return true;
+    };
+    const auto zlib = [&] {
+        zlibCrc = static_cast<uint32_t>(crc32_z(0, text.data(), text.size()));
+        return true;
+    };
+    const auto crcMbps = Throughputs(text.size(), {ours, zlib});
+    if (ourCrc != zlibCrc) {
         std::fprintf(stderr, "crc32: the values differ\n");
         return 1;
     }

@@ -290,8 +290,9 @@ TEST(UnzipHostile, OverlappingEntries) {
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
     // What it took from the directory is not what its CRC-32 says it holds.
-    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{
-                             {2, "CRC error in file into-directory.bin"}}));
+    EXPECT_EQ(
+        ev.errors,
+        (std::vector<std::pair<int32_t, QString>>{{2, "CRC error in file into-directory.bin"}}));
 }
 
 // Every prefix of a real archive, and the archive with bytes overwritten: Init and unzip

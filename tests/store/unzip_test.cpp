@@ -513,7 +513,7 @@ QByteArray UnicodeField(uint16_t id, const QByteArray& standard, const QByteArra
 // else the OEM code page.
 TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
     const QByteArray oemName = "caf\x82.txt";  // CP437: café.txt
-    const QByteArray oemComment = "\x9c";       // CP437: £
+    const QByteArray oemComment = "\x9c";      // CP437: £
     const struct {
         const char* what;
         QByteArray name, extra, comment;
@@ -528,9 +528,19 @@ TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
         {"fields left behind by a rename", oemName,
          UnicodeField(0x7075, oemName, "old.txt", 1) + UnicodeField(0x6375, oemComment, "old", 1),
          oemComment, 20, "café.txt", "£"},
-        {"a field cut short", oemName, UnicodeField(0x7075, oemName, "x.txt").left(8), {}, 20,
-         "café.txt", ""},
-        {"UTF-8 from a Unix host", "Grüße/图片.txt", {}, "Grüße", 0x0314, "Grüße/图片.txt",
+        {"a field cut short",
+         oemName,
+         UnicodeField(0x7075, oemName, "x.txt").left(8),
+         {},
+         20,
+         "café.txt",
+         ""},
+        {"UTF-8 from a Unix host",
+         "Grüße/图片.txt",
+         {},
+         "Grüße",
+         0x0314,
+         "Grüße/图片.txt",
          "Grüße"},
         {"not UTF-8 from a Unix host", oemName, {}, {}, 0x0314, "café.txt", ""},
         {"UTF-8 bytes from an MS-DOS host", "\xc3\xa9.txt", {}, {}, 20, "├⌐.txt", ""},

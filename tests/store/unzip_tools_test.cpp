@@ -233,9 +233,9 @@ TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
     if (QFileInfo::exists("/usr/lib/locale/C.utf8/LC_CTYPE")) {
         const QString locales = sb_.root() + "/locales";
         QDir().mkpath(locales);
-        ASSERT_EQ(storetest::RunTool("cp", {"-r", "/usr/lib/locale/C.utf8",
-                                            locales + "/en_US.UTF-8"}),
-                  0);
+        ASSERT_EQ(
+            storetest::RunTool("cp", {"-r", "/usr/lib/locale/C.utf8", locales + "/en_US.UTF-8"}),
+            0);
         environments << "LOCPATH=" + locales;
     }
     bool sawFlag = false;

@@ -258,14 +258,29 @@ TEST_F(Download, RedirectsAreFollowedAndOnlyTheFinalAnswerCounts) {
             std::vector<int16_t> states;
             QStringList requests;
         } kCases[] = {
-            {"to the file", redirect + file, {}, {}, {1, 2, 3, 9},
+            {"to the file",
+             redirect + file,
+             {},
+             {},
+             {1, 2, 3, 9},
              {redirect + file + " bytes=0-", file + " bytes=0-"}},
-            {"to a 404", redirect + "/missing", {}, {}, {1, 2, 7},
+            {"to a 404",
+             redirect + "/missing",
+             {},
+             {},
+             {1, 2, 7},
              {redirect + "/missing bytes=0-", "/missing bytes=0-"}},
-            {"to a server ignoring the range", redirect + file, body.left(1000), "norange",
+            {"to a server ignoring the range",
+             redirect + file,
+             body.left(1000),
+             "norange",
              {1, 2, 3, 9},
              {redirect + file + " bytes=1000-", file + " bytes=1000-"}},
-            {"to a 416 for a complete partial file", redirect + file, body, {}, {1, 2, 3, 9},
+            {"to a 416 for a complete partial file",
+             redirect + file,
+             body,
+             {},
+             {1, 2, 3, 9},
              {redirect + file + QStringLiteral(" bytes=%1-").arg(kBody),
               file + QStringLiteral(" bytes=%1-").arg(kBody)}},
         };
@@ -328,17 +343,33 @@ TEST_F(Download, RangesThatDoNotFitThePartialFileAreNeverAppended) {
         QByteArray partial;
         QByteArray behaviour;
         std::vector<int16_t> states;
-        QStringList ranges;  // the Range header of each request
+        QStringList ranges;       // the Range header of each request
         QByteArray partialAfter;  // for a download that did not complete
     } kCases[] = {
         {"206 from byte 0", body.left(1000), "wrongstart 0", {1, 2, 3, 9}, {"bytes=1000-"}, {}},
-        {"206 from another byte", body.left(1000), "wrongstart 500", {1, 2, 3, 9},
-         {"bytes=1000-", "bytes=0-"}, {}},
-        {"416 for a partial file longer than the file", longer, {}, {1, 2, 3, 9},
-         {QStringLiteral("bytes=%1-").arg(longer.size()), "bytes=0-"}, {}},
-        {"206 from another byte twice", body.left(1000), "wrongstart 500\nwrongstart 700",
-         {1, 2, 7}, {"bytes=1000-", "bytes=0-"}, body.left(1000)},
-        {"206 that stops short", body.left(1000), "short 100", {1, 2, 3, 4}, {"bytes=1000-"},
+        {"206 from another byte",
+         body.left(1000),
+         "wrongstart 500",
+         {1, 2, 3, 9},
+         {"bytes=1000-", "bytes=0-"},
+         {}},
+        {"416 for a partial file longer than the file",
+         longer,
+         {},
+         {1, 2, 3, 9},
+         {QStringLiteral("bytes=%1-").arg(longer.size()), "bytes=0-"},
+         {}},
+        {"206 from another byte twice",
+         body.left(1000),
+         "wrongstart 500\nwrongstart 700",
+         {1, 2, 7},
+         {"bytes=1000-", "bytes=0-"},
+         body.left(1000)},
+        {"206 that stops short",
+         body.left(1000),
+         "short 100",
+         {1, 2, 3, 4},
+         {"bytes=1000-"},
          body.left(1100)},
     };
     for (const auto& c : kCases) {
