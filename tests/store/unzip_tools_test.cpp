@@ -201,8 +201,16 @@ TEST_F(UnzipTools, Utf8NamesFrom7z) {
 TEST_F(UnzipTools, InfoZipZip64Records) {
     const QString a = sb_.root() + "/zip64.zip";
     ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-fz", a, "."}, source()), 0);
-    ASSERT_GE(storetest::ReadBytes(a).indexOf(QByteArray("PK\x06\x06", 4)), 0);
+    const QByteArray whole = storetest::ReadBytes(a);
+    const qsizetype record = whole.lastIndexOf(QByteArray("PK\x06\x06", 4));
+    ASSERT_GE(record, 0);
     ExpectSameAsUnzip(a, 8);
+    // A locator that points at anything but a Zip64 end record is a damaged archive.
+    QByteArray damaged = whole;
+    damaged[record + 3] = 0x07;
+    store::Unzip zip;
+    EXPECT_FALSE(zip.Init(sb_.WriteArchive(damaged)));
+    EXPECT_EQ(zip.LastError(), "Invalid Zip64 end record");
 }
 
 // Streamed to a pipe, with an archive comment: the end record is found behind the comment.
