@@ -93,9 +93,9 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
     Prompt().ShowPackagePrompt();
 }
 
-// Only a package that unpacked completely is reported "Successfully", listed and saved;
-// a damaged one is reported "Error" and leaves the library as it was (a folder it began
-// is removed again; over an existing workflow the entries written stay).
+// Only a package whose every entry unpacked and matched its CRC-32 is reported
+// "Successfully", listed and saved; any other is reported "Error" and leaves the library
+// as it was, an existing workflow included (the package is unpacked beside it first).
 void frmSet::SetupZip(const QString& spec) {
     QString zip, name;
     try {

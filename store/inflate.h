@@ -8,10 +8,10 @@ namespace store {
 // The DEFLATE (RFC 1951) and Deflate64 decoder of the ZIP reader.
 //
 // One call decodes one entry: from an input span (the entry's compressed data, straight
-// from the mapped archive) into an output span of the entry's uncompressed size (straight
-// into the mapped output file). The whole output span is the history window, so Deflate64's
-// 64 KiB distances need nothing extra. Nothing is read outside the input span and nothing
-// is written outside the output span.
+// from the mapped archive) into an output span of the entry's uncompressed size (the
+// reader's buffer, or the output file's mapping for large entries). The whole output span
+// is the history window, so Deflate64's 64 KiB distances need nothing extra. Nothing is
+// read outside the input span and nothing is written outside the output span.
 //
 // Leniencies kept on purpose, since archives in the field rely on them:
 // - input that ends early reads as zero bits;

@@ -32,25 +32,6 @@ bool MappedView::OpenExisting(const QString& path) {
     return true;
 }
 
-bool MappedView::AdoptForWriting(int fd, uint64_t size) {
-    Close();
-    fd_ = fd;
-    fileSize_ = size;
-    if (size == 0)
-        return true;  // an empty file: nothing to map
-    if (::posix_fallocate(fd, 0, static_cast<off_t>(size)) != 0) {
-        // Give back whatever part of the space was reserved.
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, 0);
-        Close();
-        return false;
-    }
-    if (!MapAt(0, size, true)) {
-        Close();
-        return false;
-    }
-    return true;
-}
-
 bool MappedView::MapRead(uint64_t pos, uint64_t length) {
     if (fd_ < 0 || length == 0 || length > fileSize_ || pos > fileSize_ - length) {
         Unmap();
@@ -58,29 +39,27 @@ bool MappedView::MapRead(uint64_t pos, uint64_t length) {
     }
     // A view reaches to the end of the file: a later span of the same file needs no new
     // mapping.
-    if (base_ != nullptr && !writable_ && pos >= mappedStart_) {
+    if (base_ != nullptr && pos >= mappedStart_) {
         data_ = static_cast<uint8_t*>(base_) + (pos - mappedStart_);
         length_ = static_cast<size_t>(length);
         return true;
     }
-    return MapAt(pos, length, false);
+    return MapAt(pos, length);
 }
 
-bool MappedView::MapAt(uint64_t pos, uint64_t length, bool writable) {
+bool MappedView::MapAt(uint64_t pos, uint64_t length) {
     Unmap();
     const uint64_t start = pos & ~(kViewAlignment - 1);
     const uint64_t span = fileSize_ - start;
     if (span > SIZE_MAX)
         return false;
-    void* base =
-        ::mmap(nullptr, static_cast<size_t>(span), writable ? PROT_READ | PROT_WRITE : PROT_READ,
-               MAP_SHARED, fd_, static_cast<off_t>(start));
+    void* base = ::mmap(nullptr, static_cast<size_t>(span), PROT_READ, MAP_SHARED, fd_,
+                        static_cast<off_t>(start));
     if (base == MAP_FAILED)
         return false;
     base_ = base;
     mappedStart_ = start;
     mappedLength_ = static_cast<size_t>(span);
-    writable_ = writable;
     data_ = static_cast<uint8_t*>(base) + (pos - start);
     length_ = static_cast<size_t>(length);
     return true;

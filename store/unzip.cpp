@@ -10,6 +10,7 @@
 #include "store/inflate.h"
 #include "store/mapped_view.h"
 #include "store/name_pattern.h"
+#include "store/output_file.h"
 #include "store/output_tree.h"
 #include "store/zip_names.h"
 
@@ -26,6 +27,15 @@ constexpr int64_t kEndRecordSize = 22;
 constexpr int64_t kCentralHeaderSize = 46;
 constexpr int64_t kLocalHeaderSize = 30;
 constexpr int64_t kDescriptorSize = 16;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr int64_t kZip64LocatorSize = 20;
+constexpr int64_t kZip64EndRecordSize = 56;
+
+// Extra fields: Zip64 sizes and offset, Info-ZIP Unicode path and comment.
+constexpr uint16_t kZip64FieldId = 0x0001;
+constexpr uint16_t kUnicodePathFieldId = 0x7075;
+constexpr uint16_t kUnicodeCommentFieldId = 0x6375;
 
 // Sizes the views and the decoder take: below 2 GiB.
 constexpr uint32_t kLargestEntry = INT32_MAX;
@@ -35,6 +45,9 @@ uint16_t U16(const uint8_t* p) {
 }
 uint32_t U32(const uint8_t* p) {
     return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16;
+}
+uint64_t U64(const uint8_t* p) {
+    return U32(p) | static_cast<uint64_t>(U32(p + 4)) << 32;
 }
 
 bool IsTrue(const QVariant& v) {
@@ -146,10 +159,17 @@ const ZipEntry& Unzip::EntryAt(int32_t Idx) const {
     return directory_[static_cast<size_t>(Idx)];
 }
 
-// Opens (with a path) or moves a read view of `size` bytes at `pos`; a successful view
-// moves `pos` past it. A size of 0 fails. A failure is reported with the path of this call,
-// which is empty when the call only moved a view; it closes the file when the call was to
-// open it, and otherwise only the view, so that a later entry can still be read.
+// The failure to map the archive (or an output file) `path`. With no archive given there
+// is no path to name.
+void Unzip::RaiseMappingError(const QString& path) {
+    RaiseError(path.isEmpty() ? QStringLiteral("No archive to open")
+                              : QStringLiteral("Error mapping file ") + path);
+}
+
+// Opens (with a path) or moves a read view of `size` bytes at `pos` of the archive; a
+// successful view moves `pos` past it. A size of 0 fails. A failure names the archive; it
+// closes the file when the call was to open it, and otherwise only the view, so that a
+// later entry can still be read.
 bool Unzip::MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QString& path) {
     bool ok = size > 0;
     if (ok && !path.isEmpty())
@@ -162,7 +182,7 @@ bool Unzip::MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QSt
         } else {
             view.Close();
         }
-        RaiseError(QStringLiteral("Error mapping file ") + path);
+        RaiseMappingError(zipName_);
         return false;
     }
     pos += static_cast<uint64_t>(size);
@@ -179,45 +199,152 @@ bool Unzip::Init(const QString& sZipName) {
     return ReadDirectory(archive);
 }
 
-// Format notes: the end record is looked for only in the last 22 bytes, so an archive with
-// an archive comment is found by walking its local headers instead, trusting the sizes in
-// them (an entry streamed with a data descriptor after zero sizes usually stops that
-// walk). Every position is 64-bit; a size that reaches past the end fails its view.
+// Where the central directory is and how many headers it holds, with the archive comment
+// when the end record was found before the directory was read.
+struct Unzip::DirectoryPlace {
+    uint64_t count = 0;
+    uint64_t offset = 0;
+    bool endRecordRead = false;
+    QString comment;
+};
+
+// Format notes: the end record (22 bytes) is followed only by its comment of up to 65,535
+// bytes. It is looked for in the last 22 bytes, then backwards through the last 65,557,
+// where a signature counts only when its comment length reaches exactly to the end of the
+// file (a comment may hold the signature's bytes itself). A Zip64 end locator (20 bytes)
+// right before it points to the Zip64 end record, whose 64-bit count and directory offset
+// stand for the end record's (saturated, as 0xFFFF and 0xFFFFFFFF, when they do not fit).
+// Not finding an end record is no failure: the local headers are walked instead.
+bool Unzip::FindEndRecord(MappedView& archive, DirectoryPlace& place) {
+    const uint64_t size = archive.fileSize();
+    uint64_t end = size - kEndRecordSize;  // wraps for a short file: its view fails
+    uint64_t pos = end;
+    if (!MapFileView(archive, pos, kEndRecordSize, {}))
+        return false;
+    if (U32(archive.data()) != kEndSignature) {
+        const uint64_t tail = std::min<uint64_t>(size, kEndRecordSize + 65535);
+        pos = size - tail;
+        if (!MapFileView(archive, pos, static_cast<int64_t>(tail), {}))
+            return false;
+        const uint8_t* t = archive.data();
+        bool found = false;
+        for (uint64_t p = tail - kEndRecordSize; p > 0 && !found;) {
+            --p;
+            if (U32(t + p) == kEndSignature && p + kEndRecordSize + U16(t + p + 20) == tail) {
+                end = size - tail + p;
+                found = true;
+            }
+        }
+        if (!found)
+            return true;
+    }
+    pos = end;
+    if (!MapFileView(archive, pos, kEndRecordSize, {}))
+        return false;
+    place.count = U16(archive.data() + 8);
+    place.offset = U32(archive.data() + 16);
+    const uint16_t commentLength = U16(archive.data() + 20);
+    if (commentLength > 0) {
+        if (!MapFileView(archive, pos, commentLength, {}))
+            return false;
+        place.comment = BytesToString(archive.data(), commentLength, false);
+    }
+    place.endRecordRead = true;
+
+    if (end < kZip64LocatorSize)
+        return true;
+    pos = end - kZip64LocatorSize;
+    if (!MapFileView(archive, pos, kZip64LocatorSize, {}))
+        return false;
+    if (U32(archive.data()) != kZip64LocatorSignature)
+        return true;
+    pos = U64(archive.data() + 8);
+    if (!MapFileView(archive, pos, kZip64EndRecordSize, {}))
+        return false;
+    if (U32(archive.data()) != kZip64EndSignature) {
+        RaiseError(QStringLiteral("Invalid Zip64 end record"));
+        return false;
+    }
+    // A header takes at least 46 bytes: a count beyond what the file can hold would only
+    // make every later step try that many empty records.
+    place.count = std::min<uint64_t>(U64(archive.data() + 24), size / kCentralHeaderSize);
+    place.offset = U64(archive.data() + 48);
+    return true;
+}
+
+// Format notes: without an end record, the local headers are walked from the start,
+// trusting the sizes in them, up to the first central header (an entry streamed with a
+// data descriptor after zero sizes usually stops that walk).
+bool Unzip::WalkLocalHeaders(MappedView& archive, DirectoryPlace& place) {
+    uint64_t pos = 0;
+    uint64_t count = 0;
+    for (;;) {
+        uint64_t at = pos;
+        if (!MapFileView(archive, at, kLocalHeaderSize, {}))
+            return false;
+        const uint8_t* h = archive.data();
+        const uint32_t signature = U32(h);
+        if (signature == kCentralSignature)
+            break;
+        if (signature == kLocalSignature) {
+            ++count;
+            pos += kLocalHeaderSize + uint64_t{U32(h + 18)} + U16(h + 26) + U16(h + 28);
+        } else if (signature == kDescriptorSignature) {
+            pos += kDescriptorSize;
+        } else {
+            RaiseError(QStringLiteral("Unknown header"));
+            return false;
+        }
+    }
+    place.count = count;
+    place.offset = pos;
+    return true;
+}
+
+namespace {
+
+// Format notes: the Zip64 extended information field (0x0001) holds 64-bit values for
+// those of the central header's fields that are saturated, in this order: uncompressed
+// size, compressed size, local header offset. A size beyond 32 bits stays saturated here:
+// the reader refuses sizes of 2 GiB and more anyway.
+void ApplyZip64Field(ZipEntry& e) {
+    const QByteArrayView field = FindExtraField(e.Extra, kZip64FieldId);
+    qsizetype at = 0;
+    auto next = [&](uint64_t& value) {
+        if (field.size() - at < 8)
+            return;
+        value = U64(reinterpret_cast<const uint8_t*>(field.data()) + at);
+        at += 8;
+    };
+    uint64_t value = 0;
+    if (e.UncompressedSize == UINT32_MAX) {
+        value = UINT32_MAX;
+        next(value);
+        e.UncompressedSize = static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+    }
+    if (e.CompressedSize == UINT32_MAX) {
+        value = UINT32_MAX;
+        next(value);
+        e.CompressedSize = static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+    }
+    if (e.LocalHeaderOffset == UINT32_MAX)
+        next(e.LocalHeaderOffset);
+}
+
+}  // namespace
+
 bool Unzip::ReadDirectory(MappedView& archive) {
     uint64_t pos = 0;
     if (!MapFileView(archive, pos, 1, zipName_))
         return false;
-    pos = archive.fileSize() - kEndRecordSize;  // wraps for a short file: its view fails
-    if (!MapFileView(archive, pos, kEndRecordSize, {}))
+    DirectoryPlace place;
+    if (!FindEndRecord(archive, place))
+        return false;
+    if (!place.endRecordRead && !WalkLocalHeaders(archive, place))
         return false;
 
-    uint64_t count = 0;
-    if (U32(archive.data()) == kEndSignature) {
-        count = U16(archive.data() + 8);
-        pos = U32(archive.data() + 16);
-    } else {
-        pos = 0;
-        for (;;) {
-            uint64_t at = pos;
-            if (!MapFileView(archive, at, kLocalHeaderSize, {}))
-                return false;
-            const uint8_t* h = archive.data();
-            const uint32_t signature = U32(h);
-            if (signature == kCentralSignature)
-                break;
-            if (signature == kLocalSignature) {
-                ++count;
-                pos += kLocalHeaderSize + uint64_t{U32(h + 18)} + U16(h + 26) + U16(h + 28);
-            } else if (signature == kDescriptorSignature) {
-                pos += kDescriptorSize;
-            } else {
-                RaiseError(QStringLiteral("Unknown header"));
-                return false;
-            }
-        }
-    }
-
-    count_ = static_cast<int32_t>(std::min<uint64_t>(count, INT32_MAX));
+    pos = place.offset;
+    count_ = static_cast<int32_t>(std::min<uint64_t>(place.count, INT32_MAX));
     directory_.reserve(std::min<size_t>(static_cast<size_t>(count_), 65536));
     for (int32_t i = 0; i < count_; ++i) {
         currentIndex_ = i;
@@ -229,6 +356,7 @@ bool Unzip::ReadDirectory(MappedView& archive) {
             return false;
         }
         ZipEntry& e = directory_.emplace_back();
+        const uint16_t versionMadeBy = U16(h + 4);
         e.Flags = U16(h + 8);
         e.Method = U16(h + 10);
         e.FileDate = DosDateTimeToDate(U16(h + 14), U16(h + 12));
@@ -246,22 +374,27 @@ bool Unzip::ReadDirectory(MappedView& archive) {
             return false;
         }
         const uint8_t* v = archive.data();
-        const bool utf8 = (e.Flags & 0x0800) != 0;
-        e.Name = EntryNameFromText(BytesToString(v, nameLength, utf8));
         e.Extra = QByteArray(reinterpret_cast<const char*>(v + nameLength), extraLength);
-        e.Comment = BytesToString(v + nameLength + extraLength, commentLength, utf8);
+        ApplyZip64Field(e);
+        e.Name = EntryNameFromText(
+            EntryText(v, nameLength, e.Flags, versionMadeBy, e.Extra, kUnicodePathFieldId));
+        e.Comment = EntryText(v + nameLength + extraLength, commentLength, e.Flags, versionMadeBy,
+                              e.Extra, kUnicodeCommentFieldId);
         e.IsFolder = e.CompressedSize == 0 && e.Name.endsWith(u'/');
     }
 
-    // The end record after the directory, read without testing its signature.
-    if (!MapFileView(archive, pos, kEndRecordSize, {}))
-        return false;
-    const uint16_t commentLength = U16(archive.data() + 20);
-    if (commentLength > 0) {
-        if (!MapFileView(archive, pos, commentLength, {}))
+    if (!place.endRecordRead) {
+        // The end record after the directory, read without testing its signature.
+        if (!MapFileView(archive, pos, kEndRecordSize, {}))
             return false;
-        comment_ = BytesToString(archive.data(), commentLength, false);
+        const uint16_t commentLength = U16(archive.data() + 20);
+        if (commentLength > 0) {
+            if (!MapFileView(archive, pos, commentLength, {}))
+                return false;
+            place.comment = BytesToString(archive.data(), commentLength, false);
+        }
     }
+    comment_ = place.comment;
     return true;
 }
 
@@ -272,6 +405,7 @@ bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
     if (!MapFileView(archive, pos, 1, zipName_))
         return false;
     OutputTree tree(sTargetPath);
+    EntryBuffer buffer;  // released however this call ends
     const QString base = sTargetPath.endsWith(u'/') ? sTargetPath : sTargetPath + u'/';
     const EntryFilter filter(vFilter);
     for (int32_t i = 0; i < count_; ++i) {
@@ -291,15 +425,15 @@ bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
             continue;
         }
         bool stop = false;
-        ExtractEntry(archive, tree, entry, path, stop);
+        ExtractEntry(archive, tree, buffer, entry, path, stop);
         if (stop)
             return false;
     }
     return true;
 }
 
-void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
-                         const QString& path, bool& stop) {
+void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,
+                         const ZipEntry& entry, const QString& path, bool& stop) {
     uint64_t pos = entry.LocalHeaderOffset;
     if (!MapFileView(archive, pos, kLocalHeaderSize, {})) {
         stop = true;
@@ -308,8 +442,7 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& 
     const uint8_t* h = archive.data();
     // The local header's own name and extra lengths, which may differ from the central
     // header's, place the data.
-    const uint64_t dataPos =
-        uint64_t{entry.LocalHeaderOffset} + kLocalHeaderSize + U16(h + 26) + U16(h + 28);
+    const uint64_t dataPos = entry.LocalHeaderOffset + kLocalHeaderSize + U16(h + 26) + U16(h + 28);
     if (U32(h) != kLocalSignature)
         RaiseError(QStringLiteral("Invalid signature"));
     if (entry.Flags & 1) {
@@ -325,11 +458,11 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& 
     // Sizes the views cannot take are refused before anything is made, with the message
     // the view would give.
     if (entry.CompressedSize > kLargestEntry) {
-        RaiseError(QStringLiteral("Error mapping file "));
+        RaiseMappingError(zipName_);
         return;
     }
     if (entry.UncompressedSize > kLargestEntry) {
-        RaiseError(QStringLiteral("Error mapping file ") + path);
+        RaiseMappingError(path);
         return;
     }
     if (entry.CompressedSize != 0) {
@@ -337,11 +470,11 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& 
         if (!MapFileView(archive, at, entry.CompressedSize, {}))
             return;
     }
-    WriteFile(archive, tree, entry, path);
+    WriteFile(archive, tree, buffer, entry, path);
 }
 
-void Unzip::WriteFile(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
-                      const QString& path) {
+void Unzip::WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,
+                      const ZipEntry& entry, const QString& path) {
     const qsizetype slash = entry.Name.lastIndexOf(u'/');
     const int folder = tree.OpenFolder(slash < 0 ? QString() : entry.Name.left(slash));
     if (folder < 0) {
@@ -350,47 +483,83 @@ void Unzip::WriteFile(MappedView& archive, OutputTree& tree, const ZipEntry& ent
     }
     const int fd = OutputTree::CreateFile(folder, entry.Name.mid(slash + 1));
     if (fd < 0) {
-        RaiseError(QStringLiteral("Error mapping file ") + path);
+        RaiseMappingError(path);
         return;
     }
-    MappedView out;
-    if (entry.UncompressedSize == 0) {
-        // An empty file: nothing to map.
-        out.AdoptForWriting(fd, 0);
-    } else if (!out.AdoptForWriting(fd, entry.UncompressedSize)) {
-        RaiseError(QStringLiteral("Error mapping file ") + path);
+    OutputFile out(fd);
+    if (!out.Reserve(entry.UncompressedSize)) {
+        RaiseMappingError(path);
         return;
-    } else {
-        bool decoded;
-        if (entry.Method == 0) {
-            decoded = CopyStored(archive, out, entry);
-        } else {
-            DecoderEvents events(*this);
-            const uint8_t* in = entry.CompressedSize != 0 ? archive.data() : nullptr;
-            decoded = Inflate(in, entry.CompressedSize, out.data(), out.length(), entry.Method == 9,
-                              &events);
-        }
+    }
+    // An empty entry decodes nothing; its CRC is that of no bytes.
+    if (entry.UncompressedSize != 0) {
+        const bool decoded = entry.Method == 0 ? CopyStored(archive, out, entry, path)
+                                               : InflateEntry(archive, out, buffer, entry, path);
         if (!decoded)
             return;  // the file keeps its length: what was written, then zeros
     }
-    // Times go on after the last write through the mapping. Linux keeps no settable
-    // creation time; the last-write time takes the entry's date, the access time now.
-    out.Unmap();
+    // Linux keeps no settable creation time; the last-write time takes the entry's date,
+    // the access time now.
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_NOW;
     times[1] = DateToFileTime(entry.FileDate);
     ::futimens(out.fd(), times);
+    if (out.crc() != entry.Crc32)
+        RaiseError(QStringLiteral("CRC error in file ") + entry.Name);
 }
 
-bool Unzip::CopyStored(const MappedView& in, MappedView& out, const ZipEntry& entry) {
+// The stored bytes go from the archive's view to the file; the reservation leaves the rest
+// of a file longer than its stored bytes zero.
+bool Unzip::CopyStored(const MappedView& in, OutputFile& out, const ZipEntry& entry,
+                       const QString& path) {
     if (entry.CompressedSize > entry.UncompressedSize) {
         RaiseError(QStringLiteral("OutStream overflow"));
         return false;
     }
-    if (entry.CompressedSize != 0)
-        std::memcpy(out.data(), in.data(), entry.CompressedSize);
+    if (!out.Write(in.data(), entry.CompressedSize)) {
+        RaiseMappingError(path);
+        return false;
+    }
+    out.SkipZeros(entry.UncompressedSize - entry.CompressedSize);
     return true;
+}
+
+// Smaller entries are decoded into the call's buffer and written from there; larger ones
+// straight into their file's mapping (see OutputFile). A damaged stream still leaves what
+// was decoded before the damage in the file.
+bool Unzip::InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buffer,
+                         const ZipEntry& entry, const QString& path) {
+    const size_t size = entry.UncompressedSize;
+    const uint8_t* data = entry.CompressedSize != 0 ? in.data() : nullptr;
+    const bool deflate64 = entry.Method == 9;
+    DecoderEvents events(*this);
+    if (size > EntryBuffer::kLargest) {
+        uint8_t* mapped = out.Map(size);
+        if (mapped == nullptr) {
+            RaiseMappingError(path);
+            return false;
+        }
+        const bool decoded = Inflate(data, entry.CompressedSize, mapped, size, deflate64, &events);
+        out.CountAndUnmap(size);
+        return decoded;
+    }
+    uint8_t* decoded = buffer.Get(size);
+    if (decoded == nullptr) {
+        RaiseMappingError(path);
+        return false;
+    }
+    InflateOutcome outcome;
+    const bool ok =
+        Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
+    if (!out.Write(decoded, outcome.written)) {
+        if (ok)
+            RaiseMappingError(path);
+        return false;
+    }
+    if (ok)
+        out.SkipZeros(size - outcome.written);
+    return ok;
 }
 
 }  // namespace store

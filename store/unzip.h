@@ -12,7 +12,9 @@
 
 namespace store {
 
+class EntryBuffer;
 class MappedView;
+class OutputFile;
 class OutputTree;
 
 // One record of the central directory.
@@ -26,16 +28,17 @@ struct ZipEntry {
     uint16_t DiskNumberStart = 0;
     uint16_t InternalAttributes = 0;
     uint32_t ExternalAttributes = 0;
-    uint32_t LocalHeaderOffset = 0;
-    QString Name;  // "/" separates folders, whatever the archive used
+    uint64_t LocalHeaderOffset = 0;  // 64-bit in Zip64 archives
+    QString Name;                    // "/" separates folders, whatever the archive used
     bool IsFolder = false;
     QByteArray Extra;
     QString Comment;
 };
 
 // Reads a ZIP archive's central directory (Init) and writes its entries into a folder
-// (unzip). Stored, deflate and Deflate64 entries; no encryption, no Zip64, no CRC check.
-// The archive is read, and every output file written, only through memory-mapped views.
+// (unzip). Stored, deflate and Deflate64 entries, Zip64 records; no encryption, no
+// multi-disk archives. The archive is read only through memory-mapped views. Every file
+// written is checked against its entry's CRC-32; a mismatch is an error of that entry.
 //
 // Hostile archives are expected: an entry never writes outside the target folder (names
 // that would are refused), never writes through a symbolic link, and sizes of 2 GiB or
@@ -80,12 +83,19 @@ private:
     void RaiseError(const QString& text);
     // Entry `Idx`; an empty record outside the directory.
     const ZipEntry& EntryAt(int32_t Idx) const;
+    void RaiseMappingError(const QString& path);
+    struct DirectoryPlace;
     bool ReadDirectory(MappedView& archive);
-    void ExtractEntry(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
-                      const QString& path, bool& stop);
-    void WriteFile(MappedView& archive, OutputTree& tree, const ZipEntry& entry,
-                   const QString& path);
-    bool CopyStored(const MappedView& in, MappedView& out, const ZipEntry& entry);
+    bool FindEndRecord(MappedView& archive, DirectoryPlace& place);
+    bool WalkLocalHeaders(MappedView& archive, DirectoryPlace& place);
+    void ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,
+                      const ZipEntry& entry, const QString& path, bool& stop);
+    void WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,
+                   const ZipEntry& entry, const QString& path);
+    bool CopyStored(const MappedView& in, OutputFile& out, const ZipEntry& entry,
+                    const QString& path);
+    bool InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buffer,
+                      const ZipEntry& entry, const QString& path);
 
     QString zipName_;
     QString comment_;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "store/download_names.h"
@@ -23,6 +24,52 @@ QString RequestAddress(const QString& url) {
 
 bool HasFolderPart(const QString& path) {
     return !path.trimmed().isEmpty() && path.contains(u'/');
+}
+
+bool IsWebAddress(const QUrl& address) {
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == u"http" || scheme == u"https");
+}
+
+// As many redirects as the script engine's HTTP fetch follows.
+constexpr int kMaxRedirects = 20;
+
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The "Content-Range" of a 206 ("bytes 1000-1999/2000", the total perhaps "*") or of a
+// 416 ("bytes */2000"). A total that is not given is -1.
+struct ContentRange {
+    bool valid = false;
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 total = -1;
+};
+
+ContentRange ParseContentRange(const QByteArray& header) {
+    static const QRegularExpression satisfied(
+        QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unsatisfied(QStringLiteral(R"(^\s*bytes\s+\*/(\d+)\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    ContentRange range;
+    const QString text = QString::fromLatin1(header);
+    QRegularExpressionMatch m = satisfied.match(text);
+    if (m.hasMatch()) {
+        range.first = m.captured(1).toLongLong(&range.valid);
+        range.last = m.captured(2).toLongLong();
+        if (m.captured(3) != u"*")
+            range.total = m.captured(3).toLongLong();
+        range.valid = range.valid && range.last >= range.first &&
+                      (range.total < 0 || range.total > range.last);
+        return range;
+    }
+    m = unsatisfied.match(text);
+    if (m.hasMatch())
+        range.total = m.captured(1).toLongLong(&range.valid);
+    return range;
 }
 
 }  // namespace
@@ -70,16 +117,26 @@ void WinHttpDown::GetStart() {
     }
 
     const QUrl address(RequestAddress(url).trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() ||
-        (scheme != u"http" && scheme != u"https")) {
+    if (!IsWebAddress(address)) {
         End(8);
         return;
     }
+    redirects_ = 0;
+    restarted_ = false;
+    truncate_ = false;
+    SendRequest(address);
+}
+
+// Redirects are followed here rather than by the network layer, which would show the
+// redirect's own headers first: only the final answer is judged and written.
+void WinHttpDown::SendRequest(const QUrl& address) {
+    headersSeen_ = false;
     QNetworkRequest request(address);
     request.setRawHeader("Range", "bytes=" + QByteArray::number(StartOffset) + '-');
     // Offsets count bytes of the file itself: no transfer compression may stand between.
     request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(receiveTimeoutMs_);
     QNetworkReply* reply = network_.get(request);
     HttpRequest = reply;
@@ -101,6 +158,46 @@ void WinHttpDown::ChooseFreeNames() {
     }
 }
 
+// A redirect to an http or https address is followed while fewer than kMaxRedirects have
+// been; the answer that is not followed is the final one.
+bool WinHttpDown::FollowRedirect(QNetworkReply* reply, int status) {
+    if (!IsRedirect(status) || redirects_ >= kMaxRedirects)
+        return false;
+    const QByteArray location = reply->rawHeader("Location").trimmed();
+    const QUrl next = reply->url().resolved(QUrl(QString::fromUtf8(location)));
+    if (location.isEmpty() || !IsWebAddress(next))
+        return false;
+    ++redirects_;
+    ReleaseRequest();
+    SendRequest(next);
+    return true;
+}
+
+// How the final answer's body fits the partial file of StartOffset bytes.
+//
+// Format notes: a 200 holds the whole file; a 206 the bytes its Content-Range names,
+// which must begin where the partial file ends (or at 0, which is a whole file again);
+// a 416 says the range asked for begins at or past the end, and its Content-Range
+// "bytes */<total>" must then name the partial file's own length (without one, the
+// partial file is taken as complete).
+WinHttpDown::Fit WinHttpDown::JudgeRange(QNetworkReply* reply, int status) const {
+    if (status == 200)
+        return StartOffset == 0 ? Fit::Append : Fit::FromZero;
+    const bool hasRange = reply->hasRawHeader("Content-Range");
+    const ContentRange range = ParseContentRange(reply->rawHeader("Content-Range"));
+    if (status == 416) {
+        if (!hasRange)
+            return Fit::Complete;
+        return range.valid && range.first < 0 && range.total == StartOffset ? Fit::Complete
+                                                                            : Fit::Unusable;
+    }
+    if (status != 206 || !range.valid || range.first < 0)
+        return Fit::Unusable;
+    if (range.first == StartOffset)
+        return Fit::Append;
+    return range.first == 0 ? Fit::FromZero : Fit::Unusable;
+}
+
 void WinHttpDown::OnResponseStart() {
     QNetworkReply* reply = HttpRequest;
     if (!reply || headersSeen_)
@@ -108,34 +205,54 @@ void WinHttpDown::OnResponseStart() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
         return;  // no answer yet
+    if (FollowRedirect(reply, status))
+        return;
+    const bool accepted = status == 200 || status == 206 || status == 416;
+    const Fit fit = accepted ? JudgeRange(reply, status) : Fit::Unusable;
+    // An answer that does not fit the partial file is never appended to it: the file is
+    // asked for again from byte 0, once.
+    if (accepted && fit == Fit::Unusable && !restarted_) {
+        restarted_ = true;
+        truncate_ = true;
+        StartOffset = 0;
+        const QUrl address = reply->url();
+        ReleaseRequest();
+        SendRequest(address);
+        return;
+    }
     headersSeen_ = true;
     emit StateChanged(2);
     if (HttpRequest != reply)
         return;
 
-    if (status != 302 && status != 200 && status != 206 && status != 416) {
+    if (!accepted || fit == Fit::Unusable) {
         ReleaseRequest();
         ClosePartialFile();
         End(7);
         return;
     }
-    // A server that ignores the range answers 200 with the whole file: the download starts
-    // again from byte 0 rather than appending the file to its own beginning. A 416 says
-    // the partial file already holds the whole file; its body is an error page, not data.
-    bool truncate = false;
-    if (status == 200 && StartOffset > 0) {
+    if (fit == Fit::FromZero) {
         StartOffset = 0;
-        truncate = true;
+        truncate_ = true;
     }
-    dropBody_ = status == 416;
+    // A 416 says the partial file already holds the whole file; its body is an error
+    // page, not data.
+    dropBody_ = fit == Fit::Complete;
 
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     TotalSize = (length.isValid() ? length.toLongLong() : 1) + StartOffset;
+    expectedSize_ = -1;
+    if (status == 206) {
+        const qint64 total = ParseContentRange(reply->rawHeader("Content-Range")).total;
+        expectedSize_ = total >= 0 ? total : (length.isValid() ? TotalSize : -1);
+    } else if (status == 200 && length.isValid()) {
+        expectedSize_ = TotalSize;
+    }
 
     PartialFile.setFileName(PartialPath);
     // Unbuffered: each chunk goes to the file in one write, none waits in memory.
     if (!PartialFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-        (truncate && !PartialFile.resize(0))) {
+        (truncate_ && !PartialFile.resize(0))) {
         ReleaseRequest();
         ClosePartialFile();
         End(10);
@@ -209,7 +326,14 @@ void WinHttpDown::OnResponseFinished() {
     if (HttpRequest != reply)
         return;
     ReleaseRequest();
+    // A body that ends before the size its answer gave (a range that stops short of the
+    // end) is a transfer cut short: both files stay for a resume.
+    const bool whole = dropBody_ || expectedSize_ < 0 || PartialFile.size() == expectedSize_;
     ClosePartialFile();
+    if (!whole) {
+        End(4);
+        return;
+    }
     if (QFileInfo::exists(ResumeInfoPath))
         QFile::remove(ResumeInfoPath);
     QString target = FileName;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QNetworkReply;
+class QUrl;
 
 namespace store {
 
@@ -28,11 +29,19 @@ namespace store {
 // signal is emitted synchronously, so the host's slot runs before the control goes on.
 // For every state but 1, 2 and 3, Busy() is already false when it is emitted.
 //
+// Redirects (301, 302, 303, 307, 308) to http and https addresses are followed, up to 20;
+// only the final answer is judged: its status, its length and its Content-Range. A body
+// is written only where it belongs: a 200 (or a 206 from byte 0) to a resumed download
+// starts the partial file again from byte 0, and a 206 or 416 whose Content-Range does
+// not fit the partial file asks again from byte 0 (once) instead of appending.
+//
 //  1 GetStart accepted            6 GetPause: both files left
-//  2 status line and headers in   7 status none of 302, 200, 206, 416: no file touched
-//  3 files ready, body follows    8 the request could not be made (a bad address)
-//  4 the transfer failed: both    9 complete: the partial file took the target name
-//    files left for a resume     10 the partial or resume file cannot be written
+//  2 final status line and        7 final status none of 200, 206, 416 (a redirect not
+//    headers in                     followed included), or a range that does not fit
+//  3 files ready, body follows      even from byte 0: no file touched
+//  4 the transfer failed or was   8 the request could not be made (a bad address)
+//    cut short: both files left   9 complete: the partial file took the target name
+//    for a resume                10 the partial or resume file cannot be written
 //  5 GetStop: resume file gone
 class WinHttpDown : public QObject {
     Q_OBJECT
@@ -70,6 +79,12 @@ signals:
     void StateChanged(int16_t State);
 
 private:
+    // How an answer's body fits the partial file.
+    enum class Fit { Append, FromZero, Complete, Unusable };
+
+    void SendRequest(const QUrl& address);
+    bool FollowRedirect(QNetworkReply* reply, int status);
+    Fit JudgeRange(QNetworkReply* reply, int status) const;
     void OnResponseStart();
     void OnResponseDataAvailable();
     void OnResponseFinished();
@@ -92,6 +107,10 @@ private:
     bool busy_ = false;
     bool headersSeen_ = false;
     bool dropBody_ = false;
+    bool truncate_ = false;   // the partial file starts again from byte 0
+    bool restarted_ = false;  // asked again from byte 0 after an answer that did not fit
+    int redirects_ = 0;
+    qint64 expectedSize_ = -1;  // the whole file's size when the final answer gave it
     QString savedFileName_;
     int receiveTimeoutMs_ = 30000;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <cstddef>
@@ -12,6 +14,23 @@ namespace store {
 // other). Decoding comes first, so a byte that is the second half of a CP936 character
 // is never taken for a "\".
 QString BytesToString(const uint8_t* bytes, size_t length, bool utf8);
+
+// The text of an entry's name field or comment field (`bytes`), in the first form that
+// applies, as Info-ZIP unzip reads them on a UTF-8 system:
+// - UTF-8 when the entry's flag bit 11 says so;
+// - the UTF-8 text of the entry's Info-ZIP Unicode field (`unicodeFieldId`: 0x7075 for the
+//   path, 0x6375 for the comment) when that field's CRC-32 of the raw bytes matches them
+//   (a field left behind by a tool that renamed the entry does not);
+// - UTF-8 when the entry was made on Unix or macOS (the high byte of "version made by"
+//   is 3 or 19) and the bytes are valid UTF-8: Linux tools write the names as they are
+//   on disk, without the flag;
+// - otherwise the OEM code page (BytesToString).
+QString EntryText(const uint8_t* bytes, size_t length, uint16_t flags, uint16_t versionMadeBy,
+                  const QByteArray& extra, uint16_t unicodeFieldId);
+
+// The data of the first extra field `id` among the extra fields `extra`; null when there
+// is none. A field whose length runs past the end is not found, nor any after it.
+QByteArrayView FindExtraField(const QByteArray& extra, uint16_t id);
 
 // The OEM code page of a locale, as the reader uses it.
 const char* OemCodePageFor(const QLocale& locale);

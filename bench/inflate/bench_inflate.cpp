@@ -1,6 +1,7 @@
 // Decoding speed of our DEFLATE decoder against zlib and libdeflate, in memory, on 100 MB
 // of text and 100 MB of binaries from this machine; and Deflate64 (written by 7z) against
-// our own DEFLATE on the same text. Throughputs in MB/s of output: higher is better.
+// our own DEFLATE on the same text; and our CRC-32 against zlib's on the text.
+// Throughputs in MB/s of output (of input for the CRC-32): higher is better.
 #include <libdeflate.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/inflate/bench_data.h"
+#include "store/crc32.h"
 #include "store/inflate.h"
 
 namespace {
@@ -162,5 +164,22 @@ int main() {
     const auto mbps =
         Throughputs(out.size(), {Ours(stream64, out, true), Ours(textStream, out, false)});
     benchdata::Report("inflate64-text", mbps[0], mbps[1], "MB/s");
+
+    uint32_t ourCrc = 0;
+    uint32_t zlibCrc = 0;
+    const auto ours = [&] {
+        ourCrc = store::Crc32(0, text.data(), text.size());
+        return true;
+    };
+    const auto zlib = [&] {
+        zlibCrc = static_cast<uint32_t>(crc32_z(0, text.data(), text.size()));
+        return true;
+    };
+    const auto crcMbps = Throughputs(text.size(), {ours, zlib});
+    if (ourCrc != zlibCrc) {
+        std::fprintf(stderr, "crc32: the values differ\n");
+        return 1;
+    }
+    benchdata::Report("crc32", crcMbps[0], crcMbps[1], "MB/s");
     return status;
 }

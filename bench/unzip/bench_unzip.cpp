@@ -1,7 +1,9 @@
 // Extracting a package of 100 MB of this machine's files (half text, half binaries,
 // deflated by Info-ZIP zip at its default level), by our reader and by `unzip -o -q`, in
-// turns; times in seconds, lower is better.
+// turns; both check every entry's CRC-32. The two trees are compared byte for byte before
+// anything is timed. Times in seconds, lower is better.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "bench/inflate/bench_data.h"
 #include "store/unzip.h"
@@ -30,6 +33,35 @@ bool CopyFiles(const std::vector<std::string>& files, const QString& root) {
         QDir().mkpath(QFileInfo(to).path());
         if (!QFile::copy(from, to))
             return false;
+    }
+    return true;
+}
+
+// Every file and folder below `root` by relative path, a file with its bytes.
+std::map<QString, QByteArray> Tree(const QString& root) {
+    std::map<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QFile file(it.filePath());
+        const QString rel = QDir(root).relativeFilePath(it.filePath());
+        tree[rel] = it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly)
+                        ? QByteArray("<folder>")
+                        : file.readAll();
+    }
+    return tree;
+}
+
+// Our extraction of `package` into `folder`; false, with the message, when any entry failed.
+bool ExtractOurs(const QString& package, const QString& folder) {
+    store::Unzip zip;
+    int errors = 0;
+    zip.Error = [&errors](int32_t, QString&) { ++errors; };
+    if (!zip.Init(package) || !zip.unzip(folder) || errors != 0) {
+        std::fprintf(stderr, "bench unzip: our extraction failed: %s\n",
+                     qPrintable(zip.LastError()));
+        return false;
     }
     return true;
 }
@@ -57,20 +89,22 @@ int main() {
 
     const QString ours = dir.path() + "/ours";
     const QString theirs = dir.path() + "/theirs";
+    if (!ExtractOurs(package, ours) || !Run("unzip", {"-o", "-q", package, "-d", theirs})) {
+        std::fprintf(stderr, "bench unzip: an extraction failed\n");
+        return 1;
+    }
+    if (Tree(ours) != Tree(theirs)) {
+        std::fprintf(stderr, "bench unzip: the two trees differ\n");
+        return 1;
+    }
     double bestOurs = 1e30;
     double bestTheirs = 1e30;
     for (int round = 0; round < kRounds; ++round) {
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
         double start = benchdata::Seconds();
-        store::Unzip zip;
-        int errors = 0;
-        zip.Error = [&errors](int32_t, QString&) { ++errors; };
-        if (!zip.Init(package) || !zip.unzip(ours) || errors != 0) {
-            std::fprintf(stderr, "bench unzip: our extraction failed: %s\n",
-                         qPrintable(zip.LastError()));
+        if (!ExtractOurs(package, ours))
             return 1;
-        }
         bestOurs = std::min(bestOurs, benchdata::Seconds() - start);
 
         start = benchdata::Seconds();

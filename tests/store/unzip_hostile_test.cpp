@@ -200,7 +200,7 @@ TEST(UnzipHostile, HugeDeclaredSizesAreRefusedBeforeAnythingIsMade) {
     EXPECT_EQ(ev.messages(),
               (QStringList{"Error mapping file " + sb.target() + "/big/2147483648.bin",
                            "Error mapping file " + sb.target() + "/big/4294967295.bin",
-                           "Error mapping file "}));
+                           "Error mapping file " + sb.archive()}));
 }
 
 // A local header past the archive's end stops unzip (false, later entries not handled);
@@ -226,8 +226,8 @@ TEST(UnzipHostile, EntriesPastTheEnd) {
     EXPECT_FALSE(zip.unzip(sb.target()));
     const std::map<QString, QByteArray> expected = {{"first.txt", "1"}, {"second.txt", "2"}};
     EXPECT_EQ(storetest::Tree(sb.target()), expected);
-    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, "Error mapping file "},
-                                                                   {3, "Error mapping file "}}));
+    const QString mapping = "Error mapping file " + sb.archive();
+    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, mapping}, {3, mapping}}));
 }
 
 // A deflate stream cut in half: the decoder reads zero bits past the cut and fails; the
@@ -274,6 +274,7 @@ TEST(UnzipHostile, OverlappingEntries) {
     twin.method = 8;
     twin.data = storetest::RawDeflate(QByteArray(3000, 'x'));
     twin.uncompressedSize = 3000;
+    twin.crc = storetest::Crc32(QByteArray(3000, 'x'));
     ZipBuilderEntry into;
     into.name = "into-directory.bin";
     into.data = "tail";
@@ -288,7 +289,10 @@ TEST(UnzipHostile, OverlappingEntries) {
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
-    EXPECT_TRUE(ev.errors.empty());
+    // What it took from the directory is not what its CRC-32 says it holds.
+    EXPECT_EQ(
+        ev.errors,
+        (std::vector<std::pair<int32_t, QString>>{{2, "CRC error in file into-directory.bin"}}));
 }
 
 // Every prefix of a real archive, and the archive with bytes overwritten: Init and unzip

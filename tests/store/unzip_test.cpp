@@ -43,15 +43,15 @@ TEST(UnzipDirectory, ArchiveOfOnlyAnEndRecordHasNoEntries) {
     EXPECT_EQ(zip.LastError(), QString());
 }
 
-TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPathOrNothing) {
+// Every failure to map names the archive; without one there is none to name.
+TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPath) {
     Sandbox sb;
     const struct {
         const char* name;
         QByteArray bytes;
-        bool withPath;  // the message ends with the archive path
     } kCases[] = {
-        {"empty file", QByteArray(), true},
-        {"shorter than an end record", QByteArray(21, 'x'), false},
+        {"empty file", QByteArray()},
+        {"shorter than an end record", QByteArray(21, 'x')},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -60,8 +60,7 @@ TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPathOrNothing) {
         storetest::Listen(zip, ev);
         EXPECT_FALSE(zip.Init(sb.WriteArchive(c.bytes)));
         EXPECT_EQ(zip.Count(), 0);
-        const QString expected =
-            QStringLiteral("Error mapping file ") + (c.withPath ? sb.archive() : QString());
+        const QString expected = QStringLiteral("Error mapping file ") + sb.archive();
         EXPECT_EQ(zip.LastError(), expected);
         EXPECT_EQ(ev.messages(), QStringList{expected});
         ASSERT_EQ(ev.errors.size(), 1u);
@@ -73,23 +72,41 @@ TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPathOrNothing) {
     // Without Init there is no path: unzip cannot open anything.
     store::Unzip fresh;
     EXPECT_FALSE(fresh.unzip(sb.target()));
-    EXPECT_EQ(fresh.LastError(), QStringLiteral("Error mapping file "));
+    EXPECT_EQ(fresh.LastError(), QStringLiteral("No archive to open"));
+    EXPECT_FALSE(fresh.Init(QString()));
+    EXPECT_EQ(fresh.LastError(), QStringLiteral("No archive to open"));
 }
 
-// With an archive comment the end record is not in the last 22 bytes: the local headers
-// are walked instead, and the comment comes from the end record after the directory.
-TEST(UnzipDirectory, ArchiveWithCommentIsFoundByWalkingTheLocalHeaders) {
+// The end record is found behind its comment, and the comment comes from it.
+TEST(UnzipDirectory, ArchiveWithCommentIsFoundByItsEndRecord) {
+    Sandbox sb;
+    ZipBuilder b;
+    b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
+    b.comment = "package comment PK\x05\x06 with the record's signature in it";
+    store::Unzip zip;
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.Count(), 2);
+    EXPECT_TRUE(zip.Comments().startsWith("package comment PK"));
+    EXPECT_TRUE(zip.Comments().endsWith("with the record's signature in it"));
+    EXPECT_EQ(zip.GetEntry(1).Name, "b.txt");
+    EXPECT_EQ(zip.GetEntry(1).Method, 8);
+    EXPECT_EQ(zip.GetEntry(-1).Name, QString());
+    ASSERT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
+}
+
+// Bytes after the end record hide it (its comment does not reach the end): the local
+// headers are walked instead, and the comment comes from the end record after the
+// directory.
+TEST(UnzipDirectory, TrailingBytesLeadToAWalkOfTheLocalHeaders) {
     Sandbox sb;
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
     b.comment = "package comment";
     store::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build() + "trailing bytes")));
     EXPECT_EQ(zip.Count(), 2);
     EXPECT_EQ(zip.Comments(), "package comment");
-    EXPECT_EQ(zip.GetEntry(1).Name, "b.txt");
-    EXPECT_EQ(zip.GetEntry(1).Method, 8);
-    EXPECT_EQ(zip.GetEntry(-1).Name, QString());
     ASSERT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
 }
@@ -116,9 +133,8 @@ TEST(UnzipDirectory, WalkStopsAtAnUnknownHeader) {
     e.data = "data";
     e.localSignature = 0x12345678;
     b.Add(e);
-    b.comment = "c";
     store::Unzip zip;
-    EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build() + "x")));
     EXPECT_EQ(zip.LastError(), "Unknown header");
 }
 
@@ -134,7 +150,7 @@ TEST(UnzipDirectory, DirectoryCutShortStillExtractsTheEntriesRead) {
     {
         Sandbox sb;
         EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_EQ(zip.LastError(), "Error mapping file ");
+        EXPECT_EQ(zip.LastError(), "Error mapping file " + sb.archive());
         EXPECT_EQ(zip.Count(), 3);
     }
     b.gapBeforeEnd = QByteArray(30, 'g');
@@ -266,6 +282,7 @@ TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
     shorter.name = "short.bin";
     shorter.data = "abc";
     shorter.uncompressedSize = 6;
+    shorter.crc = storetest::Crc32(QByteArray("abc\0\0\0", 6));
     ZipBuilderEntry longer;  // more bytes than the size: nothing is copied
     longer.name = "long.bin";
     longer.data = "abcdef";
@@ -307,6 +324,57 @@ TEST(UnzipExtract, DamagedDeflateDataKeepsWhatWasDecoded) {
     EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
 }
 
+// Every entry's bytes are checked against its CRC-32, whichever way they reach the disk:
+// stored, deflated into the reused buffer, or deflated into the file's own mapping (entries
+// above 16 MiB). A mismatch names the entry and the next entry follows.
+TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
+    const QByteArray small = Text(100000, 3);
+    const QByteArray large = Text(17 << 20, 4);
+    const QByteArray largeStream = storetest::RawDeflate(large, 1);
+    for (const uint32_t delta : {0u, 1u}) {
+        SCOPED_TRACE(delta);
+        Sandbox sb;
+        ZipBuilder b;
+        ZipBuilderEntry stored;
+        stored.name = "docs/stored.txt";
+        stored.data = small;
+        stored.crc = storetest::Crc32(small) + delta;
+        ZipBuilderEntry buffered;
+        buffered.name = "buffered.txt";
+        buffered.method = 8;
+        buffered.data = storetest::RawDeflate(small);
+        buffered.uncompressedSize = static_cast<uint32_t>(small.size());
+        buffered.crc = storetest::Crc32(small) + delta;
+        ZipBuilderEntry mapped = buffered;
+        mapped.name = "mapped.txt";
+        mapped.data = largeStream;
+        mapped.uncompressedSize = static_cast<uint32_t>(large.size());
+        mapped.crc = storetest::Crc32(large) + delta;
+        ZipBuilderEntry empty;
+        empty.name = "empty.txt";
+        empty.crc = delta;
+        b.Add(stored).Add(buffered).Add(mapped).Add(empty).AddStored("last.txt", "last");
+        store::Unzip zip;
+        Events ev;
+        storetest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(zip.unzip(sb.target()));
+        std::vector<std::pair<int32_t, QString>> expected;
+        if (delta != 0) {
+            expected = {{0, "CRC error in file docs/stored.txt"},
+                        {1, "CRC error in file buffered.txt"},
+                        {2, "CRC error in file mapped.txt"},
+                        {3, "CRC error in file empty.txt"}};
+        }
+        EXPECT_EQ(ev.errors, expected);
+        // The bytes are written all the same: a caller that cares stages them.
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/docs/stored.txt") == small);
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/buffered.txt") == small);
+        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/mapped.txt") == large);
+        EXPECT_EQ(storetest::ReadBytes(sb.target() + "/last.txt"), "last");
+    }
+}
+
 TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
     Sandbox sb;
     ZipBuilder b;
@@ -316,6 +384,7 @@ TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
     // Stored "ab" (not final), then a final fixed block "c".
     e.data = QByteArray::fromHex("000200fdff6162 4b0600");
     e.uncompressedSize = 3;
+    e.crc = storetest::Crc32("abc");
     b.AddStored("first.txt", "1").Add(e);
     ZipBuilderEntry bad = e;
     bad.name = "bad.txt";
@@ -339,7 +408,7 @@ TEST(UnzipEvents, ErrorEventPassesTheLastErrorByReference) {
     store::Unzip zip;
     zip.Error = [](int32_t, QString& error) { error += " (seen)"; };
     EXPECT_FALSE(zip.Init(sb.WriteArchive("short")));
-    EXPECT_EQ(zip.LastError(), "Error mapping file  (seen)");
+    EXPECT_EQ(zip.LastError(), "Error mapping file " + sb.archive() + " (seen)");
 }
 
 // A listener that throws stops the call; the exception reaches the caller, and the
@@ -420,6 +489,82 @@ TEST(UnzipNames, FlaggedNamesAreUtf8AndOthersUseTheOemCodePage) {
     ASSERT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(storetest::ReadBytes(sb.target() + QString::fromUtf8("/Grüße/表.txt")), "u");
     EXPECT_EQ(storetest::ReadBytes(sb.target() + QString::fromUtf8("/üö/café.txt")), "o");
+}
+
+// An Info-ZIP Unicode field: version 1, the CRC-32 of the standard field's bytes, the
+// UTF-8 text.
+QByteArray UnicodeField(uint16_t id, const QByteArray& standard, const QByteArray& utf8,
+                        uint32_t crcDelta = 0) {
+    QByteArray field;
+    const auto put16 = [&field](uint16_t v) {
+        field.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+    };
+    put16(id);
+    put16(static_cast<uint16_t>(5 + utf8.size()));
+    field.append('\x01');
+    const uint32_t crc = storetest::Crc32(standard) + crcDelta;
+    put16(static_cast<uint16_t>(crc & 0xFFFF));
+    put16(static_cast<uint16_t>(crc >> 16));
+    return field + utf8;
+}
+
+// Names and comments without the UTF-8 flag: the Unicode path and comment fields when
+// their CRC-32 matches the standard field, UTF-8 from Unix hosts when the bytes are UTF-8,
+// else the OEM code page.
+TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
+    const QByteArray oemName = "caf\x82.txt";  // CP437: café.txt
+    const QByteArray oemComment = "\x9c";      // CP437: £
+    const struct {
+        const char* what;
+        QByteArray name, extra, comment;
+        uint16_t madeBy;
+        const char* expectedName;
+        const char* expectedComment;
+    } kCases[] = {
+        {"Unicode path and comment fields", oemName,
+         UnicodeField(0x7075, oemName, "Unicodé/名前.txt") +
+             UnicodeField(0x6375, oemComment, "€ note"),
+         oemComment, 20, "Unicodé/名前.txt", "€ note"},
+        {"fields left behind by a rename", oemName,
+         UnicodeField(0x7075, oemName, "old.txt", 1) + UnicodeField(0x6375, oemComment, "old", 1),
+         oemComment, 20, "café.txt", "£"},
+        {"a field cut short",
+         oemName,
+         UnicodeField(0x7075, oemName, "x.txt").left(8),
+         {},
+         20,
+         "café.txt",
+         ""},
+        {"UTF-8 from a Unix host",
+         "Grüße/图片.txt",
+         {},
+         "Grüße",
+         0x0314,
+         "Grüße/图片.txt",
+         "Grüße"},
+        {"not UTF-8 from a Unix host", oemName, {}, {}, 0x0314, "café.txt", ""},
+        {"UTF-8 bytes from an MS-DOS host", "\xc3\xa9.txt", {}, {}, 20, "├⌐.txt", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Sandbox sb;
+        ZipBuilderEntry e;
+        e.name = c.name;
+        e.extra = c.extra;
+        e.comment = c.comment;
+        e.versionMadeBy = c.madeBy;
+        e.data = "x";
+        store::Unzip zip;
+        Events ev;
+        storetest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().Add(e).Build())));
+        EXPECT_EQ(zip.GetEntry(0).Name, QString::fromUtf8(c.expectedName));
+        EXPECT_EQ(zip.GetEntry(0).Comment, QString::fromUtf8(c.expectedComment));
+        ASSERT_TRUE(zip.unzip(sb.target()));
+        EXPECT_EQ(storetest::ReadBytes(sb.target() + u'/' + QString::fromUtf8(c.expectedName)),
+                  "x");
+        EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
+    }
 }
 
 // In CP936 the second byte of a character may be 0x5C, the code of "\": the name is

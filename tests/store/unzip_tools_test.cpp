@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <random>
 
@@ -86,6 +87,27 @@ protected:
 
     Sandbox sb_;
 };
+
+// unzip with a UTF-8 locale, whatever the test's environment: its names are then UTF-8.
+int RunUnzip(const QStringList& args) {
+    return storetest::RunTool("env", QStringList{"LC_ALL=C.UTF-8", "unzip"} + args);
+}
+
+QString Names(const std::map<QString, QByteArray>& tree) {
+    QStringList names;
+    for (const auto& [name, bytes] : tree)
+        names << name;
+    return names.join(", ");
+}
+
+// Where an entry's data begins, from its local header.
+qsizetype DataOffset(const QByteArray& archive, const store::ZipEntry& e) {
+    const auto at = static_cast<qsizetype>(e.LocalHeaderOffset);
+    const auto u16 = [&archive](qsizetype i) {
+        return static_cast<uint8_t>(archive[i]) | static_cast<uint8_t>(archive[i + 1]) << 8;
+    };
+    return at + 30 + u16(at + 26) + u16(at + 28);
+}
 
 TEST_F(UnzipTools, InfoZipStored) {
     const QString a = sb_.root() + "/stored.zip";
@@ -173,6 +195,134 @@ TEST_F(UnzipTools, Utf8NamesFrom7z) {
     ASSERT_EQ(storetest::RunTool("unzip", {"-o", "-q", a, "-d", sb_.root() + "/theirs"}), 0);
     EXPECT_TRUE(storetest::Tree(sb_.root() + "/ours") == storetest::Tree(sb_.root() + "/theirs"));
     EXPECT_EQ(storetest::ReadBytes(sb_.root() + QString::fromUtf8("/ours/Grüße/表.txt")), "x");
+}
+
+// The Zip64 end records and extra fields that `zip -fz` writes are read.
+TEST_F(UnzipTools, InfoZipZip64Records) {
+    const QString a = sb_.root() + "/zip64.zip";
+    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-fz", a, "."}, source()), 0);
+    const QByteArray whole = storetest::ReadBytes(a);
+    const qsizetype record = whole.lastIndexOf(QByteArray("PK\x06\x06", 4));
+    ASSERT_GE(record, 0);
+    ExpectSameAsUnzip(a, 8);
+    // A locator that points at anything but a Zip64 end record is a damaged archive.
+    QByteArray damaged = whole;
+    damaged[record + 3] = 0x07;
+    store::Unzip zip;
+    EXPECT_FALSE(zip.Init(sb_.WriteArchive(damaged)));
+    EXPECT_EQ(zip.LastError(), "Invalid Zip64 end record");
+}
+
+// Streamed to a pipe, with an archive comment: the end record is found behind the comment.
+TEST_F(UnzipTools, InfoZipStreamedWithComment) {
+    QByteArray streamed;
+    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-z", "-", "."}, source(), &streamed,
+                                 "A streamed comment\n.\n"),
+              0);
+    const QString a = sb_.root() + "/streamed-comment.zip";
+    storetest::WriteBytes(a, streamed);
+    ExpectSameAsUnzip(a, 8);
+    store::Unzip zip;
+    ASSERT_TRUE(zip.Init(a));
+    EXPECT_EQ(zip.Comments(), "A streamed comment");
+}
+
+// Info-ZIP zip on Linux writes names as they are on disk: with the UTF-8 flag when the
+// locale en_US.UTF-8 exists (given here through LOCPATH), without it (and with the host
+// Unix) when it does not. Either way, Latin and CJK names in folders come out as unzip
+// writes them.
+TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
+    const QString names = sb_.root() + "/names";
+    storetest::WriteBytes(names + QString::fromUtf8("/café.wf"), "1");
+    storetest::WriteBytes(names + QString::fromUtf8("/图片/说明.txt"), "2");
+    storetest::WriteBytes(names + QString::fromUtf8("/Grüße/日本語/テスト.txt"), "3");
+    storetest::WriteBytes(names + "/plain.txt", "4");
+    QStringList environments = {"LOCPATH=" + sb_.root() + "/no-locales"};
+    if (QFileInfo::exists("/usr/lib/locale/C.utf8/LC_CTYPE")) {
+        const QString locales = sb_.root() + "/locales";
+        QDir().mkpath(locales);
+        ASSERT_EQ(
+            storetest::RunTool("cp", {"-r", "/usr/lib/locale/C.utf8", locales + "/en_US.UTF-8"}),
+            0);
+        environments << "LOCPATH=" + locales;
+    }
+    bool sawFlag = false;
+    bool sawUnflagged = false;
+    for (const QString& environment : environments) {
+        SCOPED_TRACE(environment.toStdString());
+        const QString a = sb_.root() + "/names.zip";
+        QFile::remove(a);
+        ASSERT_EQ(storetest::RunTool("env", {environment, "zip", "-q", "-r", a, "."}, names), 0);
+        store::Unzip zip;
+        Events ev;
+        storetest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(a));
+        for (int32_t i = 0; i < zip.Count(); ++i) {
+            if (!zip.GetEntry(i).Name.contains(u"plain"))
+                (zip.GetEntry(i).Flags & 0x0800 ? sawFlag : sawUnflagged) = true;
+        }
+        const QString ours = sb_.root() + "/ours";
+        const QString theirs = sb_.root() + "/theirs";
+        QDir(ours).removeRecursively();
+        QDir(theirs).removeRecursively();
+        ASSERT_TRUE(zip.unzip(ours));
+        EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
+        ASSERT_EQ(RunUnzip({"-o", "-q", a, "-d", theirs}), 0);
+        const auto ourTree = storetest::Tree(ours);
+        EXPECT_TRUE(ourTree == storetest::Tree(theirs)) << Names(ourTree).toStdString();
+        EXPECT_TRUE(ourTree == storetest::Tree(names));
+    }
+    EXPECT_TRUE(sawUnflagged);
+    EXPECT_EQ(sawFlag, environments.size() > 1);
+}
+
+// One flipped bit in an entry's data: a stored entry always fails its CRC-32, named in
+// the message; in a deflated entry we find every flip that unzip's test finds (by the
+// decoder's message or the CRC-32), and raise nothing where it finds nothing.
+TEST_F(UnzipTools, FlippedBitsAreFoundWhereUnzipFindsThem) {
+    const QString flip = sb_.root() + "/flip";
+    storetest::WriteBytes(flip + "/docs/guide.txt", ToQt(storetest::MakeText(20000, 5)));
+    storetest::WriteBytes(flip + "/img/logo.bin", ToQt(storetest::MakeRandom(3000, 6)));
+    const QString a = sb_.root() + "/flip.zip";
+    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-n", ".bin", a, "."}, flip), 0);
+    const QByteArray whole = storetest::ReadBytes(a);
+    store::Unzip directory;
+    ASSERT_TRUE(directory.Init(a));
+    int crcMessages = 0;
+    int found = 0;
+    for (int32_t i = 0; i < directory.Count(); ++i) {
+        const store::ZipEntry e = directory.GetEntry(i);
+        if (e.IsFolder)
+            continue;
+        SCOPED_TRACE(e.Name.toStdString());
+        const qsizetype data = DataOffset(whole, e);
+        const qsizetype bits = static_cast<qsizetype>(e.CompressedSize) * 8;
+        for (qsizetype bit = 5; bit < bits; bit += bits / 40 + 1) {
+            QByteArray damaged = whole;
+            damaged[data + bit / 8] = static_cast<char>(damaged[data + bit / 8] ^ (1 << bit % 8));
+            const QString path = sb_.root() + "/damaged.zip";
+            storetest::WriteBytes(path, damaged);
+            store::Unzip zip;
+            Events ev;
+            storetest::Listen(zip, ev);
+            ASSERT_TRUE(zip.Init(path));
+            QDir(sb_.root() + "/out").removeRecursively();
+            zip.unzip(sb_.root() + "/out");
+            const bool unzipFound = RunUnzip({"-t", "-q", path}) != 0;
+            EXPECT_EQ(!ev.errors.empty(), unzipFound) << "bit " << bit;
+            for (const auto& [idx, message] : ev.errors) {
+                EXPECT_EQ(idx, i);
+                if (message == "CRC error in file " + e.Name)
+                    ++crcMessages;
+            }
+            if (e.Method == 0) {
+                EXPECT_EQ(ev.messages(), QStringList{"CRC error in file " + e.Name});
+            }
+            found += unzipFound;
+        }
+    }
+    EXPECT_GT(found, 40);
+    EXPECT_GT(crcMessages, 40);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ QByteArray ZipBuilder::Build() const {
             e.centralCompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
         const uint32_t usize = e.uncompressedSize.value_or(static_cast<uint32_t>(e.data.size()));
         Put32(out, 0x02014b50);
-        Put16(out, 20);
+        Put16(out, e.versionMadeBy);
         Put16(out, 20);
         Put16(out, e.flags);
         Put16(out, e.method);

@@ -21,6 +21,7 @@ struct ZipBuilderEntry {
     uint16_t dosTime = 0x6000;                 // 12:00:00
     QByteArray extra;
     QByteArray comment;
+    uint16_t versionMadeBy = 20;  // the high byte is the host: 0 MS-DOS, 3 Unix
     // Overrides of what the central header says, for lying archives.
     std::optional<uint32_t> centralCompressedSize;
     std::optional<uint32_t> localHeaderOffset;

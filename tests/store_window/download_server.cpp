@@ -68,6 +68,25 @@ QByteArray MakePackage(const QList<QPair<QString, QByteArray>>& files) {
     return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
 }
 
+QByteArray FlipBitIn(const QByteArray& package, const QByteArray& name) {
+    const auto u16 = [&package](qsizetype at) {
+        return static_cast<uint8_t>(package[at]) | static_cast<uint8_t>(package[at + 1]) << 8;
+    };
+    const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    for (qsizetype at = package.indexOf("PK\x03\x04"); at >= 0 && at + 30 <= package.size();
+         at = package.indexOf("PK\x03\x04", at + 4)) {
+        const int nameLength = u16(at + 26);
+        if (package.mid(at + 30, nameLength) != name)
+            continue;
+        const qsizetype data = at + 30 + nameLength + u16(at + 28);
+        const qsizetype middle = data + u32(at + 18) / 2;
+        QByteArray damaged = package;
+        damaged[middle] = static_cast<char>(damaged[middle] ^ 0x10);
+        return damaged;
+    }
+    return package;
+}
+
 QByteArray PatternBytes(int size, int seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     uint32_t state = 2463534242u + static_cast<uint32_t>(seed);

@@ -36,6 +36,10 @@ private:
 // A zip archive made by the `zip` program from `files`.
 QByteArray MakePackage(const QList<QPair<QString, QByteArray>>& files);
 
+// `package` with one bit flipped in the middle of the data of its entry `name` (found by
+// its local header); the package unchanged when it holds no such entry.
+QByteArray FlipBitIn(const QByteArray& package, const QByteArray& name);
+
 // Some bytes that differ from position to position (a body whose pieces cannot be mixed
 // up unnoticed).
 QByteArray PatternBytes(int size, int seed);

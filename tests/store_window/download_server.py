@@ -8,13 +8,17 @@ GET /<path> serves ROOT/files/<path>, honouring "Range: bytes=N-" with 206 and
 Content-Range (416 when N is at or past the end). Every GET is logged to
 ROOT/requests.log as "<path> <Range header or ->".
 
-The next GET of a file can be made to misbehave by writing one line to ROOT/behaviour
-(read and removed by that request):
-  stall N     send the headers and N bytes of the body, then nothing until the client goes
-  drop N      send the headers and N bytes of the body, then close the connection
-  norange     ignore the Range header: 200 with the whole file
-  nolength    send no Content-Length; the end of the connection ends the body
-Other paths: /missing answers 404; /redirect/<path> answers 302 to /<path>.
+The next GETs of a file can be made to misbehave by writing lines to ROOT/behaviour,
+one per request (each request takes the first line and leaves the rest):
+  stall N       send the headers and N bytes of the body, then nothing until the client goes
+  drop N        send the headers and N bytes of the body, then close the connection
+  norange       ignore the Range header: 200 with the whole file
+  nolength      send no Content-Length; the end of the connection ends the body
+  wrongstart N  answer 206 with the file from byte N on, whatever range was asked for
+  short N       answer the range asked for with only its first N bytes (a 206 that says so)
+Other paths: /missing answers 404; /redirect/<code>/<path> answers <code> (301, 302, 303,
+307 or 308) with Location /<path>, and /redirect/<path> 302; /loop/<n> redirects to
+/loop/<n+1> without end; /ftp-redirect redirects to an ftp:// address.
 """
 import http.server
 import os
@@ -30,11 +34,16 @@ def take_behaviour():
     path = os.path.join(ROOT, "behaviour")
     try:
         with open(path) as f:
-            words = f.read().split()
-        os.remove(path)
-        return words
+            lines = f.read().splitlines()
     except FileNotFoundError:
         return []
+    rest = [line for line in lines[1:] if line.strip()]
+    if rest:
+        with open(path, "w") as f:
+            f.write("\n".join(rest) + "\n")
+    else:
+        os.remove(path)
+    return lines[0].split() if lines else []
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -43,14 +52,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def redirect(self, code, location):
+        # With a body, as servers send: it must never reach the client's file.
+        body = b"<html>moved</html>"
+        self.send_response(code)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def do_GET(self):
+        try:
+            self.serve()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client went away mid-answer (a download stopped or asked again)
+
+    def serve(self):
         with open(os.path.join(ROOT, "requests.log"), "a") as log:
             log.write("%s %s\n" % (self.path, self.headers.get("Range", "-")))
         if self.path.startswith("/redirect/"):
-            self.send_response(302)
-            self.send_header("Location", self.path[len("/redirect"):])
-            self.send_header("Content-Length", "0")
-            self.end_headers()
+            rest = self.path[len("/redirect"):]
+            code = 302
+            head = rest.split("/")[1]
+            if head in ("301", "302", "303", "307", "308"):
+                code = int(head)
+                rest = rest[len(head) + 1:]
+            self.redirect(code, rest)
+            return
+        if self.path.startswith("/loop/"):
+            self.redirect(302, "/loop/%d" % (int(self.path[len("/loop/"):]) + 1))
+            return
+        if self.path == "/ftp-redirect":
+            self.redirect(302, "ftp://127.0.0.1/one/download/pkg.wfp")
             return
         name = os.path.normpath(self.path.split("?")[0].lstrip("/"))
         full = os.path.join(FILES, name)
@@ -67,7 +100,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         mode = behaviour[0] if behaviour else ""
         start = 0
         rng = self.headers.get("Range", "")
-        if mode != "norange" and rng.startswith("bytes=") and rng.endswith("-"):
+        if mode == "wrongstart":
+            start = int(behaviour[1])
+            self.send_response(206)
+            self.send_header("Content-Range",
+                             "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+        elif mode != "norange" and rng.startswith("bytes=") and rng.endswith("-"):
             start = int(rng[len("bytes="):-1])
             if start >= len(data):
                 body = b"<html>range not satisfiable</html>"
@@ -77,9 +115,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.end_headers()
                 self.wfile.write(body)
                 return
+            end = len(data)
+            if mode == "short":
+                end = min(end, start + int(behaviour[1]))
             self.send_response(206)
             self.send_header("Content-Range",
-                             "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+                             "bytes %d-%d/%d" % (start, end - 1, len(data)))
+            data = data[:end]
         else:
             self.send_response(200)
         body = data[start:]

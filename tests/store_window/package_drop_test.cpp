@@ -206,6 +206,51 @@ TEST_F(PackageDropTest, DamagedPackagesAndUnfitNamesChangeNothing) {
     EXPECT_EQ(ConfigRows(), QStringList{"keep"});
 }
 
+// A package with one flipped bit (in a stored or a deflated entry), or one that does not
+// fit the workflow it would overwrite (a file where the workflow holds a folder): "Error",
+// and the library stays as it was, new name or Overwrite alike.
+TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
+    folder.writeFile("config/apps/keep/own.txt", "the user's");
+    folder.writeFile("config/apps/keep/data/inner.txt", "a folder");
+    const QByteArray script = QByteArray("set.v \"new\"\r\n").repeated(200);
+    const QByteArray noise = storetest::PatternBytes(3000, 4);  // stored: zip cannot shrink it
+    const QByteArray package = MakePackage({{"main.wf", script}, {"img/noise.bin", noise}});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList names;
+    } kCases[] = {
+        {"stored entry damaged", storetest::FlipBitIn(package, "img/noise.bin"), {"fresh", "keep"}},
+        {"deflated entry damaged", storetest::FlipBitIn(package, "main.wf"), {"fresh", "keep"}},
+        {"a file where the workflow has a folder",
+         MakePackage({{"main.wf", script}, {"data", "a file"}}),
+         {"keep"}},
+    };
+    for (const auto& c : kCases) {
+        for (const QString& name : c.names) {
+            SCOPED_TRACE(std::string(c.what) + " as " + name.toStdString());
+            ASSERT_NE(c.bytes, package);
+            folder.writeFile("drops/" + name + ".wfp", c.bytes);
+            messages.texts.clear();
+            Drop({folder.file("drops/" + name + ".wfp")});
+            if (name == "keep") {
+                shurubox& prompt = launcher->Prompt();
+                ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+                ClickOn(prompt.Label3);  // Overwrite
+            }
+            ASSERT_TRUE(messages.waitFor(1));
+            EXPECT_EQ(messages.texts, QStringList{"Error"});
+            EXPECT_EQ(Apps(), QStringList{"keep"});
+            EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
+            EXPECT_EQ(folder.readFile("config/apps/keep/own.txt"), "the user's");
+            EXPECT_EQ(folder.readFile("config/apps/keep/data/inner.txt"), "a folder");
+            EXPECT_FALSE(folder.exists("config/apps/keep/img"));
+            EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+            EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+        }
+    }
+}
+
 TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     folder.writeWorkflow("ask", {"input.text \"answer\",\"Name?\"", "set.after \"1\""});
     launcher->RunWorkflow("ask");

@@ -238,6 +238,35 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
               QStringList{"pkg"});
     EXPECT_EQ(ProgramFolderFiles(), QStringList());
     EXPECT_EQ(ConfigRows(), QStringList{"pkg"});
+
+    // One flipped bit in a stored entry, then in a deflated one: the CRC-32 (or the
+    // decoder) finds it, and the install fails whole.
+    const QByteArray script = QByteArray("set.v \"new\"\r\n").repeated(200);
+    const QByteArray noise = storetest::PatternBytes(3000, 3);  // stored: zip cannot shrink it
+    const QByteArray package = MakePackage({{"main.wf", script}, {"img/noise.bin", noise}});
+    for (const QByteArray entry : {"img/noise.bin", "main.wf"}) {
+        SCOPED_TRACE(entry.toStdString());
+        const QByteArray damaged = storetest::FlipBitIn(package, entry);
+        ASSERT_NE(damaged, package);
+        server.addFile("one/download/pkg.wfp", damaged);
+        messages.texts.clear();
+        store.XzSet(0, "ignored");
+        ASSERT_TRUE(messages.waitFor(1));
+        EXPECT_EQ(messages.texts, QStringList{"Error"});
+        EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
+        EXPECT_FALSE(folder.exists("config/apps/pkg/img"));
+        EXPECT_EQ(QDir(folder.file("config/apps"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"pkg"});
+        EXPECT_EQ(ProgramFolderFiles(), QStringList());
+    }
+    // The same package undamaged installs.
+    server.addFile("one/download/pkg.wfp", package);
+    messages.texts.clear();
+    store.XzSet(0, "ignored");
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
+    EXPECT_EQ(folder.readFile("config/apps/pkg/img/noise.bin"), noise);
 }
 
 TEST_F(StoreWindowTest, LeftoverPackageInTheWayIsNotTheOneInstalled) {

@@ -243,10 +243,162 @@ TEST_F(Download, WithoutContentLengthThePercentageIsFullFromTheFirstChunk) {
         EXPECT_FLOAT_EQ(p, 100.0f);
 }
 
-TEST_F(Download, RedirectIsFollowed) {
-    control.url = server.url("/redirect/one/download/pkg.wfp");
+// Every redirect code, to the file, to a 404, to a server that ignores the range of a
+// resumed download, and to a 416 for a partial file that is complete: only the final
+// answer is judged, and the file is the served bytes or nothing at all.
+TEST_F(Download, RedirectsAreFollowedAndOnlyTheFinalAnswerCounts) {
+    const QString file = "/one/download/pkg.wfp";
+    for (const char* code : {"301", "302", "303", "307", "308"}) {
+        const QString redirect = QStringLiteral("/redirect/%1").arg(code);
+        const struct {
+            const char* what;
+            QString path;
+            QByteArray partial;  // resumed from this partial file, when not empty
+            QByteArray behaviour;
+            std::vector<int16_t> states;
+            QStringList requests;
+        } kCases[] = {
+            {"to the file",
+             redirect + file,
+             {},
+             {},
+             {1, 2, 3, 9},
+             {redirect + file + " bytes=0-", file + " bytes=0-"}},
+            {"to a 404",
+             redirect + "/missing",
+             {},
+             {},
+             {1, 2, 7},
+             {redirect + "/missing bytes=0-", "/missing bytes=0-"}},
+            {"to a server ignoring the range",
+             redirect + file,
+             body.left(1000),
+             "norange",
+             {1, 2, 3, 9},
+             {redirect + file + " bytes=1000-", file + " bytes=1000-"}},
+            {"to a 416 for a complete partial file",
+             redirect + file,
+             body,
+             {},
+             {1, 2, 3, 9},
+             {redirect + file + QStringLiteral(" bytes=%1-").arg(kBody),
+              file + QStringLiteral(" bytes=%1-").arg(kBody)}},
+        };
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(code) + " " + c.what);
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+            const int before = static_cast<int>(server.requests().size());
+            control.url = server.url(c.path);
+            if (!c.partial.isEmpty()) {
+                write("pkg.wfp.dl", c.partial);
+                write("pkg.wfp.dl.cfg", control.url.toUtf8());
+            }
+            if (!c.behaviour.isEmpty())
+                server.nextReply(c.behaviour);
+            run();
+            EXPECT_EQ(states, c.states);
+            EXPECT_EQ(server.requests().mid(before), c.requests);
+            if (c.states.back() == 9) {
+                EXPECT_EQ(files(), QStringList{"pkg.wfp"});
+                EXPECT_TRUE(read("pkg.wfp") == body);
+            } else {
+                EXPECT_EQ(files(), QStringList());  // no error page in any file
+            }
+        }
+    }
+}
+
+// Redirects that are not followed leave the redirect as the final answer, which is
+// refused: a loop (after 20 redirects, as the script engine's fetch) and a scheme other
+// than http and https.
+TEST_F(Download, RedirectsThatAreNotFollowedEndInState7) {
+    const struct {
+        const char* what;
+        QString path;
+        int requests;
+    } kCases[] = {
+        {"a loop", "/loop/0", 21},
+        {"to ftp", "/ftp-redirect", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const int before = static_cast<int>(server.requests().size());
+        control.url = server.url(c.path);
+        run();
+        EXPECT_EQ(states, (std::vector<int16_t>{1, 2, 7}));
+        EXPECT_EQ(server.requests().size() - before, c.requests);
+        EXPECT_EQ(files(), QStringList());
+    }
+}
+
+// A 206 or 416 whose Content-Range does not fit the partial file is never appended: the
+// file starts again from byte 0 (at once for a range from byte 0, by asking again for any
+// other), and an answer that fits neither way ends in state 7 with the partial file as it
+// was. A range that stops short of the end is a transfer cut short, resumed later.
+TEST_F(Download, RangesThatDoNotFitThePartialFileAreNeverAppended) {
+    const QByteArray longer = body + "junk past the end of the remote file";
+    const struct {
+        const char* what;
+        QByteArray partial;
+        QByteArray behaviour;
+        std::vector<int16_t> states;
+        QStringList ranges;       // the Range header of each request
+        QByteArray partialAfter;  // for a download that did not complete
+    } kCases[] = {
+        {"206 from byte 0", body.left(1000), "wrongstart 0", {1, 2, 3, 9}, {"bytes=1000-"}, {}},
+        {"206 from another byte",
+         body.left(1000),
+         "wrongstart 500",
+         {1, 2, 3, 9},
+         {"bytes=1000-", "bytes=0-"},
+         {}},
+        {"416 for a partial file longer than the file",
+         longer,
+         {},
+         {1, 2, 3, 9},
+         {QStringLiteral("bytes=%1-").arg(longer.size()), "bytes=0-"},
+         {}},
+        {"206 from another byte twice",
+         body.left(1000),
+         "wrongstart 500\nwrongstart 700",
+         {1, 2, 7},
+         {"bytes=1000-", "bytes=0-"},
+         body.left(1000)},
+        {"206 that stops short",
+         body.left(1000),
+         "short 100",
+         {1, 2, 3, 4},
+         {"bytes=1000-"},
+         body.left(1100)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        write("pkg.wfp.dl", c.partial);
+        write("pkg.wfp.dl.cfg", control.url.toUtf8());
+        if (!c.behaviour.isEmpty())
+            server.nextReply(c.behaviour);
+        const int before = static_cast<int>(server.requests().size());
+        run();
+        EXPECT_EQ(states, c.states);
+        QStringList ranges;
+        for (const QString& request : server.requests().mid(before))
+            ranges << request.section(u' ', 1);
+        EXPECT_EQ(ranges, c.ranges);
+        if (c.states.back() == 9) {
+            EXPECT_EQ(files(), QStringList{"pkg.wfp"});
+            EXPECT_TRUE(read("pkg.wfp") == body);
+        } else {
+            EXPECT_TRUE(read("pkg.wfp.dl") == c.partialAfter);
+            EXPECT_FALSE(QFileInfo::exists(path("pkg.wfp")));
+        }
+    }
+    // The download cut short resumes where it stopped.
     EXPECT_EQ(run(), 9);
-    EXPECT_EQ(read("pkg.wfp"), body);
+    EXPECT_TRUE(server.requests().last().endsWith(" bytes=1100-"));
+    EXPECT_TRUE(read("pkg.wfp") == body);
 }
 
 TEST_F(Download, FailuresEndWithTheirStatesAndTouchNoFile) {
