@@ -104,6 +104,8 @@ QString ReplaceAll(const QString& text, const QString& what, const QString& with
     return out;
 }
 
+const QString kPlaceholder = QStringLiteral("+?+");
+
 // The text of a template while its "+?+" placeholders are filled one by one, each item
 // into the first placeholder still in the text. That placeholder may lie in a value put in
 // before, or be completed by a value together with the text around it, so the search goes
@@ -116,14 +118,23 @@ QString ReplaceAll(const QString& text, const QString& what, const QString& with
 // placeholder.
 class TemplateText {
 public:
-    explicit TemplateText(const QString& text) {
-        done_.reserve(text.size());
-        pending_.push_back({text, 0});
-    }
+    explicit TemplateText(const QString& text) : token_(text) {}
 
     // Takes out the first placeholder after the search point, which then stands in its
     // place; false when there is none left.
     bool takeNextPlaceholder() {
+        if (!started_) {
+            // Up to the first placeholder the text is the token itself, which is copied
+            // only once there is something to put in.
+            const qsizetype at = token_.indexOf(kPlaceholder);
+            if (at < 0)
+                return false;
+            started_ = true;
+            done_.reserve(token_.size());
+            done_.append(QStringView(token_).left(at));
+            pending_.push_back({token_, at + kPlaceholder.size()});
+            return true;
+        }
         while (!pending_.empty()) {
             Piece& piece = pending_.back();
             const QChar* chars = piece.text.constData();
@@ -152,6 +163,8 @@ public:
     void insert(const QString& value) { pending_.push_back({value, 0}); }
 
     QString text() && {
+        if (!started_)
+            return token_;
         for (auto piece = pending_.rbegin(); piece != pending_.rend(); ++piece)
             done_.append(QStringView(piece->text).mid(piece->at));
         pending_.clear();
@@ -163,6 +176,8 @@ private:
         QString text;
         qsizetype at;
     };
+    const QString token_;
+    bool started_ = false;
     QString done_;
     std::vector<Piece> pending_;
 };
@@ -170,23 +185,25 @@ private:
 // A token that ends with ")": the "+?+" placeholders filled from the list after the first
 // "+(" (up to the first ")" after it), and the value cut before the first "+(" left then.
 QString EvaluateTemplate(const QString& token, int mode) {
-    static const QString kPlaceholder = QStringLiteral("+?+");
     const qsizetype p = token.indexOf(u"+(");
     if (p < 0)
         BadToken(token);
     const qsizetype close = token.indexOf(u')', p);
-    const QString list = token.mid(p + 2, close - (p + 2));
+    const QStringView list = QStringView(token).sliced(p + 2, close - (p + 2));
     QString filled;
     if (!list.contains(u'+')) {
-        filled = ReplaceAll(token, kPlaceholder, ExpandVariable(list, mode));
+        filled = ReplaceAll(token, kPlaceholder, ExpandVariable(list.toString(), mode));
     } else {
+        // The items are cut from the list one at a time: once no placeholder is left, the
+        // items that remain change nothing and are neither cut nor expanded.
         TemplateText text(token);
-        for (const QStringView item : QStringView(list).split(u'+')) {
-            // Once no placeholder is left, the items that remain change nothing and are not
-            // expanded.
-            if (!text.takeNextPlaceholder())
+        for (qsizetype from = 0; text.takeNextPlaceholder();) {
+            const qsizetype plus = list.indexOf(u'+', from);
+            const qsizetype end = plus < 0 ? list.size() : plus;
+            text.insert(ExpandVariable(list.sliced(from, end - from).toString(), mode));
+            if (plus < 0)
                 break;
-            text.insert(ExpandVariable(item.toString(), mode));
+            from = plus + 1;
         }
         filled = std::move(text).text();
     }
