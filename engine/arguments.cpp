@@ -86,7 +86,6 @@ QString ExpandMe(const QString& rest) {
     return {};
 }
 
-
 // Every occurrence of `what` (non-empty) replaced by `with`, left to right without
 // overlap, in one pass over the text.
 QString ReplaceAll(const QString& text, const QString& what, const QString& with) {

@@ -64,7 +64,8 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("%1 is no regular file").arg(path));
     auto tooLarge = [&] {
-        return fail(QStringLiteral("%1 is larger than %2 MB").arg(path).arg(kMaxTextFileBytes >> 20));
+        return fail(
+            QStringLiteral("%1 is larger than %2 MB").arg(path).arg(kMaxTextFileBytes >> 20));
     };
     if (st.st_size > kMaxTextFileBytes)
         return tooLarge();
@@ -76,14 +77,16 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size())
-            bytes.resize(std::min(std::max(used * 2, qsizetype(65536)), qsizetype(kMaxTextFileBytes + 1)));
+            bytes.resize(
+                std::min(std::max(used * 2, qsizetype(65536)), qsizetype(kMaxTextFileBytes + 1)));
         const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            return fail(
+                QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
         }
         used += got;
         if (used > kMaxTextFileBytes)

@@ -67,8 +67,9 @@ void Sync(Display* d) {
 // are kept here and set again before the window is mapped, which is when the manager reads
 // them.
 std::vector<long> KeptStates(Display* d, Window w) {
-    static const char* const kKept[] = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE"};
+    static const char* const kKept[] = {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                        "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
+                                        "_NET_WM_STATE_ABOVE"};
     std::vector<long> kept;
     for (long state : LongProperty(d, w, "_NET_WM_STATE")) {
         for (const char* name : kKept) {

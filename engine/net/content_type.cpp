@@ -32,7 +32,7 @@ std::optional<QByteArray> ContentTypeParameter(QByteArrayView contentType, QByte
         at = end;
         if (at >= size || contentType[at] == ';')
             continue;  // a parameter without a value
-        ++at;  // past the "="
+        ++at;          // past the "="
         while (at < size && IsBlank(contentType[at]))
             ++at;
         QByteArray value;

@@ -37,9 +37,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReadTime = std::chrono::seconds(4);     // all formats together
-constexpr auto kAnswerTime = std::chrono::seconds(1);   // one answer of the owner
-constexpr auto kPieceTime = std::chrono::seconds(10);   // a receiver's pace in INCR
+constexpr auto kReadTime = std::chrono::seconds(4);    // all formats together
+constexpr auto kAnswerTime = std::chrono::seconds(1);  // one answer of the owner
+constexpr auto kPieceTime = std::chrono::seconds(10);  // a receiver's pace in INCR
 
 Display* d;
 Window self;
@@ -50,7 +50,7 @@ Time ownedSince = CurrentTime;
 struct Format {
     Atom target;
     Atom type;
-    int format;                     // 8, 16 or 32
+    int format;                       // 8, 16 or 32
     std::vector<unsigned char> data;  // as Xlib holds it: char, short or long per item
     unsigned long items;
 };
@@ -77,7 +77,8 @@ bool WaitFor(XEvent* event, Clock::time_point until, bool (*match)(const XEvent&
             if (match(*event))
                 return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
@@ -102,8 +103,8 @@ bool TakeProperty(Format* out) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, self, incoming, 0, 0x1fffffff, True, AnyPropertyType, &type,
-                           &format, &items, &after, &data) != Success)
+    if (XGetWindowProperty(d, self, incoming, 0, 0x1fffffff, True, AnyPropertyType, &type, &format,
+                           &items, &after, &data) != Success)
         return false;
     out->type = type;
     out->format = format;
@@ -147,8 +148,9 @@ bool Convert(Atom target, Format* out, Clock::time_point until) {
 }
 
 bool IsProtocolTarget(Atom target) {
-    static const char* const kProtocol[] = {"TARGETS",   "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS",
-                                            "DELETE",    "INSERT_SELECTION", "INSERT_PROPERTY"};
+    static const char* const kProtocol[] = {"TARGETS",        "MULTIPLE", "TIMESTAMP",
+                                            "SAVE_TARGETS",   "DELETE",   "INSERT_SELECTION",
+                                            "INSERT_PROPERTY"};
     for (const char* name : kProtocol) {
         if (target == XInternAtom(d, name, False))
             return true;

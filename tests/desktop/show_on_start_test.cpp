@@ -55,11 +55,11 @@ TEST(ShowOnStart, TheStartedProgramsWindowGetsTheShowMode) {
         const char* expected;   // maximised, minimised or hidden
     } cases[] = {
         {R"(file.open "%1","%2","max")", "maximised"},
-        {R"(file.open "%1","%2","3")", "maximised"},
+        {R"(file.open "%1","%2","3")", "maximised"},  // the show number of "max"
         {R"(file.open "%1","%2","min")", "minimised"},
-        {R"(file.open "%1","%2","7")", "minimised"},
+        {R"(file.open "%1","%2","7")", "minimised"},  // minimised, not activated
         {R"(file.open "%1","%2","hide")", "hidden"},
-        {R"(file.call "%1","%2","","")", "hidden"},
+        {R"(file.call "%1","%2","","")", "hidden"},  // started hidden in every mode
     };
     RecordingHost host;
     int n = 0;
@@ -80,8 +80,8 @@ TEST(ShowOnStart, TheStartedProgramsWindowGetsTheShowMode) {
             if (expected == u"minimised")
                 return window.state().contains(u"Iconic");
             return !ClientGeometry(window.id()).viewable && !window.state().contains(u"Iconic");
-        })) << c.statement << ": " << window.state().toStdString() << " "
-            << window.netState().toStdString();
+        })) << c.statement
+            << ": " << window.state().toStdString() << " " << window.netState().toStdString();
     }
 }
 

@@ -184,16 +184,17 @@ TEST_F(WindowTest, HideAndShowKeepTheWindowsStates) {
         const Outer o = ServerOuter(window.id());
         return ClientGeometry(window.id()).viewable && kept() && o.left == before.left &&
                o.top == before.top && o.right == before.right && o.bottom == before.bottom;
-    })) << states().toStdString() << " " << ServerOuter(window.id()).left << ","
-        << ServerOuter(window.id()).top << " " << ServerOuter(window.id()).right << ","
-        << ServerOuter(window.id()).bottom;
+    })) << states().toStdString()
+        << " " << ServerOuter(window.id()).left << "," << ServerOuter(window.id()).top << " "
+        << ServerOuter(window.id()).right << "," << ServerOuter(window.id()).bottom;
 
     ChangeStates(window.id(), false,
                  {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
     EXPECT_TRUE(WaitUntil([&] {
         const Geometry g = ClientGeometry(window.id());
         return g.width == 400 && g.height == 300;
-    })) << ClientGeometry(window.id()).width << "x" << ClientGeometry(window.id()).height;
+    })) << ClientGeometry(window.id()).width
+        << "x" << ClientGeometry(window.id()).height;
 }
 
 TEST_F(WindowTest, MinimiseMaximiseAndActivate) {

@@ -46,7 +46,8 @@ protected:
         for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             bool number = false;
             const qint64 pid = entry.toLongLong(&number);
-            if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget() == program)
+            if (number &&
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget() == program)
                 found << pid;
         }
         return found;
@@ -102,7 +103,8 @@ TEST_F(ClipboardKeeper, TextSetByAScriptOutlivesIt) {
 // Where a clipboard manager runs, it takes the copy and no keeper is started.
 TEST_F(ClipboardKeeper, ARunningClipboardManagerTakesItInstead) {
     Peer manager;
-    ASSERT_TRUE(manager.start(desktoptest::TestProgram(QStringLiteral("test_clipboard_manager")), {}));
+    ASSERT_TRUE(
+        manager.start(desktoptest::TestProgram(QStringLiteral("test_clipboard_manager")), {}));
     ASSERT_TRUE(manager.waitForLineStartingWith(QStringLiteral("ready")));
     runScript({QStringLiteral("os.set_clipboard \"for the manager\"")});
     EXPECT_TRUE(manager.waitForLineStartingWith(QStringLiteral("saved ")));

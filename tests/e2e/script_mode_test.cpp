@@ -172,8 +172,8 @@ TEST_F(ScriptMode, BackslashPathsWorkInEveryFileCommand) {
     folder.writeFile("win/fs2/doc.txt", "a document\r\n");
     folder.writeFile("win/fs2/sub/.keep", "");
     folder.writeFile("runner", "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/opened.txt\"\n");
-    QFile::setPermissions(folder.file("runner"), QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner);
+    QFile::setPermissions(folder.file("runner"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString win = Backslashed(folder.file("win"));
     const QString out = win + QStringLiteral("\\out.txt");
     const struct {
@@ -227,8 +227,8 @@ TEST_F(ScriptMode, BackslashPathsWorkInEveryFileCommand) {
 // A legacy (GB18030) text file is appended to and replaced by file.save in GB18030, so a
 // later file.read reads back every line as it was written; a UTF-8 file stays UTF-8.
 TEST_F(ScriptMode, FileSaveKeepsTheEncodingOfTheFile) {
-    const QByteArray legacy = "\xbe\xc9\xb5\xc4\r\n";    // "旧的" in GB18030
-    const QByteArray gbNew = "\xd0\xc2\xb5\xc4\r\n";     // "新的"
+    const QByteArray legacy = "\xbe\xc9\xb5\xc4\r\n";  // "旧的" in GB18030
+    const QByteArray gbNew = "\xd0\xc2\xb5\xc4\r\n";   // "新的"
     const QByteArray utf8New = "\xe6\x96\xb0\xe7\x9a\x84\r\n";
     const struct {
         const char* name;

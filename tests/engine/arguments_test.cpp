@@ -228,10 +228,10 @@ TEST_F(Arguments, TemplateValuesThatHoldPlaceholders) {
     } cases[] = {
         {"[+?+]+?++(set.p+set.q+\"z\")", "[?+]"},  // a value filled into the one before
         {"a+?+b+?++(set.p+\"x\"+set.q)", "ab?+"},
-        {"+?+?+b+?++(set.s+set.q+\"z\")", "?+b"},  // "+" and the "?+" after it make one
+        {"+?+?+b+?++(set.s+set.q+\"z\")", "?+b"},      // "+" and the "?+" after it make one
         {"a+?++?++?++(set.r+set.s+set.q)", "a?++?+"},  // "+?" and the "+" after it make one
-        {"a+?+b+(set.open+set.p)", "a"},             // a value that holds "+(" cuts early
-        {"+?+)+?++(set.p)", "+?+)+?+"},              // one item: values are not searched
+        {"a+?+b+(set.open+set.p)", "a"},               // a value that holds "+(" cuts early
+        {"+?+)+?++(set.p)", "+?+)+?+"},                // one item: values are not searched
     };
     for (const auto& c : cases) {
         const QString token = QString::fromUtf8(c.token);
@@ -301,7 +301,7 @@ TEST_F(Arguments, MegabyteTemplateLinesEndQuickly) {
         SetVariable("w", "w");
         RunSetCommand("v", c.args);
         const QString value = GetVariable("v");
-        EXPECT_TRUE(value == c.value) << c.form << ": " << value.size() << " characters, "
-                                      << value.left(20).toStdString();
+        EXPECT_TRUE(value == c.value)
+            << c.form << ": " << value.size() << " characters, " << value.left(20).toStdString();
     }
 }

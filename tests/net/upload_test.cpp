@@ -61,9 +61,9 @@ TEST(ContentType, ParametersAnywhereInTheList) {
         {"text/plain; charset=gb2312; x=1", "gb2312"},
         {"text/plain;charset=UTF-8", "UTF-8"},
         {"text/plain ; CharSet = \"ISO-8859-1\" ", "ISO-8859-1"},
-        {"text/plain; x-charset=utf-8; charset=gb2312", "gb2312"},  // not a longer name
+        {"text/plain; x-charset=utf-8; charset=gb2312", "gb2312"},       // not a longer name
         {"text/plain; name=\"a;charset=utf-8\"; charset=big5", "big5"},  // ";" inside quotes
-        {"text/plain; name=\"a\\\"b\"; charset=big5", "big5"},  // an escaped quote
+        {"text/plain; name=\"a\\\"b\"; charset=big5", "big5"},           // an escaped quote
         {"text/plain; charset=\"\"", ""},
         {"text/plain; charset", nullptr},
         {"text/plain", nullptr},
