@@ -1,6 +1,7 @@
 #include "engine/arguments.h"
 
 #include <QStringList>
+#include <vector>
 
 #include "engine/commands/mouse.h"
 #include "engine/filefunc.h"
@@ -85,6 +86,133 @@ QString ExpandMe(const QString& rest) {
     return {};
 }
 
+// Every occurrence of `what` (non-empty) replaced by `with`, left to right without
+// overlap, in one pass over the text.
+QString ReplaceAll(const QString& text, const QString& what, const QString& with) {
+    qsizetype at = text.indexOf(what);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(what, from)) {
+        out.append(QStringView(text).mid(from, at - from)).append(with);
+        from = at + what.size();
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
+const QString kPlaceholder = QStringLiteral("+?+");
+
+// The text of a template while its "+?+" placeholders are filled one by one, each item
+// into the first placeholder still in the text. That placeholder may lie in a value put in
+// before, or be completed by a value together with the text around it, so the search goes
+// on from the start of the last value (less the two characters before it), never from the
+// start of the text: each character is looked at once, and a line of a megabyte with as
+// many items takes no longer than reading it.
+//
+// `done_` is the text before the search point. What follows it is a stack of pieces: the
+// value put in last on top, under it the rest of the text that followed each earlier
+// placeholder.
+class TemplateText {
+public:
+    explicit TemplateText(const QString& text) : token_(text) {}
+
+    // Takes out the first placeholder after the search point, which then stands in its
+    // place; false when there is none left.
+    bool takeNextPlaceholder() {
+        if (!started_) {
+            // Up to the first placeholder the text is the token itself, which is copied
+            // only once there is something to put in.
+            const qsizetype at = token_.indexOf(kPlaceholder);
+            if (at < 0)
+                return false;
+            started_ = true;
+            done_.reserve(token_.size());
+            done_.append(QStringView(token_).left(at));
+            pending_.push_back({token_, at + kPlaceholder.size()});
+            return true;
+        }
+        while (!pending_.empty()) {
+            Piece& piece = pending_.back();
+            const QChar* chars = piece.text.constData();
+            const qsizetype size = piece.text.size();
+            // The two characters before the one looked at, which may lie in done_.
+            QChar before2 = done_.size() >= 2 ? done_.at(done_.size() - 2) : QChar();
+            QChar before1 = done_.isEmpty() ? QChar() : done_.back();
+            for (qsizetype i = piece.at; i < size; ++i) {
+                const QChar c = chars[i];
+                if (c == u'+' && before1 == u'?' && before2 == u'+') {
+                    done_.append(chars + piece.at, i + 1 - piece.at);
+                    done_.chop(3);
+                    piece.at = i + 1;
+                    return true;
+                }
+                before2 = before1;
+                before1 = c;
+            }
+            done_.append(chars + piece.at, size - piece.at);
+            pending_.pop_back();
+        }
+        return false;
+    }
+
+    // Puts `value` at the search point; the next search starts at its beginning.
+    void insert(const QString& value) { pending_.push_back({value, 0}); }
+
+    QString text() && {
+        if (!started_)
+            return token_;
+        for (auto piece = pending_.rbegin(); piece != pending_.rend(); ++piece)
+            done_.append(QStringView(piece->text).mid(piece->at));
+        pending_.clear();
+        return std::move(done_);
+    }
+
+private:
+    struct Piece {
+        QString text;
+        qsizetype at;
+    };
+    const QString token_;
+    bool started_ = false;
+    QString done_;
+    std::vector<Piece> pending_;
+};
+
+// A token that ends with ")": the "+?+" placeholders filled from the list after the first
+// "+(" (up to the first ")" after it), and the value cut before the first "+(" left then.
+QString EvaluateTemplate(const QString& token, int mode) {
+    const qsizetype p = token.indexOf(u"+(");
+    if (p < 0)
+        BadToken(token);
+    const qsizetype close = token.indexOf(u')', p);
+    const QStringView list = QStringView(token).sliced(p + 2, close - (p + 2));
+    QString filled;
+    if (!list.contains(u'+')) {
+        filled = ReplaceAll(token, kPlaceholder, ExpandVariable(list.toString(), mode));
+    } else {
+        // The items are cut from the list one at a time: once no placeholder is left, the
+        // items that remain change nothing and are neither cut nor expanded.
+        TemplateText text(token);
+        for (qsizetype from = 0; text.takeNextPlaceholder();) {
+            const qsizetype plus = list.indexOf(u'+', from);
+            const qsizetype end = plus < 0 ? list.size() : plus;
+            text.insert(ExpandVariable(list.sliced(from, end - from).toString(), mode));
+            if (plus < 0)
+                break;
+            from = plus + 1;
+        }
+        filled = std::move(text).text();
+    }
+    const qsizetype cut = filled.indexOf(u"+(");
+    if (cut < 0)
+        BadToken(token);
+    filled.truncate(cut);
+    return filled;
+}
+
 }  // namespace
 
 QString GetField(const QString& text, const QString& separator, int index) {
@@ -133,32 +261,11 @@ QString EvaluateArgument(const QString& token, int mode) {
             BadToken(token);  // a lone double quote
         value = token.mid(1, token.size() - 2);
     } else if (token.endsWith(u')')) {
-        QString t = token;
-        const qsizetype p = t.indexOf(u"+(");
-        if (p < 0)
-            BadToken(token);
-        const qsizetype close = t.indexOf(u')', p);
-        const QString list = t.mid(p + 2, close - (p + 2));
-        const QString placeholder = QStringLiteral("+?+");
-        if (!list.contains(u'+')) {
-            t.replace(placeholder, ExpandVariable(list, mode));
-        } else {
-            for (const QString& item : list.split(u'+')) {
-                const qsizetype at = t.indexOf(placeholder);
-                if (at < 0)
-                    continue;
-                t.replace(at, placeholder.size(), ExpandVariable(item, mode));
-            }
-        }
-        const qsizetype cut = t.indexOf(u"+(");
-        if (cut < 0)
-            BadToken(token);
-        value = t.left(cut);
+        value = EvaluateTemplate(token, mode);
     } else {
         value = ExpandVariable(token, mode);
     }
-    value.replace(kCommaMarker, QStringLiteral(","));
-    return value;
+    return ReplaceAll(value, kCommaMarker, QStringLiteral(","));
 }
 
 QString ExpandVariable(const QString& name, int mode) {

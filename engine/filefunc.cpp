@@ -153,11 +153,10 @@ QString ReadTextFile(const QString& path, int mode) {
 }
 
 QString ReadNthLine(const QString& path, int n) {
-    const auto lines = ReadLines(path);
-    if (!lines) {
-        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
-                    QStringLiteral("File not found: %1").arg(path));
-    }
+    QString error;
+    const auto lines = ReadLines(path, &error);
+    if (!lines)
+        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"), error);
     if (n < 1 || n > lines->size()) {
         FileFailure(kSubscriptOutOfRange, QStringLiteral("ReadNthLine"),
                     QStringLiteral("Line %1 is not in %2").arg(n).arg(path));

@@ -45,8 +45,9 @@ std::optional<std::pair<QString, QString>> SplitAtFirst(const QString& text,
 // Mode 0: the lines joined with nothing between; mode 1: each line followed by CR LF;
 // other modes: "". A file that cannot be read gives "".
 QString ReadTextFile(const QString& path, int mode);
-// Line n of the file, 1 being the first. Throws for a missing file and for n outside 1 to
-// the number of lines.
+// Line n of the file, 1 being the first. Throws, with the reason, for a file that cannot
+// be read (ReadFileBytes: missing, no regular file, too large) and for n outside 1 to the
+// number of lines.
 QString ReadNthLine(const QString& path, int n);
 // Writes text and CR LF. Mode "" or "覆盖": creates or replaces; "append": adds at the end.
 // Throws for any other mode and when the file cannot be written.

@@ -1,5 +1,13 @@
 #include "engine/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -30,25 +38,77 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> ReadLines(const QString& path) {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
+    auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+        if (error)
+            *error = reason;
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    // Opened without blocking and checked on the open file itself: a FIFO with no writer
+    // would hold the open for ever, and a name checked before opening may change meanwhile.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    if (S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("%1 is a folder").arg(path));
+    if (!S_ISREG(st.st_mode))
+        return fail(QStringLiteral("%1 is no regular file").arg(path));
+    auto tooLarge = [&] {
+        return fail(
+            QStringLiteral("%1 is larger than %2 MB").arg(path).arg(kMaxTextFileBytes >> 20));
+    };
+    if (st.st_size > kMaxTextFileBytes)
+        return tooLarge();
+    // Regular files do not block; the size may still grow while it is read (or be reported
+    // as 0, as files under /proc are), so the bound is kept while reading too. The buffer
+    // has one byte more than the size, so that the end of the file is seen without growing.
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(
+                std::min(std::max(used * 2, qsizetype(65536)), qsizetype(kMaxTextFileBytes + 1)));
+        const ssize_t got = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(
+                QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        }
+        used += got;
+        if (used > kMaxTextFileBytes)
+            return tooLarge();
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+std::optional<QStringList> ReadLines(const QString& path, QString* error) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, error);
+    if (!bytes)
         return std::nullopt;
-    return SplitLines(DecodeText(file.readAll()));
+    return SplitLines(DecodeText(*bytes));
 }
 
 namespace {
 
 // The encoding an existing file is read in; a new, empty or unreadable file is UTF-8.
 platform::TextEncoding EncodingOfFile(const QString& path) {
-    if (!QFileInfo(path).isFile())  // only regular files: a FIFO would block the read
-        return platform::TextEncoding::Utf8;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return platform::TextEncoding::Utf8;
-    return platform::EncodingOf(file.readAll());
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    return bytes ? platform::EncodingOf(*bytes) : platform::TextEncoding::Utf8;
 }
 
 }  // namespace

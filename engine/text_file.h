@@ -19,9 +19,18 @@ QString DecodeText(const QByteArray& bytes);
 // a line; a text that ends with LF gives no extra empty line; the empty text has no line.
 QStringList SplitLines(const QString& text);
 
-// The lines of a file; nothing when it cannot be opened (missing, a folder, unreadable,
-// an empty path).
-std::optional<QStringList> ReadLines(const QString& path);
+// The largest text file that is read, as the largest body a fetch takes: a script that
+// names a huge file fails instead of taking all the memory of the machine.
+inline constexpr qint64 kMaxTextFileBytes = qint64(256) << 20;
+
+// The bytes of a regular file of at most kMaxTextFileBytes; nothing, with a reason, for a
+// missing or unreadable file, an empty path, a folder, a device, a FIFO or a socket (whose
+// reads would never end or block for ever) and a larger file.
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
+
+// The lines of a file read by ReadFileBytes; nothing, with its reason, when it cannot be
+// read.
+std::optional<QStringList> ReadLines(const QString& path, QString* error = nullptr);
 
 enum class WriteMode {
     Overwrite,  // creates the file or replaces it whole; a failed write leaves the old file

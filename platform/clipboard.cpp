@@ -23,7 +23,7 @@ QClipboard* Board() {
 // A process that has filled the clipboard hands it on before it ends at once.
 void RegisterHandOff() {
     static std::once_flag once;
-    std::call_once(once, [] { AddExitHook(HandClipboardToManager); });
+    std::call_once(once, [] { AddExitHook(HandOffClipboard); });
 }
 
 // Targets of the selection protocol itself, and the toolkit's private picture format

@@ -28,10 +28,12 @@ void RestoreClipboard(const ClipboardContents& saved);
 // has copied anything since this program put `text` there.
 bool ClipboardStillHolds(const QString& text);
 
-// Hands the clipboard this program owns to a clipboard manager, where one runs, so that
-// it outlives the process; waits (handling events) until the manager has taken it or a
-// few seconds have passed. Registered as an exit hook by every call that fills the
-// clipboard, since a process that ends at once skips the toolkit's own hand-off.
-void HandClipboardToManager();
+// Hands the clipboard this program owns on, so that it outlives the process: to a
+// clipboard manager where one runs and takes it, else to tarnevik_clipboard from the
+// program folder, which serves it until another program takes the clipboard. Waits
+// (handling events) until one of them has taken it or a few seconds have passed.
+// Registered as an exit hook by every call that fills the clipboard, since a process that
+// ends at once skips the toolkit's own hand-off.
+void HandOffClipboard();
 
 }  // namespace platform

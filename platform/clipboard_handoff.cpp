@@ -1,26 +1,99 @@
-// The hand-off of the clipboard to a clipboard manager (the freedesktop.org clipboard
-// manager protocol): the data of an X selection lives in the program that owns it, so a
-// process that ends at once would take the clipboard with it. The owner converts the
-// CLIPBOARD_MANAGER selection to the target SAVE_TARGETS; the manager then reads the
-// clipboard from the owner and answers with a SelectionNotify once it holds a copy.
+// The hand-off of the clipboard when the program ends: the data of an X selection lives in
+// the program that owns it, so a process that ends at once would take the clipboard with
+// it, and with it the user's own copied text that a paste put back.
+//
+// Where a clipboard manager runs, it takes a copy (the freedesktop.org clipboard manager
+// protocol): the owner converts the CLIPBOARD_MANAGER selection to the target SAVE_TARGETS;
+// the manager reads the clipboard from the owner and answers with a SelectionNotify once it
+// holds a copy (property None when it did not take one). Where none runs, or it took
+// nothing, the clipboard goes to tarnevik_clipboard from the program folder, which reads it
+// the same way and serves it until another program takes the clipboard.
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QThread>
+#include <functional>
 
 #include "platform/clipboard.h"
+#include "platform/program_folder.h"
 #include "platform/x11_connection.h"
 
 #include <X11/Xlib.h>
 
 namespace platform {
 namespace {
-constexpr int kHandOffWaitMs = 3000;
+
+constexpr int kManagerWaitMs = 3000;
+// The keeper reads for at most 4 s; a little more is allowed for its start.
+constexpr int kKeeperWaitMs = 6000;
+
+// Handles events (the reader's requests for the data are answered on the toolkit's
+// connection meanwhile) until `done` or `timeoutMs` has passed.
+bool HandleEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (done())
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
 }
 
-void HandClipboardToManager() {
+// True once a running clipboard manager has said that it holds a copy.
+bool HandToManager(Display* d) {
+    const Atom manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
+    if (XGetSelectionOwner(d, manager) == None)
+        return false;
+    const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(d, manager, XInternAtom(d, "SAVE_TARGETS", False),
+                      XInternAtom(d, "TARNEVIK_SAVE_TARGETS", False), requestor, CurrentTime);
+    XFlush(d);
+    XEvent event;
+    bool answered = false;
+    HandleEventsUntil(
+        [&] { return answered = XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event); },
+        kManagerWaitMs);
+    XDestroyWindow(d, requestor);
+    XSync(d, False);
+    return answered && event.xselection.property != None;
+}
+
+// True once tarnevik_clipboard has taken the clipboard over from this program.
+bool HandToKeeper(Display* d) {
+    const QString program = ProgramFolder() + QStringLiteral("/tarnevik_clipboard");
+    if (!QFileInfo(program).isExecutable())
+        return false;
+    const Window owner = XGetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False));
+    if (owner == None)
+        return false;
+    // Never deleted: deleting a QProcess ends its process, and the keeper is to outlive
+    // this one, which ends at once after the exit hooks.
+    auto* keeper = new QProcess;
+    keeper->setStandardInputFile(QProcess::nullDevice());
+    keeper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    keeper->start(program, {QString::number(owner)});
+    bool kept = false;
+    HandleEventsUntil(
+        [&] {
+            if (keeper->canReadLine()) {
+                kept = keeper->readLine().startsWith("kept");
+                return true;
+            }
+            return keeper->state() == QProcess::NotRunning;
+        },
+        kKeeperWaitMs);
+    return kept;
+}
+
+}  // namespace
+
+void HandOffClipboard() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return;
@@ -32,26 +105,8 @@ void HandClipboardToManager() {
     if (!d)
         return;
     x11::ErrorTrap trap;
-    const Atom manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
-    if (XGetSelectionOwner(d, manager) == None)
-        return;
-    const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XConvertSelection(d, manager, XInternAtom(d, "SAVE_TARGETS", False),
-                      XInternAtom(d, "TARNEVIK_SAVE_TARGETS", False), requestor, CurrentTime);
-    XFlush(d);
-    // The manager reads the data from the toolkit's connection: its requests are answered
-    // by the toolkit's event handling while this waits for the manager's reply.
-    QElapsedTimer clock;
-    clock.start();
-    XEvent event;
-    while (clock.elapsed() < kHandOffWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event))
-            break;
-        QThread::msleep(2);
-    }
-    XDestroyWindow(d, requestor);
-    XSync(d, False);
+    if (!HandToManager(d))
+        HandToKeeper(d);
     trap.failed();
 }
 

@@ -23,11 +23,13 @@ constexpr long kStateAdd = 1;
 constexpr long kSourcePager = 2;
 
 // What this program kept of the windows it hid: the outer rectangle, which a hidden window
-// reports and gets back when shown, and the frame's left and top extents.
+// reports and gets back when shown, the frame's left and top extents, and the states
+// (_NET_WM_STATE atoms) it comes back with.
 struct Kept {
     Rect outer;
     long frameLeft = 0;
     long frameTop = 0;
+    std::vector<long> states;
 };
 QHash<WindowId, Kept>& HiddenWindows() {
     static QHash<WindowId, Kept> kept;
@@ -58,6 +60,34 @@ bool LiveRect(Display* d, Window w, const XWindowAttributes& attrs, Rect* rect) 
 
 void Sync(Display* d) {
     XSync(d, False);
+}
+
+// The states a window keeps across hide and show. The window manager drops _NET_WM_STATE
+// when a window is withdrawn (and gives a maximised window its normal size back), so they
+// are kept here and set again before the window is mapped, which is when the manager reads
+// them.
+std::vector<long> KeptStates(Display* d, Window w) {
+    static const char* const kKept[] = {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                        "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
+                                        "_NET_WM_STATE_ABOVE"};
+    std::vector<long> kept;
+    for (long state : LongProperty(d, w, "_NET_WM_STATE")) {
+        for (const char* name : kKept) {
+            if (static_cast<Atom>(state) == AtomFor(d, name))
+                kept.push_back(state);
+        }
+    }
+    return kept;
+}
+
+// A maximised or full-screen window is placed by the window manager, not by its position.
+bool PlacedByManager(Display* d, const std::vector<long>& states) {
+    for (long state : states) {
+        const Atom atom = static_cast<Atom>(state);
+        if (atom != AtomFor(d, "_NET_WM_STATE_ABOVE"))
+            return true;
+    }
+    return false;
 }
 
 // How long Show waits for the window manager to frame a window it maps again.
@@ -174,6 +204,46 @@ WindowId FindByTitle(const QString& title) {
     return found;
 }
 
+WindowId FirstWindowOfProcess(long pid) {
+    Display* d = x11::Connection();
+    if (!d || pid <= 0)
+        return 0;
+    x11::ErrorTrap trap;
+    const Window root = DefaultRootWindow(d);
+    // Shown, not only made or being managed: a window is changed once it is on the screen,
+    // so that the program's own showing of it does not undo the change.
+    auto ofProcess = [&](Window w) {
+        XWindowAttributes attrs;
+        if (!Attributes(d, w, &attrs) || attrs.map_state != IsViewable || attrs.override_redirect)
+            return false;
+        const std::vector<long> owner = LongProperty(d, w, "_NET_WM_PID");
+        return !owner.empty() && owner[0] == pid;
+    };
+    WindowId found = 0;
+    if (HasWindowManager(d)) {
+        for (long client : LongProperty(d, root, "_NET_CLIENT_LIST")) {
+            if (ofProcess(static_cast<Window>(client))) {
+                found = static_cast<WindowId>(client);
+                break;
+            }
+        }
+    } else {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, root, &rootReturn, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                if (ofProcess(children[i]))
+                    found = children[i];
+            }
+            if (children)
+                XFree(children);
+        }
+    }
+    trap.failed();  // windows that vanish during the walk are of no interest
+    return found;
+}
+
 void Activate(WindowId id) {
     Display* d = x11::Connection();
     XWindowAttributes attrs;
@@ -238,6 +308,7 @@ void Hide(WindowId id) {
             kept.frameLeft = extents[0];
             kept.frameTop = extents[2];
         }
+        kept.states = KeptStates(d, id);
         HiddenWindows()[id] = kept;
     }
     XWithdrawWindow(d, id, XScreenNumberOfScreen(attrs.screen));
@@ -258,12 +329,20 @@ void Show(WindowId id) {
     std::optional<Kept> kept;
     if (HiddenWindows().contains(id))
         kept = HiddenWindows().take(id);
-    if (kept)
+    const bool placedByManager = kept && PlacedByManager(d, kept->states);
+    if (kept && !kept->states.empty()) {
+        XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(kept->states.data()),
+                        static_cast<int>(kept->states.size()));
+    }
+    // A maximised window keeps the normal place the manager gave back to it on hiding, so
+    // that it returns there when it is restored.
+    if (kept && !placedByManager)
         PlaceBeforeMap(d, id, attrs, *kept);
     XMapWindow(d, id);
     Sync(d);
     trap.failed();
-    if (!kept)
+    if (!kept || placedByManager)
         return;
     // A manager that placed the frame elsewhere all the same is told where it goes.
     WaitUntilManaged(d, id);

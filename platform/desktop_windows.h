@@ -44,6 +44,11 @@ void Show(WindowId id);
 // Moves the window so that its outer top-left corner (frame included) lands at (x, y);
 // its size stays.
 void MoveTo(WindowId id, int x, int y);
+// The first shown top-level client window whose _NET_WM_PID is `pid`: the earliest in the
+// window manager's client list (the order in which windows were first mapped), else, with
+// no window manager, the lowest child of the root. 0 while the process shows none.
+WindowId FirstWindowOfProcess(long pid);
+
 // Asks the window to close: WM_DELETE_WINDOW when it takes that protocol, else the window
 // is destroyed. False when the window does not exist.
 bool RequestClose(WindowId id);

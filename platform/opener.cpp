@@ -1,5 +1,10 @@
 #include "platform/opener.h"
 
+#include <signal.h>
+
+#include <cerrno>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,18 +58,31 @@ QStringList OpenCommandFor(const QString& target, const QString& parameters) {
     return {};
 }
 
-bool OpenWithShell(const QString& target, const QString& parameters) {
+bool OpenWithShell(const QString& target, const QString& parameters, qint64* pid) {
     const QStringList command = OpenCommandFor(target, parameters);
     if (command.isEmpty())
         return false;
-    return StartDetached(command.first(), command.mid(1));
+    return StartDetached(command.first(), command.mid(1), pid);
 }
 
-bool StartDetached(const QString& program, const QStringList& arguments) {
+bool StartDetached(const QString& program, const QStringList& arguments, qint64* pid) {
     const QString runner = qEnvironmentVariable("TARNEVIK_OPEN_RUNNER");
     if (!runner.isEmpty())
-        return QProcess::startDetached(runner, QStringList{program} + arguments);
-    return QProcess::startDetached(program, arguments);
+        return QProcess::startDetached(runner, QStringList{program} + arguments, QString(), pid);
+    return QProcess::startDetached(program, arguments, QString(), pid);
+}
+
+bool ProcessRunning(qint64 pid) {
+    // A detached process is no child of this one; a zombie left by its parent counts as
+    // ended.
+    if (pid <= 0 || (kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
 }
 
 }  // namespace platform

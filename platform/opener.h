@@ -20,12 +20,16 @@ namespace platform {
 // - a folder, a document or an address ("scheme:...") is opened through `xdg-open`;
 //   `parameters` are not used.
 // Returns false when nothing was started (an empty or missing target, a start that
-// failed).
-bool OpenWithShell(const QString& target, const QString& parameters);
+// failed). `pid`, when given, receives the id of the process started: the program itself
+// when it was started directly, else xdg-open, gio or the runner.
+bool OpenWithShell(const QString& target, const QString& parameters, qint64* pid = nullptr);
 
 // Starts `program` detached with exactly `arguments` (the browser and download programs,
 // which take their whole command line as one argument). False when the start failed.
-bool StartDetached(const QString& program, const QStringList& arguments);
+bool StartDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr);
+
+// True while the process `pid` (any process, not only a child of this one) exists.
+bool ProcessRunning(qint64 pid);
 
 // What OpenWithShell would start for `target` and `parameters`: the program first, then
 // its arguments; empty when nothing would be started. Exposed for tests.

@@ -2,6 +2,7 @@
 
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/show_on_start.h"
 #include "engine/filefunc.h"
 #include "engine/host.h"
 #include "engine/js/eval_javascript.h"
@@ -36,13 +37,16 @@ void FileRead(const QString& args) {
 }
 
 // `file.save path,var,mode`: writes the variable's value and CR LF; mode "" or "覆盖"
-// replaces the file, "append" adds. The path is used as written.
+// replaces the file, "append" adds. The path is used as written ("_pfold_" is not
+// expanded), except that "\" separates folders as in every other file command, so a
+// script saves where it later reads.
 void FileSave(const QString& args) {
     QString mode = OptionalArgument(args, 2);
     if (mode.isEmpty())
         mode = QStringLiteral("覆盖");
     try {
-        SaveTextFile(OptionalArgument(args, 0), GetVariable(OptionalArgument(args, 1)), mode);
+        const QString path = OptionalArgument(args, 0).replace(u'\\', u'/');
+        SaveTextFile(path, GetVariable(OptionalArgument(args, 1)), mode);
     } catch (const ScriptError&) {
         // A file that cannot be written and an unknown mode write nothing; nothing is shown.
     }
@@ -66,18 +70,21 @@ std::optional<int> ShowNumber(const QString& text) {
     }
 }
 
-// `file.open path,params,show`: opens a file, folder, program or address. A show text that
-// is no number skips the start. Another program's window can be neither hidden nor sized
-// from here, so the show number is not applied otherwise.
+// `file.open path,params,show`: opens a file, folder, program or address, and gives the
+// started program's window the show number once it appears. A show text that is no number
+// skips the start.
 void FileOpen(const QString& args) {
     QString path = OptionalArgument(args, 0);
     path = ResolvePackagePath(path);
     const QString params = OptionalArgument(args, 1);
-    if (!ShowNumber(OptionalArgument(args, 2)))
+    const std::optional<int> show = ShowNumber(OptionalArgument(args, 2));
+    if (!show)
         return;
     if (path.isEmpty())
         return;
-    platform::OpenWithShell(path, params);
+    qint64 pid = 0;
+    if (platform::OpenWithShell(path, params, &pid))
+        ApplyShowOnStart(pid, *show);
 }
 
 // One side of the store window's web view for `file.call`: the size given plus a margin of
@@ -114,9 +121,10 @@ void FileCall(const QString& args) {
         }
         Host().prepareStorePageView(width, height);
     }
-    // Started hidden by intent; the window of another program cannot be hidden from here.
-    if (!path.isEmpty())
-        platform::OpenWithShell(path, params);
+    // Started hidden: the program delivers its page through the clipboard, not a window.
+    qint64 pid = 0;
+    if (!path.isEmpty() && platform::OpenWithShell(path, params, &pid))
+        ApplyShowOnStart(pid, 0);
     Host().showStoreLoading();
 }
 

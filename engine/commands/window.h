@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace engine {
@@ -21,6 +22,9 @@ WindowHandle GetWindowUnderCursor();
 QString GetWindowRectPart(WindowHandle handle, const QString& part);
 // A top-level window whose title equals `title`, letter case ignored; 0 when none has it.
 WindowHandle FindWindowByTitle(const QString& title);
+
+// The first top-level window of the process `pid` (by _NET_WM_PID), or 0 while it has none.
+WindowHandle FirstWindowOfProcess(qint64 pid);
 
 void ActivateWindow(WindowHandle handle);
 void MaximizeWindow(WindowHandle handle);

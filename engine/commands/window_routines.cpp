@@ -54,6 +54,10 @@ WindowHandle FindWindowByTitle(const QString& title) {
     return ToHandle(win::FindByTitle(title));
 }
 
+WindowHandle FirstWindowOfProcess(qint64 pid) {
+    return ToHandle(win::FirstWindowOfProcess(static_cast<long>(pid)));
+}
+
 void ActivateWindow(WindowHandle handle) {
     win::Activate(ToId(handle));
 }

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include "engine/net/content_type.h"
 #include "engine/net/http_request.h"
 #include "engine/script_error.h"
 
@@ -33,16 +34,10 @@ QString ResponseText(const HttpResponse& response) {
     if (auto bom = QStringConverter::encodingForData(response.body)) {
         return QStringDecoder(*bom).decode(response.body);
     }
-    const qsizetype at = response.contentType.toLower().indexOf("charset=");
-    if (at >= 0) {
-        QByteArray name = response.contentType.mid(at + 8);
-        name = name.left(name.indexOf(';')).trimmed();
-        if (name.size() > 1 && name.startsWith('"') && name.endsWith('"')) {
-            name = name.mid(1, name.size() - 2);
-        }
-        if (name.compare("gb2312", Qt::CaseInsensitive) == 0)
-            name = "GB18030";
-        QStringDecoder named(name.constData());
+    if (auto name = ContentTypeParameter(response.contentType, "charset")) {
+        if (name->compare("gb2312", Qt::CaseInsensitive) == 0)
+            *name = "GB18030";
+        QStringDecoder named(name->constData());
         if (named.isValid())
             return named.decode(response.body);
     }

@@ -83,7 +83,8 @@ TEST(OsMinimiseTest, MinimisesTheWindowWithThatTitle) {
 // text outlives it.
 TEST(OsClipboardTest, TheClipboardOutlivesAProcessThatEndsAtOnce) {
     {
-        // Without a manager nothing holds the text once the process is gone.
+        // Without a manager, and without tarnevik_clipboard beside the program (the probe's
+        // folder has none), nothing holds the text once the process is gone.
         Peer probe;
         ASSERT_TRUE(probe.start(TestProgram(QStringLiteral("clipboard_exit_probe")),
                                 {QStringLiteral("not kept")}));

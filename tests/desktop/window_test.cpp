@@ -142,6 +142,61 @@ TEST_F(WindowTest, HideAndShowKeepPlaceAndSize) {
         << before.right << "," << before.bottom;
 }
 
+// Asks the window manager to add (or remove) states of a window, as a pager does.
+void ChangeStates(unsigned long id, bool add, std::initializer_list<const char*> names) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    int slot = 1;
+    for (const char* name : names)
+        event.xclient.data.l[slot++] = static_cast<long>(XInternAtom(d, name, False));
+    event.xclient.data.l[3] = 2;  // from a pager
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XCloseDisplay(d);
+}
+
+// A maximised window that stays above the others comes back from hiding maximised, above
+// the others, at its place and size; restored afterwards, it has its normal size again.
+TEST_F(WindowTest, HideAndShowKeepTheWindowsStates) {
+    run({QStringLiteral("window.set \"max_window\",set.h")});
+    ChangeStates(window.id(), true, {"_NET_WM_STATE_ABOVE"});
+    auto states = [&] { return Property(window.id(), QStringLiteral("_NET_WM_STATE")); };
+    auto kept = [&] {
+        const QString now = states();
+        return now.contains(u"_NET_WM_STATE_MAXIMIZED_VERT") &&
+               now.contains(u"_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               now.contains(u"_NET_WM_STATE_ABOVE");
+    };
+    ASSERT_TRUE(WaitUntil([&] { return kept() && ServerOuter(window.id()).right == 1920; }))
+        << states().toStdString();
+    const Outer before = ServerOuter(window.id());
+
+    run({QStringLiteral("window.set \"hide_window\",set.h")});
+    ASSERT_TRUE(WaitUntil([&] { return !ClientGeometry(window.id()).viewable; }));
+    run({QStringLiteral("window.set \"show_window\",set.h")});
+    EXPECT_TRUE(WaitUntil([&] {
+        const Outer o = ServerOuter(window.id());
+        return ClientGeometry(window.id()).viewable && kept() && o.left == before.left &&
+               o.top == before.top && o.right == before.right && o.bottom == before.bottom;
+    })) << states().toStdString()
+        << " " << ServerOuter(window.id()).left << "," << ServerOuter(window.id()).top << " "
+        << ServerOuter(window.id()).right << "," << ServerOuter(window.id()).bottom;
+
+    ChangeStates(window.id(), false,
+                 {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry g = ClientGeometry(window.id());
+        return g.width == 400 && g.height == 300;
+    })) << ClientGeometry(window.id()).width
+        << "x" << ClientGeometry(window.id()).height;
+}
+
 TEST_F(WindowTest, MinimiseMaximiseAndActivate) {
     run({QStringLiteral("window.set \"min_window\",set.h")});  // no such operation
     Settle(300);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+
+#include <sys/stat.h>
 
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/qt_print.h"
@@ -138,4 +142,132 @@ TEST_F(ScriptMode, JavaScriptComesFromTheEnginePluginOfTheProgramFolder) {
     result = Start({script});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(folder.readFile("sum.txt"), "\r\n5\r\n");
+}
+
+namespace {
+
+// A path as a script written on Windows names it: every "/" written "\".
+QString Backslashed(QString path) {
+    return path.replace(u'/', u'\\');
+}
+
+bool WaitForFile(const TempProgramFolder& folder, const QString& relative, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (folder.readFile(relative).isEmpty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+// Every file command takes "\" as the folder separator, so a script written on Windows
+// reads back what it saved, loads its JavaScript and opens its documents unchanged.
+TEST_F(ScriptMode, BackslashPathsWorkInEveryFileCommand) {
+    folder.copyProgram("tarnevik_javascript.so");
+    folder.writeFile("win/fs2/lib.js", "function add(a,b){return a+b}\r\n");
+    folder.writeFile("win/fs2/doc.txt", "a document\r\n");
+    folder.writeFile("win/fs2/sub/.keep", "");
+    folder.writeFile("runner", "#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+    QFile::setPermissions(folder.file("runner"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString win = Backslashed(folder.file("win"));
+    const QString out = win + QStringLiteral("\\out.txt");
+    const struct {
+        const char* statement;  // %1: the script's folder written with "\"
+        const char* stored;     // the value of v written to out.txt; nullptr: nothing stored
+    } rows[] = {
+        {R"(file.save "%1\fs2\sub\b.txt","t","")", nullptr},
+        {R"(file.save "%1\fs2\sub\c.txt","t","append")", nullptr},
+        {R"(file.read "%1\fs2\sub\b.txt","","v")", "saved"},
+        {R"(file.read "_pfold_\fs2\sub\c.txt","1","v")", "saved"},
+        {R"(file.read "_pfold_\fs2\sub\b.txt","r","v")", "saved\r\n"},
+        {R"(file.call_js "%1\fs2\lib.js","add","1_,_2","v")", "3"},
+        {R"(file.call_js "_pfold_\fs2\lib.js","add","3_,_4","v")", "7"},
+        {R"(file.open "_pfold_\fs2\doc.txt","","")", nullptr},
+        {R"(file.open "%1\fs2\doc.txt","","")", nullptr},
+    };
+    QStringList lines = {QStringLiteral("set.t \"saved\"")};
+    QByteArray expected;
+    for (const auto& row : rows) {
+        lines << QString::fromUtf8(row.statement).arg(win);
+        if (row.stored) {
+            lines << QStringLiteral("file.save \"%1\",\"v\",\"append\"").arg(out)
+                  << QStringLiteral("set.v \"\"");
+            expected += QByteArray(row.stored) + "\r\n";
+        }
+    }
+    const QString script = folder.writeScript("win/run.wf", lines);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TARNEVIK_OPEN_RUNNER"), folder.file("runner"));
+    const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, env);
+    ASSERT_TRUE(result.finished);
+
+    EXPECT_EQ(folder.readFile("win/fs2/sub/b.txt"), "saved\r\n");
+    EXPECT_EQ(folder.readFile("win/fs2/sub/c.txt"), "saved\r\n");
+    EXPECT_EQ(folder.readFile("win/out.txt"), expected);
+    // Nothing was written under a name holding "\".
+    QDirIterator all(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext())
+        EXPECT_FALSE(all.next().contains(u'\\')) << all.filePath().toStdString();
+    // Both opens handed the document to the desktop by its "/" path.
+    const QByteArray opened = "xdg-open " + folder.file("win/fs2/doc.txt").toUtf8() + "\n";
+    ASSERT_TRUE(WaitForFile(folder, "opened.txt", 10000));
+    QElapsedTimer clock;
+    clock.start();
+    while (folder.readFile("opened.txt") != opened + opened && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(folder.readFile("opened.txt"), opened + opened);
+}
+
+// A legacy (GB18030) text file is appended to and replaced by file.save in GB18030, so a
+// later file.read reads back every line as it was written; a UTF-8 file stays UTF-8.
+TEST_F(ScriptMode, FileSaveKeepsTheEncodingOfTheFile) {
+    const QByteArray legacy = "\xbe\xc9\xb5\xc4\r\n";  // "旧的" in GB18030
+    const QByteArray gbNew = "\xd0\xc2\xb5\xc4\r\n";   // "新的"
+    const QByteArray utf8New = "\xe6\x96\xb0\xe7\x9a\x84\r\n";
+    const struct {
+        const char* name;
+        QByteArray before;
+        const char* mode;
+        QByteArray after;
+        const char* readBack;  // file.read with mode "r"
+    } cases[] = {
+        {"legacy append", legacy, "append", legacy + gbNew, "旧的\r\n新的\r\n"},
+        {"legacy overwrite", legacy, "", gbNew, "新的\r\n"},
+        {"utf-8 append", "old\r\n", "append", "old\r\n" + utf8New, "old\r\n新的\r\n"},
+        {"new file", QByteArray(), "append", utf8New, "新的\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString file = QStringLiteral("enc%1.txt").arg(++n);
+        if (!c.before.isNull())
+            folder.writeFile(file, c.before);
+        QStringList lines = {QStringLiteral("set.t \"新的\"")};
+        lines << QStringLiteral("file.save \"%1\",\"t\",\"%2\"").arg(folder.file(file), c.mode);
+        lines << QStringLiteral("file.read \"%1\",\"r\",\"back\"").arg(folder.file(file));
+        lines << QStringLiteral("file.save \"%1\",\"back\",\"\"").arg(folder.file(file + ".back"));
+        ASSERT_TRUE(Start({folder.writeScript(file + ".wf", lines)}).finished) << c.name;
+        EXPECT_EQ(folder.readFile(file).toHex(), c.after.toHex()) << c.name;
+        EXPECT_EQ(QString::fromUtf8(folder.readFile(file + ".back")),
+                  QString::fromUtf8(c.readBack) + QStringLiteral("\r\n"))
+            << c.name;
+    }
+}
+
+// A script that names a FIFO, a device or a folder runs nothing and ends: it is never
+// read, so it can neither block the program nor fill its memory.
+TEST_F(ScriptMode, AScriptThatIsNoRegularFileEnds) {
+    const QString fifo = folder.file("pipe.wf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(folder.file("folder.wf"));
+    for (const QString& script : {fifo, folder.file("folder.wf")}) {
+        const ProgramResult result = Start({script}, 20000);
+        EXPECT_TRUE(result.finished) << script.toStdString();
+        EXPECT_EQ(result.exitCode, 0) << script.toStdString();
+    }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
 #include "engine/arguments.h"
+#include "engine/commands/commands.h"
 #include "engine/script_error.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -179,4 +183,125 @@ TEST_F(Arguments, VariablesAreExactAndAcceptTheEmptyName) {
     EXPECT_EQ(GetVariable(QStringLiteral("X")), u"");
     EXPECT_EQ(GetVariable(QString()), u"empty name");
     EXPECT_EQ(ExpandVariable(QStringLiteral("set."), 1), u"empty name");
+}
+
+namespace {
+
+// Template evaluation as plainly written, each placeholder searched for from the start of
+// the text: slow on long lines, but the meaning the fast evaluation must keep.
+QString ReferenceTemplate(const QString& token, int mode) {
+    QString t = token;
+    const qsizetype p = t.indexOf(u"+(");
+    if (p < 0)
+        throw ScriptError(kInvalidCall, "reference", "no list");
+    const qsizetype close = t.indexOf(u')', p);
+    const QString list = t.mid(p + 2, close - (p + 2));
+    const QString placeholder = QStringLiteral("+?+");
+    if (!list.contains(u'+')) {
+        t.replace(placeholder, ExpandVariable(list, mode));
+    } else {
+        for (const QString& item : list.split(u'+')) {
+            const qsizetype at = t.indexOf(placeholder);
+            if (at >= 0)
+                t.replace(at, placeholder.size(), ExpandVariable(item, mode));
+        }
+    }
+    const qsizetype cut = t.indexOf(u"+(");
+    if (cut < 0)
+        throw ScriptError(kInvalidCall, "reference", "list gone");
+    return t.left(cut);
+}
+
+}  // namespace
+
+// Values that hold placeholders, or parts of one that join the text around them, are
+// filled as if every placeholder were searched for from the start of the text.
+TEST_F(Arguments, TemplateValuesThatHoldPlaceholders) {
+    SetVariable("p", "+?+");
+    SetVariable("q", "?+");
+    SetVariable("r", "+?");
+    SetVariable("s", "+");
+    SetVariable("open", "+(");
+    const struct {
+        const char* token;
+        const char* expected;
+    } cases[] = {
+        {"[+?+]+?++(set.p+set.q+\"z\")", "[?+]"},  // a value filled into the one before
+        {"a+?+b+?++(set.p+\"x\"+set.q)", "ab?+"},
+        {"+?+?+b+?++(set.s+set.q+\"z\")", "?+b"},      // "+" and the "?+" after it make one
+        {"a+?++?++?++(set.r+set.s+set.q)", "a?++?+"},  // "+?" and the "+" after it make one
+        {"a+?+b+(set.open+set.p)", "a"},               // a value that holds "+(" cuts early
+        {"+?+)+?++(set.p)", "+?+)+?+"},                // one item: values are not searched
+    };
+    for (const auto& c : cases) {
+        const QString token = QString::fromUtf8(c.token);
+        EXPECT_EQ(ReferenceTemplate(token, 1), QString::fromUtf8(c.expected)) << c.token;
+        EXPECT_EQ(EvaluateArgument(token, 1), QString::fromUtf8(c.expected)) << c.token;
+    }
+    // Random templates over the characters that matter agree with the plain evaluation.
+    QRandomGenerator random(11);
+    const QString letters = QStringLiteral("+?()a");
+    const QStringList items = {"set.p", "set.q", "set.r", "set.s", "set.open", "x", "\"y\""};
+    for (int round = 0; round < 20000; ++round) {
+        QString token;
+        for (int n = random.bounded(12); n > 0; --n)
+            token += letters.at(random.bounded(letters.size()));
+        token += QStringLiteral("+(");
+        for (int n = random.bounded(5); n >= 0; --n)
+            token += items.at(random.bounded(items.size())) + u'+';
+        token.chop(random.bounded(2));
+        token += u')';
+        QString expected;
+        bool fails = false;
+        try {
+            expected = ReferenceTemplate(token, 1);
+        } catch (const ScriptError&) {
+            fails = true;
+        }
+        if (fails) {
+            EXPECT_THROW(EvaluateArgument(token, 1), ScriptError) << token.toStdString();
+        } else {
+            EXPECT_EQ(EvaluateArgument(token, 1), expected) << token.toStdString();
+        }
+    }
+}
+
+// A line of a megabyte is evaluated in time that grows with its length, not its square:
+// each form took minutes when every item searched the whole line again.
+TEST_F(Arguments, MegabyteTemplateLinesEndQuickly) {
+    const int items = 512 * 1024;
+    QString manyItems = QStringLiteral("x+(");
+    for (int i = 0; i < items; ++i)
+        manyItems += QStringLiteral("a+");
+    manyItems.back() = u')';
+    const QString nestedLists = QStringLiteral("+(").repeated(items) + u')';
+    QString manyPlaceholders =
+        u'<' + QStringLiteral("+?+").repeated(items / 2) + QStringLiteral(">+(");
+    for (int i = 0; i < items / 2; ++i)
+        manyPlaceholders += QStringLiteral("set.w+");
+    manyPlaceholders.back() = u')';
+    const struct {
+        const char* form;
+        QString args;
+        QString value;
+    } cases[] = {
+        {"x+(a+a+...+a)", manyItems, "x"},
+        {"+(+(+(...", nestedLists, ""},
+        {"+?++?+...+(set.w+...)", manyPlaceholders, u'<' + QString(items / 2, u'w') + u'>'},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.args.size(), 1 << 20) << c.form;  // a megabyte of ASCII at least
+        // Through the interpreter, as a script line; a generous bound: a linear evaluation
+        // takes milliseconds, the quadratic one took minutes.
+        QElapsedTimer clock;
+        clock.start();
+        RunScript({QStringLiteral("set.w \"w\""), QStringLiteral("set.v ") + c.args});
+        EXPECT_LT(clock.elapsed(), 20000) << c.form;
+        // The value, read before the end of a run empties the variables.
+        SetVariable("w", "w");
+        RunSetCommand("v", c.args);
+        const QString value = GetVariable("v");
+        EXPECT_TRUE(value == c.value)
+            << c.form << ": " << value.size() << " characters, " << value.left(20).toStdString();
+    }
 }

@@ -102,10 +102,13 @@ TEST_F(TextAndFileCommands, FileSaveUsesItsPathAsWritten) {
     EXPECT_EQ(Bytes("log.txt"), "value\r\nvalue\r\n");
     RunFileCommand("save", QStringLiteral("\"%1\",\"missing\",\"覆盖\"").arg(log));
     EXPECT_EQ(Bytes("log.txt"), "\r\n");
-    // No prefix expansion and no separator rewrite: the name is taken literally.
+    // No prefix expansion: "_pfold_" is a folder of that name; "\" separates folders.
     engine::Run().curapp = "demo";
+    QDir(temp.path()).mkpath("_pfold_");
     RunFileCommand("save", R"("_pfold_\log.txt","t","")");
-    EXPECT_EQ(Bytes("_pfold_\\log.txt"), "value\r\n");
+    EXPECT_EQ(Bytes("_pfold_/log.txt"), "value\r\n");
+    EXPECT_FALSE(QFile::exists(temp.filePath("_pfold_\\log.txt")));
+    EXPECT_FALSE(QFile::exists(temp.filePath("config/apps/demo/log.txt")));
     // A folder that does not exist: nothing is written and nothing fails.
     EXPECT_NO_THROW(RunFileCommand("save", R"("no/such/dir/x.txt","t","")"));
     EXPECT_NO_THROW(RunFileCommand("save", ""));

@@ -4,6 +4,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -141,4 +148,80 @@ TEST(TextFiles, LegacyFilesAreWrittenInTheirOwnEncoding) {
     QTemporaryDir dir;  // a new file is UTF-8
     ASSERT_TRUE(WriteLine(dir.filePath("new.txt"), QStringLiteral("新的"), WriteMode::Append));
     EXPECT_EQ(Bytes(dir.filePath("new.txt")), "\xe6\x96\xb0\xe7\x9a\x84\r\n");
+}
+
+// Only regular files are read, up to the bound: a device, a FIFO or a socket fails at once
+// with a reason instead of growing without end or blocking for ever, and so does a file
+// larger than the bound.
+TEST(TextFiles, OnlyRegularFilesWithinTheBoundAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = dir.filePath("socket");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QString huge = dir.filePath("huge.txt");  // sparse: no disk space taken
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxTextFileBytes + 1));
+    }
+    const QString atBound = dir.filePath("at-bound.txt");
+    {
+        QFile file(atBound);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxTextFileBytes));
+    }
+    const QString plain = dir.filePath("plain.txt");
+    Put(plain, "a\r\nb\r\n");
+
+    const struct {
+        QString path;
+        const char* reason;  // a part of the reason; nullptr: the file is read
+    } cases[] = {
+        {"/dev/zero", "no regular file"},
+        {fifo, "no regular file"},
+        {socketPath, ""},  // sockets cannot even be opened
+        {dir.path(), "is a folder"},
+        {huge, "larger than 256 MB"},
+        {dir.filePath("missing.txt"), "No such file"},
+        {QString(), "no file name"},
+        {plain, nullptr},
+        {atBound, nullptr},
+        {"/proc/self/status", nullptr},  // regular, though its size reads as 0
+    };
+    for (const auto& c : cases) {
+        // A read that blocked on the FIFO would hold this test: it runs on its own thread,
+        // and a writer is let in to release it should it block.
+        auto reading = std::async(std::launch::async, [&] {
+            QString reason;
+            const auto bytes = ReadFileBytes(c.path, &reason);
+            return std::make_pair(bytes ? bytes->size() : qsizetype(-1), reason);
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            QFile writer(fifo);
+            writer.open(QIODevice::WriteOnly);
+            ADD_FAILURE() << c.path.toStdString() << ": the read blocked";
+        }
+        const auto [size, reason] = reading.get();
+        if (c.reason) {
+            EXPECT_EQ(size, -1) << c.path.toStdString();
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+            EXPECT_THROW(ReadNthLine(c.path, 1), ScriptError) << c.path.toStdString();
+            EXPECT_EQ(ReadTextFile(c.path, 0), QString()) << c.path.toStdString();
+        } else {
+            EXPECT_GT(size, 0) << c.path.toStdString();
+        }
+    }
+    EXPECT_EQ(ReadNthLine(plain, 2), "b");
+    try {
+        ReadNthLine("/dev/zero", 1);
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.reason(), "/dev/zero is no regular file");
+    }
+    close(listener);
 }

@@ -89,9 +89,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         write("request.headers", str(self.headers).encode("utf-8"))
         write("request.body", body)
         self.record_parts(body)
+        url = urllib.parse.urlsplit(self.path)
         if self.path == "/upload500":
             self.reply(500, "上传失败 page".encode("utf-8"),
                        [("Content-Type", "text/html; charset=utf-8")])
+        elif url.path == "/typed":
+            # ?type=<Content-Type>&body=<hex>: the response carries exactly these.
+            query = urllib.parse.parse_qs(url.query)
+            self.reply(200, bytes.fromhex(query["body"][0]), [("Content-Type", query["type"][0])])
         else:
             self.reply(200, ("received %d bytes" % length).encode(),
                        [("Content-Type", "text/plain")])

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "engine/commands/commands.h"
+#include "engine/net/content_type.h"
 #include "engine/net/upload_file.h"
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
@@ -48,6 +50,34 @@ TEST(UploadBody, BoundaryIsFortyCharactersDrawnAnew) {
         seen.insert(boundary);
     }
     EXPECT_GT(seen.size(), 190);
+}
+
+TEST(ContentType, ParametersAnywhereInTheList) {
+    const struct {
+        const char* header;
+        const char* charset;  // nullptr: no charset parameter
+    } cases[] = {
+        {"text/plain; charset=gb2312", "gb2312"},  // the last parameter
+        {"text/plain; charset=gb2312; x=1", "gb2312"},
+        {"text/plain;charset=UTF-8", "UTF-8"},
+        {"text/plain ; CharSet = \"ISO-8859-1\" ", "ISO-8859-1"},
+        {"text/plain; x-charset=utf-8; charset=gb2312", "gb2312"},       // not a longer name
+        {"text/plain; name=\"a;charset=utf-8\"; charset=big5", "big5"},  // ";" inside quotes
+        {"text/plain; name=\"a\\\"b\"; charset=big5", "big5"},           // an escaped quote
+        {"text/plain; charset=\"\"", ""},
+        {"text/plain; charset", nullptr},
+        {"text/plain", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto charset = engine::ContentTypeParameter(c.header, "charset");
+        if (c.charset) {
+            ASSERT_TRUE(charset) << c.header;
+            EXPECT_EQ(*charset, c.charset) << c.header;
+        } else {
+            EXPECT_FALSE(charset) << c.header;
+        }
+    }
 }
 
 class NetUpload : public ::testing::Test {
@@ -143,6 +173,36 @@ TEST_F(NetUpload, MissingFileSendsNothing) {
     Upload(QStringLiteral("/upload"), dir_.path(), QStringLiteral("f"), QString(),
            QStringLiteral("r"));  // a folder is no file
     EXPECT_EQ(server_->posts(), before);
+}
+
+// The response is read in the charset its Content-Type names, wherever the parameter
+// stands; without one (or with one no converter knows) it is UTF-8.
+TEST_F(NetUpload, ResponseTextFollowsTheCharsetParameter) {
+    const QString path = writeFile(QStringLiteral("a.txt"), "abc");
+    const QByteArray gb = "\xd6\xd0\xce\xc4";  // "中文" in GB2312
+    const QByteArray utf8 = "\xe4\xb8\xad\xe6\x96\x87";
+    const struct {
+        const char* type;
+        QByteArray body;
+        const char* text;
+    } cases[] = {
+        {"text/plain; charset=gb2312", gb, "中文"},
+        {"text/plain; charset=gb2312; x=1", gb, "中文"},
+        {"text/plain; charset=\"GB2312\"", gb, "中文"},
+        {"text/plain; x-charset=utf-8; charset=gb2312", gb, "中文"},
+        {"text/plain; charset=ISO-8859-1", "caf\xe9", "café"},
+        {"text/plain; charset=utf-8", utf8, "中文"},
+        {"text/plain", utf8, "中文"},
+        {"text/plain; charset=no-such-charset", utf8, "中文"},
+    };
+    for (const auto& c : cases) {
+        const QString url = QStringLiteral("/typed?type=%1&body=%2")
+                                .arg(QString::fromLatin1(QUrl::toPercentEncoding(c.type)),
+                                     QString::fromLatin1(c.body.toHex()));
+        engine::vardict().removeAll();
+        Upload(url, path, QStringLiteral("f"), QStringLiteral("text/plain"), QStringLiteral("r"));
+        EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString::fromUtf8(c.text)) << c.type;
+    }
 }
 
 TEST_F(NetUpload, ResponseOfAnyStatusAndDefaults) {
