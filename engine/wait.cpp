@@ -6,6 +6,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "engine/numbers.h"
 #include "engine/script_error.h"
@@ -15,6 +18,24 @@ namespace engine {
 namespace {
 
 const QString kWaitOrigin = QStringLiteral("[clsWaitableTimer.Wait]");
+
+// When events last ran on this thread through a wait of this file; KeepResponsive lets them
+// run again once kEventInterval has passed.
+constexpr qint64 kEventIntervalMs = 50;
+
+QElapsedTimer& SinceEvents() {
+    thread_local QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
+void HandleEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    SinceEvents().restart();
+}
 
 // Fallback when no kernel timer can be made: a precise toolkit timer, re-armed until the
 // deadline has passed, so the wait still neither spins nor ends early.
@@ -75,7 +96,7 @@ void clsWaitableTimer::Wait(double milliSeconds) {
         }
     }
     // One pass of the event loop after the final wake-up (the only pass for lengths <= 0).
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HandleEvents();
 }
 
 void WaitMs(double milliSeconds) {
@@ -84,6 +105,59 @@ void WaitMs(double milliSeconds) {
 
 void WaitMs(const QString& milliSeconds) {
     clsWaitableTimer().Wait(milliSeconds);
+}
+
+void WaitForWork(const std::function<void()>& work) {
+    if (!QCoreApplication::instance()) {
+        work();
+        return;
+    }
+    // The worker posts the loop's end under the lock and the waiting side reads `done` under
+    // it, so the end is never lost and never posted to a loop that is gone (the posted event
+    // of a destroyed object is dropped with it).
+    QEventLoop loop;
+    std::mutex mutex;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        work();
+        return;
+    }
+    // As in Wait: an event loop ended from outside is simply entered again.
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (done)
+                break;
+        }
+        loop.exec(QEventLoop::AllEvents);
+    }
+    worker.join();
+    SinceEvents().restart();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void KeepResponsive(int work) {
+    thread_local int steps = 0;
+    steps += work;
+    if (steps < 256)
+        return;
+    steps = 0;
+    if (SinceEvents().elapsed() >= kEventIntervalMs)
+        HandleEvents();
 }
 
 }  // namespace engine
