@@ -15,6 +15,20 @@ QByteArray StringToAnsiBytes(const QString& text) {
     return text.toUtf8();
 }
 
+// A line break in a header value would end its line, and a blank line would end the part's
+// header and move the file's first bytes into it: CR and LF are written as %0D and %0A.
+QString WithoutLineBreaks(QString value) {
+    value.replace(u'\r', QStringLiteral("%0D"));
+    value.replace(u'\n', QStringLiteral("%0A"));
+    return value;
+}
+
+// A quoted name of the Content-Disposition line: a double quote would end it early, so it
+// is written as %22, as browsers write it, and so are line breaks.
+QString QuotedValue(const QString& value) {
+    return WithoutLineBreaks(value).replace(u'"', QStringLiteral("%22"));
+}
+
 QByteArray ReadFileBytes(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -82,9 +96,9 @@ QString PartHeader(const QString& field, const QString& file, const QString& con
     QString header = QStringLiteral(
         "Content-Disposition: form-data; name=\"{field}\"; filename=\"{file}\"\r\n"
         "Content-Type: {ct}\r\n\r\n");
-    header.replace(QStringLiteral("{field}"), field);
-    header.replace(QStringLiteral("{file}"), file);
-    header.replace(QStringLiteral("{ct}"), contentType);
+    header.replace(QStringLiteral("{field}"), QuotedValue(field));
+    header.replace(QStringLiteral("{file}"), QuotedValue(file));
+    header.replace(QStringLiteral("{ct}"), WithoutLineBreaks(contentType));
     return header;
 }
 
