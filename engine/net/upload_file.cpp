@@ -92,14 +92,20 @@ QString NewBoundary() {
     return QString(27, u'-') + RandomAlnum(13);
 }
 
+// The template is "Content-Disposition: form-data; name="{field}"; filename="{file}"" CR LF
+// "Content-Type: {ct}" CR LF CR LF, with every "{field}", then every "{file}", then every
+// "{ct}" replaced, each replacement working on the text the one before produced. A
+// placeholder never spans two of the template's slots (the template's own text between them
+// holds no brace), so each slot is worked out on its own, and escaped once it is whole.
 QString PartHeader(const QString& field, const QString& file, const QString& contentType) {
-    QString header = QStringLiteral(
-        "Content-Disposition: form-data; name=\"{field}\"; filename=\"{file}\"\r\n"
-        "Content-Type: {ct}\r\n\r\n");
-    header.replace(QStringLiteral("{field}"), QuotedValue(field));
-    header.replace(QStringLiteral("{file}"), QuotedValue(file));
-    header.replace(QStringLiteral("{ct}"), WithoutLineBreaks(contentType));
-    return header;
+    const QString name = QString(field)
+                             .replace(QStringLiteral("{file}"), file)
+                             .replace(QStringLiteral("{ct}"), contentType);
+    const QString fileName = QString(file).replace(QStringLiteral("{ct}"), contentType);
+    return QStringLiteral("Content-Disposition: form-data; name=\"") + QuotedValue(name) +
+           QStringLiteral("\"; filename=\"") + QuotedValue(fileName) +
+           QStringLiteral("\"\r\nContent-Type: ") + WithoutLineBreaks(contentType) +
+           QStringLiteral("\r\n\r\n");
 }
 
 QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary, const QString& file,

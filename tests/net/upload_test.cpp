@@ -47,6 +47,13 @@ TEST(UploadBody, NoValueEndsItsLineOrTheHeaderEarly) {
               QStringLiteral("Content-Disposition: form-data; name=\"a%22b\"; "
                              "filename=\"x%0D%0A%0D%0A%22y%22.txt\"\r\n"
                              "Content-Type: text/plain%0D%0AX-Extra: 1\r\n\r\n"));
+    // A quoted parameter keeps its quotes in the Content-Type line, not where a placeholder
+    // brings it into a name.
+    EXPECT_EQ(engine::PartHeader(QStringLiteral("n{ct}"), QStringLiteral("f"),
+                                 QStringLiteral("text/plain; charset=\"utf-8\"")),
+              QStringLiteral("Content-Disposition: form-data; "
+                             "name=\"ntext/plain; charset=%22utf-8%22\"; filename=\"f\"\r\n"
+                             "Content-Type: text/plain; charset=\"utf-8\"\r\n\r\n"));
 }
 
 TEST(UploadBody, BoundaryIsFortyCharactersDrawnAnew) {
