@@ -6,9 +6,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "engine/numbers.h"
 #include "engine/script_error.h"
@@ -20,7 +17,7 @@ namespace {
 const QString kWaitOrigin = QStringLiteral("[clsWaitableTimer.Wait]");
 
 // When events last ran on this thread through a wait of this file; KeepResponsive lets them
-// run again once kEventInterval has passed.
+// run again once kEventIntervalMs has passed.
 constexpr qint64 kEventIntervalMs = 50;
 
 QElapsedTimer& SinceEvents() {
@@ -105,49 +102,6 @@ void WaitMs(double milliSeconds) {
 
 void WaitMs(const QString& milliSeconds) {
     clsWaitableTimer().Wait(milliSeconds);
-}
-
-void WaitForWork(const std::function<void()>& work) {
-    if (!QCoreApplication::instance()) {
-        work();
-        return;
-    }
-    // The worker posts the loop's end under the lock and the waiting side reads `done` under
-    // it, so the end is never lost and never posted to a loop that is gone (the posted event
-    // of a destroyed object is dropped with it).
-    QEventLoop loop;
-    std::mutex mutex;
-    bool done = false;
-    std::exception_ptr failure;
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            std::lock_guard lock(mutex);
-            done = true;
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error&) {
-        work();
-        return;
-    }
-    // As in Wait: an event loop ended from outside is simply entered again.
-    for (;;) {
-        {
-            std::lock_guard lock(mutex);
-            if (done)
-                break;
-        }
-        loop.exec(QEventLoop::AllEvents);
-    }
-    worker.join();
-    SinceEvents().restart();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void KeepResponsive(int work) {

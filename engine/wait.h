@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace engine {
 
@@ -22,13 +21,6 @@ public:
 // timer).
 void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
-
-// Runs `work` on a thread of its own and waits for it to finish as WaitMs waits: the run
-// waits for the work while the program's events are handled (a request to a slow server
-// holds the script, not the windows, menus, tray and hotkey). An exception thrown by the
-// work is thrown here. Without an application object, or when no thread can be started,
-// the work runs on this thread.
-void WaitForWork(const std::function<void()>& work);
 
 // Lets pending events run when none have run for 50 ms: a stretch of a run that reaches no
 // wait (the passes of a loop whose body holds no statement) stays responsive, and an Exit

@@ -1,15 +1,12 @@
 #include "engine/net/http_request.h"
 
-#include <curl/curl.h>
-
-#include <dlfcn.h>
-
 #include <QUrl>
 #include <algorithm>
 #include <utility>
 
+#include "engine/net/curl_library.h"
+#include "engine/net/event_transfer.h"
 #include "engine/script_error.h"
-#include "engine/wait.h"
 #include "platform/large_pages.h"
 
 namespace engine {
@@ -19,50 +16,6 @@ HttpTimeouts g_timeouts;
 
 [[noreturn]] void Fail(const QString& reason) {
     throw ScriptError(kHttpRequestFailed, QStringLiteral("HttpRequest"), reason);
-}
-
-// libcurl is opened the first time a request is made, not when the program starts: with
-// the libraries it needs it is about thirty shared objects, which would otherwise be loaded
-// and linked at every start-up, also by launchers and scripts that never fetch anything.
-struct CurlApi {
-    CURLcode (*global_init)(long flags);
-    CURL* (*easy_init)();
-    CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
-    CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
-    CURLcode (*easy_perform)(CURL* curl);
-    void (*easy_cleanup)(CURL* curl);
-    const char* (*easy_strerror)(CURLcode code);
-    curl_slist* (*slist_append)(curl_slist* list, const char* text);
-    void (*slist_free_all)(curl_slist* list);
-};
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// The loaded library, initialised once; null when it cannot be loaded.
-const CurlApi* Curl() {
-    static const CurlApi* const api = []() -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
-        static CurlApi loaded;
-        const bool complete = Resolve(library, "curl_global_init", loaded.global_init) &&
-                              Resolve(library, "curl_easy_init", loaded.easy_init) &&
-                              Resolve(library, "curl_easy_setopt", loaded.easy_setopt) &&
-                              Resolve(library, "curl_easy_getinfo", loaded.easy_getinfo) &&
-                              Resolve(library, "curl_easy_perform", loaded.easy_perform) &&
-                              Resolve(library, "curl_easy_cleanup", loaded.easy_cleanup) &&
-                              Resolve(library, "curl_easy_strerror", loaded.easy_strerror) &&
-                              Resolve(library, "curl_slist_append", loaded.slist_append) &&
-                              Resolve(library, "curl_slist_free_all", loaded.slist_free_all);
-        if (!complete || loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            return nullptr;
-        return &loaded;
-    }();
-    return api;
 }
 
 const CurlApi& CurlOrFail() {
@@ -196,8 +149,7 @@ HttpResponse HttpRequest::send() {
     Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteBody);
     Curl()->easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
-    CURLcode code = CURLE_OK;
-    WaitForWork([&] { code = Curl()->easy_perform(curl_); });
+    const CURLcode code = PerformHandlingEvents(curl_);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
         body.resize(0);

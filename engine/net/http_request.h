@@ -36,8 +36,8 @@ struct HttpResponse {
 
 // One synchronous HTTP request (libcurl's easy interface): http and https only, redirects
 // followed, compressed bodies decoded, proxy settings taken from the environment. The only
-// header it sets is the one given to setPostBody. The transfer runs on a thread of its own
-// while the caller waits with the program's events handled (WaitForWork).
+// header it sets is the one given to setPostBody. While the request waits, the program's
+// events are handled (PerformHandlingEvents).
 class HttpRequest {
 public:
     // Throws ScriptError when the address is no http or https address or no request can be
