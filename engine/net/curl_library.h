@@ -22,8 +22,7 @@ struct CurlApi {
     CURLMcode (*multi_setopt)(CURLM* multi, CURLMoption option, ...);
     CURLMcode (*multi_add_handle)(CURLM* multi, CURL* curl);
     CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* curl);
-    CURLMcode (*multi_socket_action)(CURLM* multi, curl_socket_t socket, int events,
-                                     int* running);
+    CURLMcode (*multi_socket_action)(CURLM* multi, curl_socket_t socket, int events, int* running);
     CURLMsg* (*multi_info_read)(CURLM* multi, int* queued);
     CURLMcode (*multi_cleanup)(CURLM* multi);
 };

@@ -115,8 +115,8 @@ bool SamePixels(const QImage& first, const QImage& second) {
     const qsizetype bits = qsizetype(first.width()) * first.depth();
     const qsizetype whole = bits / 8;
     const int rest = int(bits % 8);
-    const Byte mask = first.format() == QImage::Format_MonoLSB ? Byte((1u << rest) - 1)
-                                                               : Byte(0xFF00u >> rest);
+    const Byte mask =
+        first.format() == QImage::Format_MonoLSB ? Byte((1u << rest) - 1) : Byte(0xFF00u >> rest);
     for (int y = 0; y < first.height(); ++y) {
         const Byte* a = first.constScanLine(y);
         const Byte* b = second.constScanLine(y);

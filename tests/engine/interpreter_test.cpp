@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 #include "engine/commands/commands.h"
 
@@ -201,8 +201,8 @@ TEST_F(Interpreter, ALoopOverNoStatementStillHandlesEvents) {
     // run during them: the run state then still names the body's last line (1) as the end of
     // the range, which the loop resets to the script's last line once its passes are done.
     const auto loop = [](qint64 passes) {
-        return QStringList{QStringLiteral("while.start \"count\",\"%1\"").arg(passes),
-                           "// nothing", "while.end", "mouse.after"};
+        return QStringList{QStringLiteral("while.start \"count\",\"%1\"").arg(passes), "// nothing",
+                           "while.end", "mouse.after"};
     };
     // Passes enough for a second or so on this machine, measured first.
     QElapsedTimer clock;

@@ -53,10 +53,9 @@ protected:
         file.write("abc");
         file.close();
         engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
-        engine::RunNetCommand(QStringLiteral("upload"), u'"' + server_->url(path) +
-                                                            QStringLiteral("\",\"") +
-                                                            file.fileName() +
-                                                            QStringLiteral("\",\"f\",\"\",\"v\""));
+        engine::RunNetCommand(QStringLiteral("upload"),
+                              u'"' + server_->url(path) + QStringLiteral("\",\"") +
+                                  file.fileName() + QStringLiteral("\",\"f\",\"\",\"v\""));
         return engine::GetVariable(QStringLiteral("v"));
     }
 

@@ -250,9 +250,9 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
                     EXPECT_EQ(e.code(), 481);
                 }
             }
-            EXPECT_THROW(engine::FindPictureOnScreen(0, 0, 10, 10, Path(cut),
-                                                     QStringLiteral("58DDFF")),
-                         engine::ScriptError)
+            EXPECT_THROW(
+                engine::FindPictureOnScreen(0, 0, 10, 10, Path(cut), QStringLiteral("58DDFF")),
+                engine::ScriptError)
                 << name.toStdString() << " cut to " << kept;
         }
     }
@@ -279,7 +279,7 @@ TEST(WholePicture, StreamWalksFindTheirEnd) {
 
     const QByteArray gif = bytesOf("p.gif");
     EXPECT_TRUE(engine::GifFirstImageIsWhole(gif));
-    EXPECT_TRUE(engine::GifFirstImageIsWhole(gif.chopped(1)));  // the trailer is not read
+    EXPECT_TRUE(engine::GifFirstImageIsWhole(gif.chopped(1)));   // the trailer is not read
     EXPECT_FALSE(engine::GifFirstImageIsWhole(gif.chopped(2)));  // the last sub-block's end
     EXPECT_FALSE(engine::GifFirstImageIsWhole(gif.left(800)));   // inside the colour table
     // Two frames: the first whole is enough, as only the first is read.

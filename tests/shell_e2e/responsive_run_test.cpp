@@ -26,8 +26,7 @@ protected:
 
     // Starts the launcher with the one workflow `name`, runs it by its keyword and waits for
     // `started` to hold. The launcher window, or "" when something did not come.
-    QString StartRun(Program& launcher, const QString& name,
-                     const std::function<bool()>& started) {
+    QString StartRun(Program& launcher, const QString& name, const std::function<bool()>& started) {
         const QString window = launcher.WaitForActiveWindow();
         if (window.isEmpty())
             return {};
@@ -40,8 +39,8 @@ protected:
     // Exit ends the program.
     static void ExpectResponsiveUntilExit(Program& launcher, const QString& window) {
         Xdo({"key", "ctrl+q"});
-        EXPECT_TRUE(desktop::WaitUntil(
-            [&] { return desktop::VisibleWindows(launcher.pid()).isEmpty(); }));
+        EXPECT_TRUE(
+            desktop::WaitUntil([&] { return desktop::VisibleWindows(launcher.pid()).isEmpty(); }));
         Xdo({"key", "ctrl+q"});
         EXPECT_EQ(launcher.WaitForActiveWindow(), window);
         // The main menu: its image at the panel's top right; Exit is its last item.
@@ -60,8 +59,9 @@ TEST_F(ResponsiveRun, WhileARequestWaitsForASlowServer) {
     // limit (30 s) before it ended.
     testnet::LoopbackServer server;
     ASSERT_TRUE(server.started());
-    folder.writeWorkflow("slowfetch", {QStringLiteral("net.get \"%1\",\"v\"")
-                                           .arg(server.url(QStringLiteral("/drip")))});
+    folder.writeWorkflow(
+        "slowfetch",
+        {QStringLiteral("net.get \"%1\",\"v\"").arg(server.url(QStringLiteral("/drip")))});
     folder.writeFile("config/load/config.txt", "slowfetch\r\n");
     Program launcher(folder, {});
     const QString window = StartRun(launcher, QStringLiteral("slowfetch"), [&] {
@@ -73,15 +73,14 @@ TEST_F(ResponsiveRun, WhileARequestWaitsForASlowServer) {
 
 TEST_F(ResponsiveRun, WhileALoopRunsOverNoStatement) {
     // Some 2^31 passes over a comment: many seconds without a single statement's wait.
-    folder.writeWorkflow("spin", {"set.n \"ran\"",
-                                  QStringLiteral("file.save \"%1\",\"n\"")
-                                      .arg(folder.file("started.txt")),
-                                  "while.start \"count\",\"2147483647\"", "// nothing to do",
-                                  "while.end"});
+    folder.writeWorkflow(
+        "spin",
+        {"set.n \"ran\"", QStringLiteral("file.save \"%1\",\"n\"").arg(folder.file("started.txt")),
+         "while.start \"count\",\"2147483647\"", "// nothing to do", "while.end"});
     folder.writeFile("config/load/config.txt", "spin\r\n");
     Program launcher(folder, {});
-    const QString window = StartRun(launcher, QStringLiteral("spin"),
-                                    [&] { return folder.exists("started.txt"); });
+    const QString window =
+        StartRun(launcher, QStringLiteral("spin"), [&] { return folder.exists("started.txt"); });
     ASSERT_FALSE(window.isEmpty());
     ExpectResponsiveUntilExit(launcher, window);
 }

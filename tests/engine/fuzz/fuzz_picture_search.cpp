@@ -87,9 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString expected =
         searchtest::OracleFindPicture(*picture, screen, tolerance.r, tolerance.g, tolerance.b);
     const engine::PicturePattern pattern = engine::MakePicturePattern(*picture, tolerance);
-    for (engine::SearchKernel kernel :
-         {engine::SearchKernel::Scalar, engine::SearchKernel::Sse2, engine::SearchKernel::Avx2,
-          engine::SearchKernel::Auto}) {
+    for (engine::SearchKernel kernel : {engine::SearchKernel::Scalar, engine::SearchKernel::Sse2,
+                                        engine::SearchKernel::Avx2, engine::SearchKernel::Auto}) {
         if (!engine::KernelAvailable(kernel))
             continue;
         const auto hit = engine::FindPattern(screen, pattern, kernel);
