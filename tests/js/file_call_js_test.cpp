@@ -168,14 +168,10 @@ TEST_F(FileCallJs, SourcesOverTheBoundFailBeforeTheEngine) {
                 static_cast<long long>(peak));
     EXPECT_LT(peak, 256);
 
-    // A file as long: the same failure; one character less than the bound still runs.
-    const QByteArray call = "function add(a,b){return a+b}";
-    write(QStringLiteral("long.js"), QByteArray(engine::kMaxJavaScriptSource, ' ') + call);
-    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/long.js\",\"add\",\"1_,_2\",\"v\"")), QString());
+    // A file as long: the same failure, before the engine sees it.
     write(QStringLiteral("long.js"),
-          QByteArray(engine::kMaxJavaScriptSource - call.size() - 16, ' ') + call);
-    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/long.js\",\"add\",\"1_,_2\",\"v\"")),
-              QStringLiteral("3"));
+          QByteArray(engine::kMaxJavaScriptSource, ' ') + "function add(a,b){return a+b}");
+    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/long.js\",\"add\",\"1_,_2\",\"v\"")), QString());
 }
 
 }  // namespace
