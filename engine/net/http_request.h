@@ -34,7 +34,7 @@ struct HttpResponse {
     QByteArray contentType;  // the Content-Type header of the response; empty without one
 };
 
-// One synchronous HTTP request (libcurl's easy interface): http and https only, redirects
+// One synchronous HTTP request (libcurl): http and https only, redirects
 // followed, compressed bodies decoded, proxy settings taken from the environment. The only
 // header it sets is the one given to setPostBody. While the request waits, the program's
 // events are handled (PerformHandlingEvents).
