@@ -1,6 +1,7 @@
 #include "engine/interpreter.h"
 
 #include <QVector>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/arguments.h"
@@ -9,6 +10,7 @@
 #include "engine/numbers.h"
 #include "engine/run_state.h"
 #include "engine/script_error.h"
+#include "engine/statement.h"
 #include "engine/variables.h"
 #include "engine/wait.h"
 
@@ -63,6 +65,8 @@ void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
             opendo(bodyStart, bodyEnd);
             if (g_paused)
                 return;
+            // A body of comments or nothing reaches no wait: events still run every 50 ms.
+            KeepResponsive(std::max(1, bodyEnd - bodyStart + 1));
             if (k == INT32_MAX)
                 break;
         }
@@ -170,23 +174,8 @@ void opendo(int first, int last) {
         if (i < 0 || i >= run.runlist.size())
             break;
         const QString line = run.runlist.at(i);
-        if (!line.isEmpty() && !line.startsWith(u"//")) {
-            const qsizetype blank = line.indexOf(u' ');
-            QString head = line;
-            QString args;
-            if (blank >= 1) {
-                head = line.left(blank);
-                args = line.mid(blank + 1);
-            }
-            QString word = head;
-            QString sub;
-            const qsizetype dot = head.indexOf(u'.');
-            if (dot >= 0) {
-                word = head.left(dot);
-                const qsizetype next = head.indexOf(u'.', dot + 1);
-                sub = head.mid(dot + 1, next < 0 ? -1 : next - dot - 1);
-            }
-            args.replace(QStringLiteral("_,_"), kCommaMarker);
+        if (const std::optional<Statement> statement = SplitStatement(line)) {
+            const auto& [word, sub, args] = *statement;
 
             if (Tracing())
                 std::fprintf(stderr, "tarnevik: line %d: %s\n", i, qPrintable(line));

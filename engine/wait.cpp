@@ -16,6 +16,24 @@ namespace {
 
 const QString kWaitOrigin = QStringLiteral("[clsWaitableTimer.Wait]");
 
+// When events last ran on this thread through a wait of this file; KeepResponsive lets them
+// run again once kEventIntervalMs has passed.
+constexpr qint64 kEventIntervalMs = 50;
+
+QElapsedTimer& SinceEvents() {
+    thread_local QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
+void HandleEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    SinceEvents().restart();
+}
+
 // Fallback when no kernel timer can be made: a precise toolkit timer, re-armed until the
 // deadline has passed, so the wait still neither spins nor ends early.
 void WaitOnToolkitTimer(qint64 nanoseconds) {
@@ -75,7 +93,7 @@ void clsWaitableTimer::Wait(double milliSeconds) {
         }
     }
     // One pass of the event loop after the final wake-up (the only pass for lengths <= 0).
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HandleEvents();
 }
 
 void WaitMs(double milliSeconds) {
@@ -84,6 +102,16 @@ void WaitMs(double milliSeconds) {
 
 void WaitMs(const QString& milliSeconds) {
     clsWaitableTimer().Wait(milliSeconds);
+}
+
+void KeepResponsive(int work) {
+    thread_local int steps = 0;
+    steps += work;
+    if (steps < 256)
+        return;
+    steps = 0;
+    if (SinceEvents().elapsed() >= kEventIntervalMs)
+        HandleEvents();
 }
 
 }  // namespace engine

@@ -22,4 +22,10 @@ public:
 void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
 
+// Lets pending events run when none have run for 50 ms: a stretch of a run that reaches no
+// wait (the passes of a loop whose body holds no statement) stays responsive, and an Exit
+// chosen meanwhile is honoured. `work` is a rough count of the steps done since the last
+// call; the clock is read only after a few hundred steps, so a tight loop stays tight.
+void KeepResponsive(int work = 1);
+
 }  // namespace engine

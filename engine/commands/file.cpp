@@ -139,7 +139,7 @@ void FileCallJs(const QString& args) {
     QString code;
     if (source.left(4) == u"http") {
         try {
-            code = HttpGet(source);
+            code = HttpGet(source, {}, kMaxJavaScriptSource);
         } catch (const ScriptError&) {
             code.clear();
         }

@@ -31,6 +31,9 @@ JavaScriptEngine& LoadedEngine() {
 }  // namespace
 
 QString EvalJavaScript(const QString& source, const QString& func, const QString& args) {
+    if (source.size() + func.size() + args.size() > kMaxJavaScriptSource)
+        Fail(QStringLiteral("the JavaScript text is longer than %1 characters")
+                 .arg(kMaxJavaScriptSource));
     QString text = source + func + u'(' + QString(args).replace(u'\\', u'/') + QStringLiteral(");");
     text.remove(QStringLiteral("\r\n"));
 

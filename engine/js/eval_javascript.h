@@ -5,6 +5,11 @@
 
 namespace engine {
 
+// The longest JavaScript text evaluated, in characters. The script engine needs about ten
+// bytes of memory for each character of source, so a longer text (a fetched bomb, a huge
+// file) fails before it reaches the engine.
+inline constexpr qsizetype kMaxJavaScriptSource = qsizetype(16) << 20;
+
 // Evaluates `source`, then a call of `func` with the argument text `args` ("\" in it read
 // as "/"), as one text with every CR LF pair removed, and returns the value of that final
 // call as text, as the script host's values read:
@@ -16,8 +21,9 @@ namespace engine {
 // defined in one call is seen by the next.
 //
 // Throws ScriptError when the text does not compile, a value is thrown, the function does
-// not exist, the value is no plain value (an object, an array, null) or the evaluation runs
-// longer than the watchdog's limit (30 seconds), after which it is interrupted.
+// not exist, the value is no plain value (an object, an array, null), the text is longer
+// than kMaxJavaScriptSource or the evaluation runs longer than the watchdog's limit (30
+// seconds), after which it is interrupted.
 QString EvalJavaScript(const QString& source, const QString& func, const QString& args);
 
 // Tests shorten the watchdog's limit.

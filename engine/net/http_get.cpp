@@ -5,8 +5,9 @@
 
 namespace engine {
 
-QString HttpGet(const QString& url, QString recycled) {
+QString HttpGet(const QString& url, QString recycled, qsizetype maxBytes) {
     HttpRequest request(url);
+    request.setBodyLimit(maxBytes);
     const HttpResponse response = request.send();
     if (response.status != 200 || response.body.isEmpty())
         return {};

@@ -1,11 +1,11 @@
 #include "engine/net/http_request.h"
 
-#include <curl/curl.h>
-
-#include <dlfcn.h>
-
 #include <QUrl>
+#include <algorithm>
+#include <utility>
 
+#include "engine/net/curl_library.h"
+#include "engine/net/event_transfer.h"
 #include "engine/script_error.h"
 #include "platform/large_pages.h"
 
@@ -18,50 +18,6 @@ HttpTimeouts g_timeouts;
     throw ScriptError(kHttpRequestFailed, QStringLiteral("HttpRequest"), reason);
 }
 
-// libcurl is opened the first time a request is made, not when the program starts: with
-// the libraries it needs it is about thirty shared objects, which would otherwise be loaded
-// and linked at every start-up, also by launchers and scripts that never fetch anything.
-struct CurlApi {
-    CURLcode (*global_init)(long flags);
-    CURL* (*easy_init)();
-    CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
-    CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
-    CURLcode (*easy_perform)(CURL* curl);
-    void (*easy_cleanup)(CURL* curl);
-    const char* (*easy_strerror)(CURLcode code);
-    curl_slist* (*slist_append)(curl_slist* list, const char* text);
-    void (*slist_free_all)(curl_slist* list);
-};
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// The loaded library, initialised once; null when it cannot be loaded.
-const CurlApi* Curl() {
-    static const CurlApi* const api = []() -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
-        static CurlApi loaded;
-        const bool complete = Resolve(library, "curl_global_init", loaded.global_init) &&
-                              Resolve(library, "curl_easy_init", loaded.easy_init) &&
-                              Resolve(library, "curl_easy_setopt", loaded.easy_setopt) &&
-                              Resolve(library, "curl_easy_getinfo", loaded.easy_getinfo) &&
-                              Resolve(library, "curl_easy_perform", loaded.easy_perform) &&
-                              Resolve(library, "curl_easy_cleanup", loaded.easy_cleanup) &&
-                              Resolve(library, "curl_easy_strerror", loaded.easy_strerror) &&
-                              Resolve(library, "curl_slist_append", loaded.slist_append) &&
-                              Resolve(library, "curl_slist_free_all", loaded.slist_free_all);
-        if (!complete || loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            return nullptr;
-        return &loaded;
-    }();
-    return api;
-}
-
 const CurlApi& CurlOrFail() {
     const CurlApi* api = Curl();
     if (!api)
@@ -72,28 +28,36 @@ const CurlApi& CurlOrFail() {
 struct Receiver {
     CURL* curl;
     QByteArray* body;
+    qsizetype limit;
+    bool overLimit = false;
 };
 
-// Reserving more than this for an announced length is left to growth: a server cannot make
-// the program claim memory for a body it never sends.
-constexpr curl_off_t kMaxReserve = curl_off_t(256) << 20;
-
-// Collects the body; the first call reserves the announced length so that a large page is
-// not copied while it grows. No exception may cross libcurl: running out of memory ends
-// the transfer as a write error.
+// Collects the body, up to its limit. The first call reserves the announced length so that
+// a large page is not copied while it grows; after that the room at most doubles and never
+// passes the limit, so the memory held stays near the bound even for a body that hits it.
+// No exception may cross libcurl: running out of memory, like passing the limit, ends the
+// transfer as a write error.
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* receiver = static_cast<Receiver*>(user);
+    QByteArray& body = *receiver->body;
     const qsizetype bytes = qsizetype(size * count);
     try {
-        if (receiver->body->isEmpty()) {
+        if (bytes > receiver->limit - body.size()) {
+            receiver->overLimit = true;
+            return 0;
+        }
+        if (body.isEmpty()) {
             curl_off_t announced = -1;
             Curl()->easy_getinfo(receiver->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            if (announced > 0 && announced <= kMaxReserve) {
-                receiver->body->reserve(qsizetype(announced));
-                platform::PreferLargePages(receiver->body->data(), size_t(announced));
+            if (announced > 0 && announced <= receiver->limit) {
+                body.reserve(qsizetype(announced));
+                platform::PreferLargePages(body.data(), size_t(announced));
             }
         }
-        receiver->body->append(data, bytes);
+        const qsizetype needed = body.size() + bytes;
+        if (needed > body.capacity())
+            body.reserve(std::min(receiver->limit, std::max(needed, body.capacity() * 2)));
+        body.append(data, bytes);
     } catch (...) {
         return 0;
     }
@@ -102,14 +66,21 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 // The buffer that bodies are received into, kept from one request to the next (up to
 // kKeptBuffer): the memory of a large page is then reused instead of coming fresh from the
-// system each time, which on many machines costs more than the transfer itself.
+// system each time, which on many machines costs more than the transfer itself. A request
+// takes it while it runs, so a request made while another waits gets a buffer of its own.
 constexpr qsizetype kKeptBuffer = qsizetype(64) << 20;
 
-QByteArray& ReceiveBuffer() {
-    thread_local QByteArray buffer;
-    if (buffer.capacity() > kKeptBuffer)
-        buffer = QByteArray();
+thread_local QByteArray t_keptBuffer;
+
+QByteArray TakeReceiveBuffer() {
+    QByteArray buffer = std::exchange(t_keptBuffer, QByteArray());
+    buffer.resize(0);  // keeps the memory unless a response still holds it
     return buffer;
+}
+
+void KeepReceiveBuffer(const QByteArray& buffer) {
+    if (buffer.capacity() <= kKeptBuffer)
+        t_keptBuffer = buffer;
 }
 
 QByteArray EncodedAddress(const QString& url) {
@@ -139,8 +110,10 @@ HttpRequest::HttpRequest(const QString& url) : url_(EncodedAddress(url)) {
     // Large reads: a page of many megabytes arrives in few calls.
     Curl()->easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
     Curl()->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(g_timeouts.connectMs));
-    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, long(g_timeouts.stallBytesPerSecond));
     Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(g_timeouts.stallSeconds));
+    Curl()->easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(g_timeouts.deadlineSeconds) * 1000);
+    setBodyLimit(kMaxResponseBytes);
 }
 
 HttpRequest::~HttpRequest() {
@@ -162,18 +135,27 @@ void HttpRequest::setPostBody(const QByteArray& body, const QByteArray& contentT
     Curl()->easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
 }
 
+void HttpRequest::setBodyLimit(qsizetype bytes) {
+    bodyLimit_ = std::min(bytes, kMaxResponseBytes);
+    // A longer announced length is refused before any of the body arrives.
+    Curl()->easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(bodyLimit_));
+}
+
 HttpResponse HttpRequest::send() {
     HttpResponse response;
-    QByteArray& body = ReceiveBuffer();
-    body.resize(0);  // keeps the memory unless the previous response still holds it
-    Receiver receiver{curl_, &body};
+    QByteArray body = TakeReceiveBuffer();
+    Receiver receiver{curl_, &body, bodyLimit_};
     char error[CURL_ERROR_SIZE] = {};
     Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteBody);
     Curl()->easy_setopt(curl_, CURLOPT_WRITEDATA, &receiver);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
-    const CURLcode code = Curl()->easy_perform(curl_);
+    const CURLcode code = PerformHandlingEvents(curl_);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
+        body.resize(0);
+        KeepReceiveBuffer(body);
+        if (receiver.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+            Fail(QStringLiteral("the response is larger than %1 bytes").arg(bodyLimit_));
         Fail(QString::fromUtf8(error[0] ? error : Curl()->easy_strerror(code)));
     }
     Curl()->easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
@@ -181,7 +163,8 @@ HttpResponse HttpRequest::send() {
     Curl()->easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &type);
     if (type)
         response.contentType = type;
-    response.body = body;  // shared: no copy
+    KeepReceiveBuffer(body);
+    response.body = std::move(body);  // shared with the kept buffer: no copy
     return response;
 }
 

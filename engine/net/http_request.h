@@ -12,12 +12,20 @@ namespace engine {
 // found, a time limit passed).
 inline constexpr int kHttpRequestFailed = 440;
 
-// Time limits of every request: a connection must be made within `connectMs`, and a
-// transfer that moves less than 1 byte a second for `stallSeconds` is abandoned, so a
-// server that stops answering never freezes the program.
+// The most a response body may grow to, counted on its bytes after content decoding (gzip,
+// deflate): a larger body, announced or sent, ends the request as a failure, so neither an
+// endless stream nor a small compressed bomb can take the machine's memory.
+inline constexpr qsizetype kMaxResponseBytes = qsizetype(256) << 20;
+
+// Time limits of every request: a connection must be made within `connectMs`; a transfer
+// that moves less than `stallBytesPerSecond` for `stallSeconds` is abandoned (a real link
+// never stays that slow for that long, a server dripping bytes does); and no request lasts
+// longer than `deadlineSeconds` in all.
 struct HttpTimeouts {
     int connectMs = 30000;
-    int stallSeconds = 60;
+    int stallBytesPerSecond = 1024;
+    int stallSeconds = 30;
+    int deadlineSeconds = 600;
 };
 
 struct HttpResponse {
@@ -26,9 +34,10 @@ struct HttpResponse {
     QByteArray contentType;  // the Content-Type header of the response; empty without one
 };
 
-// One synchronous HTTP request (libcurl's easy interface): http and https only, redirects
+// One synchronous HTTP request (libcurl): http and https only, redirects
 // followed, compressed bodies decoded, proxy settings taken from the environment. The only
-// header it sets is the one given to setPostBody.
+// header it sets is the one given to setPostBody. While the request waits, the program's
+// events are handled (PerformHandlingEvents).
 class HttpRequest {
 public:
     // Throws ScriptError when the address is no http or https address or no request can be
@@ -42,8 +51,12 @@ public:
     // sent at once, without waiting for "100 Continue".
     void setPostBody(const QByteArray& body, const QByteArray& contentType);
 
+    // Lowers the bound of the response body below kMaxResponseBytes (a script source).
+    void setBodyLimit(qsizetype bytes);
+
     // Sends the request and waits for the whole response; the status may be any status.
-    // Throws ScriptError when no complete response arrived.
+    // Throws ScriptError when no complete response arrived: a time limit passed, or the
+    // body outgrew its bound.
     HttpResponse send();
 
     static HttpTimeouts Timeouts();
@@ -55,6 +68,7 @@ private:
     QByteArray url_;
     QByteArray body_;
     curl_slist* headers_ = nullptr;
+    qsizetype bodyLimit_ = kMaxResponseBytes;
 };
 
 }  // namespace engine

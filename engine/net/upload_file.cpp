@@ -16,6 +16,20 @@ QByteArray StringToAnsiBytes(const QString& text) {
     return text.toUtf8();
 }
 
+// A line break in a header value would end its line, and a blank line would end the part's
+// header and move the file's first bytes into it: CR and LF are written as %0D and %0A.
+QString WithoutLineBreaks(QString value) {
+    value.replace(u'\r', QStringLiteral("%0D"));
+    value.replace(u'\n', QStringLiteral("%0A"));
+    return value;
+}
+
+// A quoted name of the Content-Disposition line: a double quote would end it early, so it
+// is written as %22, as browsers write it, and so are line breaks.
+QString QuotedValue(const QString& value) {
+    return WithoutLineBreaks(value).replace(u'"', QStringLiteral("%22"));
+}
+
 QByteArray ReadFileBytes(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -73,14 +87,20 @@ QString NewBoundary() {
     return QString(27, u'-') + RandomAlnum(13);
 }
 
+// The template is "Content-Disposition: form-data; name="{field}"; filename="{file}"" CR LF
+// "Content-Type: {ct}" CR LF CR LF, with every "{field}", then every "{file}", then every
+// "{ct}" replaced, each replacement working on the text the one before produced. A
+// placeholder never spans two of the template's slots (the template's own text between them
+// holds no brace), so each slot is worked out on its own, and escaped once it is whole.
 QString PartHeader(const QString& field, const QString& file, const QString& contentType) {
-    QString header = QStringLiteral(
-        "Content-Disposition: form-data; name=\"{field}\"; filename=\"{file}\"\r\n"
-        "Content-Type: {ct}\r\n\r\n");
-    header.replace(QStringLiteral("{field}"), field);
-    header.replace(QStringLiteral("{file}"), file);
-    header.replace(QStringLiteral("{ct}"), contentType);
-    return header;
+    const QString name = QString(field)
+                             .replace(QStringLiteral("{file}"), file)
+                             .replace(QStringLiteral("{ct}"), contentType);
+    const QString fileName = QString(file).replace(QStringLiteral("{ct}"), contentType);
+    return QStringLiteral("Content-Disposition: form-data; name=\"") + QuotedValue(name) +
+           QStringLiteral("\"; filename=\"") + QuotedValue(fileName) +
+           QStringLiteral("\"\r\nContent-Type: ") + WithoutLineBreaks(contentType) +
+           QStringLiteral("\r\n\r\n");
 }
 
 QByteArray BuildMultipartBody(const QByteArray& bytes, const QString& boundary, const QString& file,

@@ -22,7 +22,9 @@ QString RandomAlnum(int n);
 // A new boundary: 27 "-" and 13 random letters and digits.
 QString NewBoundary();
 // The part header: the template's "{field}", then "{file}", then "{ct}" replaced, each
-// replacement working on the text the previous one produced; ends with an empty line.
+// replacement working on the text the previous one produced; ends with an empty line. In
+// the names a double quote is written as %22, and in all three values CR and LF as %0D and
+// %0A, so that no value can end its line or the header early.
 QString PartHeader(const QString& field, const QString& file, const QString& contentType);
 // "--" boundary CR LF, the part header, the file's bytes unchanged, CR LF "--" boundary "--"
 // CR LF. Texts are written in the system's code page (UTF-8), so ASCII stays one byte per

@@ -1,6 +1,7 @@
 #include "engine/search/picture_file.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -8,11 +9,43 @@
 #include <cstring>
 
 #include "engine/script_error.h"
+#include "engine/search/whole_picture.h"
 
 namespace engine {
 namespace {
+
 // The code of the error "invalid picture".
 constexpr int kInvalidPicture = 481;
+
+[[noreturn]] void CannotRead(const QString& path, const QString& reason) {
+    throw ScriptError(kInvalidPicture, QStringLiteral("FindPictureOnScreen"),
+                      QStringLiteral("The picture %1 cannot be read: %2").arg(path, reason));
+}
+
+// Whether the file holds its whole picture, as far as the format tells. The PNG decoder
+// checks its own stream and fails on a cut one; JPEG and GIF streams are walked to their end
+// here; for the other formats (BMP among them) the picture is decoded a second time over
+// the inverse of the first result, so any pixel the decoder did not write shows as a
+// difference.
+bool HoldsWholePicture(const QString& path, const QByteArray& format, const QImage& decoded) {
+    if (format == "png")
+        return true;
+    if (format == "jpeg" || format == "gif") {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const uchar* mapped = file.map(0, file.size());
+        const QByteArray read = mapped ? QByteArray() : file.readAll();
+        const QByteArrayView data =
+            mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(read);
+        return format == "jpeg" ? JpegIsWhole(data) : GifFirstImageIsWhole(data);
+    }
+    QImageReader again(path, format);
+    again.setAutoTransform(false);
+    QImage second = InvertedCopy(decoded);
+    return again.read(&second) && SamePixels(decoded, second);
+}
+
 }  // namespace
 
 bool PictureFileExists(const QString& path) {
@@ -23,11 +56,17 @@ bool PictureFileExists(const QString& path) {
 platform::BgrxImage LoadPicture(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        throw ScriptError(
-            kInvalidPicture, QStringLiteral("FindPictureOnScreen"),
-            QStringLiteral("The picture %1 cannot be read: %2").arg(path, reader.errorString()));
+    // Asked before the read: afterwards the reader no longer knows them.
+    const QByteArray format = reader.format();
+    const QSize announced = reader.size();
+    QImage image;
+    // A decoder that gives up part way may still hand back a picture: only a read that
+    // succeeds, at the size the file announces, over the whole file, counts.
+    if (!reader.read(&image) || image.isNull())
+        CannotRead(path, reader.errorString());
+    if ((announced.isValid() && image.size() != announced) ||
+        !HoldsWholePicture(path, format, image)) {
+        CannotRead(path, QStringLiteral("the file is damaged or cut short"));
     }
     // RGB32 holds 0xffRRGGBB per pixel: blue, green, red and a reserved byte in memory.
     image = image.convertToFormat(QImage::Format_RGB32);

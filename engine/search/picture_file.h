@@ -11,8 +11,9 @@ namespace engine {
 bool PictureFileExists(const QString& path);
 
 // Decodes the picture (BMP, PNG, JPEG, GIF's first frame, ICO's first image and whatever
-// else the image plug-ins read) as 32-bit RGB. A file that does not decode throws
-// ScriptError.
+// else the image plug-ins read) as 32-bit RGB. A file that does not decode whole (damaged
+// or cut short, so that part of the picture would be made up) throws ScriptError, every
+// time the same.
 platform::BgrxImage LoadPicture(const QString& path);
 
 // The box shown for a missing picture: "image", the path and "can not finf" in a box with

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 
 #include "engine/commands/commands.h"
 
@@ -193,6 +194,28 @@ TEST_F(Interpreter, NestedLoopsAndAStrayEnd) {
                  << "inner";
     expected << "after";
     EXPECT_EQ(MouseSubs(), expected);
+}
+
+TEST_F(Interpreter, ALoopOverNoStatementStillHandlesEvents) {
+    // The passes of a loop over a comment reach no wait. A timer due while they go on must
+    // run during them: the run state then still names the body's last line (1) as the end of
+    // the range, which the loop resets to the script's last line once its passes are done.
+    const auto loop = [](qint64 passes) {
+        return QStringList{QStringLiteral("while.start \"count\",\"%1\"").arg(passes), "// nothing",
+                           "while.end", "mouse.after"};
+    };
+    // Passes enough for a second or so on this machine, measured first.
+    QElapsedTimer clock;
+    clock.start();
+    RunScript(loop(2'000'000));
+    const qint64 ms = std::max<qint64>(1, clock.elapsed());
+    const qint64 passes = std::min<qint64>(2'000'000 * 1000 / ms + 1, INT32_MAX);
+
+    int rangeEndSeen = -1;
+    QTimer::singleShot(100, [&] { rangeEndSeen = engine::Run().runrange[1]; });
+    RunScript(loop(passes));
+    EXPECT_EQ(rangeEndSeen, 1);
+    EXPECT_EQ(MouseSubs(), (QStringList{"after", "after"}));
 }
 
 TEST_F(Interpreter, InputPauseStopsTheRunUntilResumed) {

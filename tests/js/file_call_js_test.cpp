@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
@@ -10,6 +11,7 @@
 #include "engine/run_state.h"
 #include "engine/variables.h"
 #include "tests/net/loopback_server.h"
+#include "tests/support/peak_memory.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -151,6 +153,25 @@ TEST_F(FileCallJs, SourceFromAnAddress) {
     EXPECT_EQ(Call(QStringLiteral("\"%1\",\"add\",\"1_,_2\",\"v\"")
                        .arg(server.url(QStringLiteral("/404")))),
               QString());
+}
+
+TEST_F(FileCallJs, SourcesOverTheBoundFailBeforeTheEngine) {
+    // A gzip bomb as the source: the fetch ends at the bound of a script source, long before
+    // the engine (about ten bytes per source byte) or the decoded body could take gigabytes.
+    testnet::LoopbackServer server;
+    ASSERT_TRUE(server.started());
+    EXPECT_EQ(Call(QStringLiteral("\"%1\",\"add\",\"1_,_2\",\"v\"")
+                       .arg(server.url(QStringLiteral("/bomb")))),
+              QString());
+    const qint64 peak = testsupport::PeakMemoryMiB();
+    std::printf("file.call_js of a gzip bomb: peak memory %lld MiB\n",
+                static_cast<long long>(peak));
+    EXPECT_LT(peak, 256);
+
+    // A file as long: the same failure, before the engine sees it.
+    write(QStringLiteral("long.js"),
+          QByteArray(engine::kMaxJavaScriptSource, ' ') + "function add(a,b){return a+b}");
+    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/long.js\",\"add\",\"1_,_2\",\"v\"")), QString());
 }
 
 }  // namespace

@@ -5,22 +5,49 @@ Usage: http_server.py RECORD_DIR
 Prints the port it listens on (127.0.0.1) as its first line of output. Every POST is
 recorded in RECORD_DIR: request.headers, request.body, and the parts of a multipart body
 as read back by the email package (part.name, part.filename, part.type, part.payload).
+
+The hostile answers, to GET and to POST alike: /endless (a chunked body that never ends),
+/bomb (a 1 MB gzip body of 1 GiB of zeros), /announced (a length of 1 GiB announced, 64 KiB
+sent), /drip (one byte every half second, for ever;
+RECORD_DIR/drip.started appears when it begins) and /trickle?rate=N (N bytes a second,
+for ever).
 """
 import email.parser
 import email.policy
 import gzip
 import http.server
 import os
+import struct
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 RECORD_DIR = sys.argv[1]
 PAGE_TEXT = "<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>"
 JS_SOURCE = "function add(a,b){return a+b}\r\nfunction hello(n){return '你好, ' + n}\r\n"
 posts = 0
 posts_lock = threading.Lock()
+# The CRC-32 of 1 GiB of zero bytes (zlib.crc32 over them), for the trailer of the bomb.
+GIB_OF_ZEROS_CRC = 0x5B64C2B0
+bomb = None
+bomb_lock = threading.Lock()
+
+
+def gzip_bomb():
+    """A gzip stream of 1 GiB of zeros, about 1 MB long. After a full flush the deflate
+    blocks of each further MiB of zeros are the same bytes, so one is made and repeated."""
+    global bomb
+    with bomb_lock:
+        if bomb is None:
+            zeros = bytes(1 << 20)
+            c = zlib.compressobj(9, zlib.DEFLATED, 31)
+            head = c.compress(zeros) + c.flush(zlib.Z_FULL_FLUSH)
+            block = c.compress(zeros) + c.flush(zlib.Z_FULL_FLUSH)
+            last = c.flush()[:-8]  # the final empty block; its trailer is for 2 MiB
+            bomb = head + block * 1023 + last + struct.pack("<II", GIB_OF_ZEROS_CRC, 1 << 30)
+        return bomb
 
 
 def write(name, data):
@@ -40,10 +67,56 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def hostile(self, url, query):
+        """Serves the hostile answers; False for any other path."""
+        if url.path == "/bomb":
+            self.reply(200, gzip_bomb(), [("Content-Encoding", "gzip")])
+            return True
+        if url.path == "/endless":
+            # Chunked framing needs an HTTP/1.1 status line.
+            self.protocol_version = "HTTP/1.1"
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            data = b"a" * 65536
+            chunk = b"%x\r\n" % len(data) + data + b"\r\n"
+            self.stream(lambda: chunk, 0)
+            return True
+        if url.path == "/announced":
+            # A length over the bound, then a little of the body and a long silence.
+            self.send_response(200)
+            self.send_header("Content-Length", str(1 << 30))
+            self.end_headers()
+            self.stream(lambda: b"a" * 65536, 60)
+            return True
+        if url.path in ("/drip", "/trickle"):
+            rate = int(query.get("rate", ["2"])[0])
+            piece = b"x" * max(1, rate // 8)
+            self.send_response(200)  # no length: the body runs until the connection ends
+            self.end_headers()
+            if url.path == "/drip":
+                write("drip.started", b"1")
+            self.stream(lambda: piece, len(piece) / rate)
+            return True
+        return False
+
+    def stream(self, next_piece, pause):
+        """Writes pieces until the client goes away."""
+        try:
+            while True:
+                self.wfile.write(next_piece())
+                self.wfile.flush()
+                if pause:
+                    time.sleep(pause)
+        except OSError:
+            self.close_connection = True
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
         html = [("Content-Type", "text/html")]
+        if self.hostile(url, query):
+            return
         if url.path == "/utf8":
             self.reply(200, PAGE_TEXT.encode("utf-8"), html)
         elif url.path == "/gbk":
@@ -90,6 +163,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         write("request.body", body)
         self.record_parts(body)
         url = urllib.parse.urlsplit(self.path)
+        if self.hostile(url, urllib.parse.parse_qs(url.query)):
+            return
         if self.path == "/upload500":
             self.reply(500, "上传失败 page".encode("utf-8"),
                        [("Content-Type", "text/html; charset=utf-8")])

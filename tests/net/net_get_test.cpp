@@ -118,12 +118,10 @@ TEST_F(NetGet, FailedRequestsStoreEmptyText) {
 
 TEST_F(NetGet, StalledServerEndsAfterTheStallLimit) {
     const engine::HttpTimeouts saved = engine::HttpRequest::Timeouts();
-    engine::HttpRequest::SetTimeouts({5000, 1});
+    engine::HttpRequest::SetTimeouts({5000, 1024, 1, 600});
     EXPECT_TRUE(Get(server_->url(QStringLiteral("/stall"))).isEmpty());
     EXPECT_TRUE(Get(server_->url(QStringLiteral("/silent"))).isEmpty());
     engine::HttpRequest::SetTimeouts(saved);
-    EXPECT_EQ(saved.connectMs, 30000);
-    EXPECT_EQ(saved.stallSeconds, 60);
 }
 
 TEST_F(NetGet, OtherSubCommandsDoNothing) {

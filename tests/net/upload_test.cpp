@@ -41,6 +41,23 @@ TEST(UploadBody, PlaceholdersAreReplacedInOrder) {
                              "filename=\"pt{field}\"\r\nContent-Type: t{field}\r\n\r\n"));
 }
 
+TEST(UploadBody, NoValueEndsItsLineOrTheHeaderEarly) {
+    // A file name may hold a double quote or line breaks (file names come from outside): in
+    // the names they are written as %22, %0D and %0A, in the content type the breaks too.
+    EXPECT_EQ(engine::PartHeader(QStringLiteral("a\"b"), QStringLiteral("x\r\n\r\n\"y\".txt"),
+                                 QStringLiteral("text/plain\r\nX-Extra: 1")),
+              QStringLiteral("Content-Disposition: form-data; name=\"a%22b\"; "
+                             "filename=\"x%0D%0A%0D%0A%22y%22.txt\"\r\n"
+                             "Content-Type: text/plain%0D%0AX-Extra: 1\r\n\r\n"));
+    // A quoted parameter keeps its quotes in the Content-Type line, not where a placeholder
+    // brings it into a name.
+    EXPECT_EQ(engine::PartHeader(QStringLiteral("n{ct}"), QStringLiteral("f"),
+                                 QStringLiteral("text/plain; charset=\"utf-8\"")),
+              QStringLiteral("Content-Disposition: form-data; "
+                             "name=\"ntext/plain; charset=%22utf-8%22\"; filename=\"f\"\r\n"
+                             "Content-Type: text/plain; charset=\"utf-8\"\r\n\r\n"));
+}
+
 TEST(UploadBody, BoundaryIsFortyCharactersDrawnAnew) {
     const QRegularExpression shape(QStringLiteral("^-{27}[0-9A-Za-z]{13}$"));
     QSet<QString> seen;

@@ -2,14 +2,20 @@
 // search takes, loaded as 32-bit RGB.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "engine/script_error.h"
 #include "engine/search/colour_text.h"
+#include "engine/search/find_pic.h"
 #include "engine/search/picture_file.h"
+#include "engine/search/whole_picture.h"
 #include "search_images.h"
 
 namespace {
@@ -146,6 +152,141 @@ TEST_F(PictureFiles, FileThatDoesNotDecodeFails) {
     for (const char* name : {"junk.png", "empty.bmp", "cut.png"}) {
         EXPECT_THROW(engine::LoadPicture(Path(name)), engine::ScriptError) << name;
     }
+}
+
+// A GIF of an 8-bit picture whose LZW data needs no compressor: 9-bit codes, each one pixel,
+// with a clear code before the code table would outgrow 9 bits.
+QByteArray UncompressedGif(const QImage& indexed) {
+    QByteArray gif("GIF89a");
+    const auto word = [&](int v) { gif.append(char(v & 255)).append(char(v >> 8)); };
+    word(indexed.width());
+    word(indexed.height());
+    gif.append(char(0xF7)).append('\0').append('\0');  // a 256-colour table follows
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < indexed.colorCount() ? indexed.color(i) : 0;
+        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    gif.append(char(0x2C));
+    word(0);
+    word(0);
+    word(indexed.width());
+    word(indexed.height());
+    gif.append('\0').append(char(8));
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 255));
+    };
+    int run = 0;
+    put(256);
+    for (int y = 0; y < indexed.height(); ++y) {
+        for (int x = 0; x < indexed.width(); ++x, ++run) {
+            if (run == 250) {
+                put(256);
+                run = 0;
+            }
+            put(indexed.pixelIndex(x, y));
+        }
+    }
+    put(257);
+    if (count)
+        codes.append(char(bits & 255));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0').append(char(0x3B));
+    return gif;
+}
+
+// The same picture in every format the searches read most: 24- and 8-bit BMP, PNG, plain
+// and progressive JPEG, GIF.
+std::vector<std::pair<QString, QByteArray>> PictureFilesOfAGradient() {
+    QImage image(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x, y, (x * y) & 255));
+    }
+    const auto encoded = [](const QImage& picture, const char* format, bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(picture);
+        return bytes;
+    };
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    return {
+        {QStringLiteral("p24.bmp"), encoded(image, "bmp", false)},
+        {QStringLiteral("p8.bmp"), encoded(indexed, "bmp", false)},
+        {QStringLiteral("p.png"), encoded(image, "png", false)},
+        {QStringLiteral("p.jpg"), encoded(image, "jpg", false)},
+        {QStringLiteral("progressive.jpg"), encoded(image, "jpg", true)},
+        {QStringLiteral("p.gif"), UncompressedGif(indexed)},
+    };
+}
+
+TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
+    // Cut anywhere, a picture is never made up: six loads of the same file, like six
+    // searches, give the same failure; and os.find_pic fails before any search.
+    for (const auto& [name, bytes] : PictureFilesOfAGradient()) {
+        ASSERT_GT(bytes.size(), 1000) << name.toStdString();
+        Write(name, bytes);
+        const platform::BgrxImage whole = engine::LoadPicture(Path(name));
+        EXPECT_EQ(whole.width, 200) << name.toStdString();
+        EXPECT_EQ(whole.height, 150) << name.toStdString();
+        for (const double kept : {0.999, 0.9, 0.5, 0.2}) {
+            const QString cut = QStringLiteral("cut-") + name;
+            Write(cut, bytes.left(qsizetype(bytes.size() * kept)));
+            for (int round = 0; round < 6; ++round) {
+                try {
+                    engine::LoadPicture(Path(cut));
+                    ADD_FAILURE() << name.toStdString() << " cut to " << kept << " loads";
+                } catch (const engine::ScriptError& e) {
+                    EXPECT_EQ(e.code(), 481);
+                }
+            }
+            EXPECT_THROW(
+                engine::FindPictureOnScreen(0, 0, 10, 10, Path(cut), QStringLiteral("58DDFF")),
+                engine::ScriptError)
+                << name.toStdString() << " cut to " << kept;
+        }
+    }
+}
+
+TEST(WholePicture, StreamWalksFindTheirEnd) {
+    const auto pictures = PictureFilesOfAGradient();
+    const auto bytesOf = [&](const char* name) {
+        for (const auto& [file, bytes] : pictures) {
+            if (file == QLatin1String(name))
+                return bytes;
+        }
+        return QByteArray();
+    };
+    for (const char* name : {"p.jpg", "progressive.jpg"}) {
+        const QByteArray jpeg = bytesOf(name);
+        EXPECT_TRUE(engine::JpegIsWhole(jpeg)) << name;
+        EXPECT_TRUE(engine::JpegIsWhole(jpeg + "trailing bytes")) << name;
+        EXPECT_FALSE(engine::JpegIsWhole(jpeg.chopped(2))) << name;  // no end marker
+        EXPECT_FALSE(engine::JpegIsWhole(jpeg.left(jpeg.size() / 2))) << name;
+        EXPECT_FALSE(engine::JpegIsWhole(jpeg.left(100))) << name;  // inside the tables
+    }
+    EXPECT_FALSE(engine::JpegIsWhole(bytesOf("p.png")));
+
+    const QByteArray gif = bytesOf("p.gif");
+    EXPECT_TRUE(engine::GifFirstImageIsWhole(gif));
+    EXPECT_TRUE(engine::GifFirstImageIsWhole(gif.chopped(1)));   // the trailer is not read
+    EXPECT_FALSE(engine::GifFirstImageIsWhole(gif.chopped(2)));  // the last sub-block's end
+    EXPECT_FALSE(engine::GifFirstImageIsWhole(gif.left(800)));   // inside the colour table
+    // Two frames: the first whole is enough, as only the first is read.
+    const QByteArray two = TwoFrameGif();
+    EXPECT_TRUE(engine::GifFirstImageIsWhole(two));
+    EXPECT_TRUE(engine::GifFirstImageIsWhole(two.chopped(4)));
+    EXPECT_FALSE(engine::GifFirstImageIsWhole(two.left(30)));
 }
 
 TEST_F(PictureFiles, WhatCountsAsAnExistingPicture) {
