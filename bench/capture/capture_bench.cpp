@@ -13,6 +13,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -108,16 +109,8 @@ bool SamePixels(const platform::PixelView& view, const PlainShmCapture& ref) {
     return true;
 }
 
-}  // namespace
-
-int main() {
-    Display* d = XOpenDisplay(nullptr);
-    int w = 0, h = 0;
-    if (!d || !platform::ScreenSize(&w, &h)) {
-        std::fprintf(stderr, "bench capture: no X display\n");
-        return 1;
-    }
-    PaintRoot(d, w, h);
+// Checks the captures against the reference, then times the three.
+int Run(Display* d, int w, int h) {
     PlainShmCapture ref(d, w, h);
     if (!ref.ok()) {
         std::fprintf(stderr, "bench capture: the server does not take shared memory\n");
@@ -134,15 +127,44 @@ int main() {
         }
     }
 
-    // The three take turns, so that a change in the machine's load falls on all of them.
+    // Each is timed in runs of ten captures in a row, as a program that captures again and
+    // again does (the first of a run, which finds the caches holding another's memory, is
+    // not counted); the runs take turns in each of their six orders, so that a change in
+    // the machine's load falls on all three alike.
     std::vector<double> refMs, inPlace, copy;
-    for (int round = 0; round < 31; ++round) {
-        refMs.push_back(Ms([&] { ref.Capture(); }));
-        inPlace.push_back(Ms([&] { const platform::ScreenCapture capture(0, 0, w, h); }));
-        copy.push_back(Ms([&] { (void)platform::CaptureScreen(0, 0, w, h); }));
+    int order[] = {0, 1, 2};
+    for (int round = 0; round < 6; ++round) {
+        std::next_permutation(std::begin(order), std::end(order));
+        for (int k : order) {
+            for (int i = 0; i < 11; ++i) {
+                double ms = 0;
+                if (k == 0)
+                    ms = Ms([&] { ref.Capture(); });
+                else if (k == 1)
+                    ms = Ms([&] { const platform::ScreenCapture capture(0, 0, w, h); });
+                else
+                    ms = Ms([&] { (void)platform::CaptureScreen(0, 0, w, h); });
+                if (i > 0)
+                    (k == 0 ? refMs : k == 1 ? inPlace : copy).push_back(ms);
+            }
+        }
     }
     bench::ReportMs("capture-fullscreen", bench::Median(inPlace), bench::Median(refMs), 3);
     bench::ReportMs("capture-fullscreen-copy", bench::Median(copy), bench::Median(refMs), 3);
-    XCloseDisplay(d);
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    Display* d = XOpenDisplay(nullptr);
+    int w = 0, h = 0;
+    if (!d || !platform::ScreenSize(&w, &h)) {
+        std::fprintf(stderr, "bench capture: no X display\n");
+        return 1;
+    }
+    PaintRoot(d, w, h);
+    const int status = Run(d, w, h);
+    XCloseDisplay(d);
+    return status;
 }

@@ -1,8 +1,10 @@
 // net.get against libcurl used in the same process, both fetching from one loopback server
-// in the same run. The reference is what a program that wants a page in memory does: one
-// easy handle, kept from fetch to fetch, with the same large receive buffer as ours, and
-// the body appended to a string. Ours stores each page in a script variable.
-// - http-small: 200 sequential fetches of a 1 KB page;
+// in the same run. The reference is what a program that wants a page in memory does, set
+// up for speed: one easy handle, kept from fetch to fetch, with the same large receive
+// buffer as ours, and the body appended to a string that makes room for the announced
+// length at once. Ours stores each page in a script variable.
+// - http-small: 200 sequential fetches of a 1 KB page (cut at a character's end, so that
+//   it stays UTF-8);
 // - http-large: a 20 MB page (mostly ASCII markup with Chinese text in UTF-8, so the UTF-8
 //   test walks it all), fetched again and again into the same variable (ours) and the same
 //   string (the reference), so both reuse the memory of the previous page;
@@ -29,7 +31,7 @@ namespace {
 const char kServer[] = R"(
 import http.server, sys
 line = "<p>Line of the page: the quick brown fox 中文测试页面 jumps over the lazy dog.</p>\n"
-small = (line * 20).encode()[:1024]
+small = (line * 20).encode()[:1024].decode("utf-8", "ignore").encode()
 large = (line * (20 * 1024 * 1024 // len(line.encode()) + 1)).encode()[:20 * 1024 * 1024]
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args): pass
@@ -55,8 +57,21 @@ double OursMs(const QString& url, const QString& name, int count) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-size_t Append(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
+struct Sink {
+    CURL* curl;
+    std::string* body;
+};
+
+// Appends to the body; the first call makes room for the announced length at once.
+size_t Append(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    if (sink->body->empty()) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0)
+            sink->body->reserve(static_cast<std::size_t>(announced));
+    }
+    sink->body->append(data, size * count);
     return size * count;
 }
 
@@ -74,8 +89,9 @@ public:
     // GET of `url` into `body` (cleared first, its memory kept); false on a failure.
     bool Fetch(const std::string& url, std::string* body) {
         body->clear();
+        Sink sink{curl_, body};
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, body);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &sink);
         long status = 0;
         return curl_easy_perform(curl_) == CURLE_OK &&
                curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
