@@ -23,11 +23,22 @@ using engine::SieveUse;
 using platform::BgrxImage;
 using namespace searchtest;
 
-// Every kernel the processor runs and every use of the sieve give the oracle's answer.
+// Every kernel the processor runs and every use of the sieve give the oracle's answer, also
+// on a view of the screen inside a wider image whose other columns hold the colours most
+// likely to pass or fail.
 void ExpectOracleAnswer(const BgrxImage& picture, const BgrxImage& screen, engine::Rgb tol,
                         const std::string& what) {
     const QString expected = OracleFindPicture(picture, screen, tol.r, tol.g, tol.b);
     const engine::PicturePattern pattern = engine::MakePicturePattern(picture, tol);
+    BgrxImage wider = Filled(screen.width + 7, screen.height, 0);
+    for (int y = 0; y < wider.height; ++y) {
+        for (int x = 0; x < wider.width; ++x) {
+            At(wider, x, y) = x < screen.width ? screen.at(x, y) : x % 2 ? 0xffffff : 0;
+        }
+    }
+    const platform::PixelView view{wider.pixels.data(), screen.width, screen.height,
+                                   wider.width};
+    ASSERT_EQ(HitText(engine::FindPattern(view, pattern)), expected) << what << ", a view";
     for (SearchKernel k : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
         if (!engine::KernelAvailable(k))
             continue;
