@@ -146,8 +146,7 @@ XImage* ShmImage(Display* d, const Clip& clip) {
     // when SharedMemory replaces the segment. The request waits for its reply, and an
     // error (which the connection's handler records) makes it return 0.
     image->data = SharedMemory(d, bytes);
-    if (!image->data ||
-        !XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes)) {
+    if (!image->data || !XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes)) {
         image->data = nullptr;
         XDestroyImage(image);
         return nullptr;
@@ -225,8 +224,7 @@ ScreenCapture::ScreenCapture(int x, int y, int w, int h) {
     int screenW = 0, screenH = 0;
     Clip clip{};
     if (w > 0 && h > 0 && ScreenSize(&screenW, &screenH) &&
-        ClipToScreen(x, y, w, h, screenW, screenH, &clip) && clip.width == w &&
-        clip.height == h) {
+        ClipToScreen(x, y, w, h, screenW, screenH, &clip) && clip.width == w && clip.height == h) {
         if (XImage* image = ShmImage(x11::Connection(), clip)) {
             if (DirectLayout(image)) {
                 view_ = {reinterpret_cast<const std::uint32_t*>(image->data), w, h,

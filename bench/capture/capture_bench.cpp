@@ -60,9 +60,8 @@ public:
     bool ok() const { return image_ && attached_; }
     void Capture() { XShmGetImage(d_, DefaultRootWindow(d_), image_, 0, 0, AllPlanes); }
     std::uint32_t at(int x, int y) const {
-        return reinterpret_cast<const std::uint32_t*>(image_->data +
-                                                      static_cast<std::ptrdiff_t>(y) *
-                                                          image_->bytes_per_line)[x];
+        return reinterpret_cast<const std::uint32_t*>(
+            image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line)[x];
     }
 
 private:
@@ -81,13 +80,12 @@ void PaintRoot(Display* d, int w, int h) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            pixels[static_cast<std::size_t>(y) * w + x] =
-                static_cast<std::uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 |
-                                           ((x / 16 + y / 16) % 2) * 200);
+            pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(
+                (x * 255 / w) << 16 | (y * 255 / h) << 8 | ((x / 16 + y / 16) % 2) * 200);
         }
     }
-    XImage* image = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
-                                 0, reinterpret_cast<char*>(pixels.data()), w, h, 32, w * 4);
+    XImage* image = XCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, 0,
+                                 reinterpret_cast<char*>(pixels.data()), w, h, 32, w * 4);
     const GC gc = XCreateGC(d, pixmap, 0, nullptr);
     XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, w, h);
     XSetWindowBackgroundPixmap(d, root, pixmap);

@@ -98,7 +98,8 @@ BgrxImage TextPatch(const BgrxImage& desktop, int w, int h, bool cornersDiffer) 
     for (int y = 0; y + h <= areaH; y += step) {
         for (int x = 0; x + w <= desktop.width; x += step) {
             const int dark = S(x + w, y + h) - S(x, y + h) - S(x + w, y) + S(x, y);
-            if (dark > bestDark && (!cornersDiffer || CornersDiffer(bench::Crop(desktop, x, y, w, h)))) {
+            if (dark > bestDark &&
+                (!cornersDiffer || CornersDiffer(bench::Crop(desktop, x, y, w, h)))) {
                 bestDark = dark;
                 bestX = x;
                 bestY = y;
@@ -137,8 +138,8 @@ std::vector<Case> MakeCases() {
     const BgrxImage desktop = bench::DesktopImage(1);
     const BgrxImage patch = TextPatch(bench::DesktopImage(2), 50, 50, false);
     cases.push_back({"desktop-absent", desktop, patch, std::nullopt});
-    cases.push_back({"noise-absent", bench::NoiseImage(kW, kH, 3), bench::NoiseImage(50, 50, 4),
-                     std::nullopt});
+    cases.push_back(
+        {"noise-absent", bench::NoiseImage(kW, kH, 3), bench::NoiseImage(50, 50, 4), std::nullopt});
     {
         Case present{"desktop-present-bottom-right", desktop, patch, BoxAt(patch, 1860, 1020)};
         Paste(present.screen, patch, 1860, 1020);
@@ -148,8 +149,8 @@ std::vector<Case> MakeCases() {
         // Every offset passes all pixels but the last, in comparison order.
         BgrxImage picture = Filled(50, 50, kGrey);
         picture.pixels.back() = 0x000000;
-        cases.push_back({"uniform-fails-at-last-pixel", Filled(kW, kH, kGrey), picture,
-                         std::nullopt});
+        cases.push_back(
+            {"uniform-fails-at-last-pixel", Filled(kW, kH, kGrey), picture, std::nullopt});
     }
 
     const BgrxImage textDesktop = bench::DesktopImage(2);
@@ -168,8 +169,8 @@ std::vector<Case> MakeCases() {
                              searchtest::NearCopiesScreen(picture, kW, kH, lastY * across + lastX),
                              picture, BoxAt(picture, lastX * W, lastY * H)});
         }
-        cases.push_back({"uniform-" + tag, Filled(kW, kH, kGrey), Filled(W, H, kGrey),
-                         SearchHit{0, 0}});
+        cases.push_back(
+            {"uniform-" + tag, Filled(kW, kH, kGrey), Filled(W, H, kGrey), SearchHit{0, 0}});
         BgrxImage lastPixel = Filled(W, H, kGrey);
         lastPixel.pixels.back() = 0x000000;
         cases.push_back(

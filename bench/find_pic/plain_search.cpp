@@ -21,8 +21,8 @@ std::optional<engine::SearchHit> PlainFindPattern(const platform::BgrxImage& scr
             bool hit = true;
             for (int v = 0; v < p.boxHeight && hit; ++v) {
                 const std::uint32_t* row =
-                    screen.pixels.data() + static_cast<std::size_t>(p.boxY + sy + v) * screen.width +
-                    p.boxX + sx;
+                    screen.pixels.data() +
+                    static_cast<std::size_t>(p.boxY + sy + v) * screen.width + p.boxX + sx;
                 const std::size_t first = static_cast<std::size_t>(v) * p.boxWidth;
                 for (int u = 0; u < p.boxWidth; ++u) {
                     const std::uint32_t s = row[u], lo = p.lo[first + u], hi = p.hi[first + u];

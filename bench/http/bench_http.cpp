@@ -143,8 +143,9 @@ int FirstFetch(const QString& base, bool ours) {
 // One http-large-first figure from a process of its own; negative on a failure.
 double FirstFetchMs(const QString& base, bool ours) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--first"), base, ours ? QStringLiteral("ours") : QStringLiteral("ref")});
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--first"), base, ours ? QStringLiteral("ours") : QStringLiteral("ref")});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();

@@ -36,8 +36,9 @@ inline int KillerBuckets(int positionsX, int boxWidth) {
 inline constexpr long long kKillerCost = 16;
 
 // One search: the offsets (sx, sy) with 0 <= sx < positionsX and firstRow <= sy < endRow,
-// in row-major order, from column firstColumn (a multiple of 64) of the first row on. At offset (sx, sy) box pixel (u, v) is compared with the screen
-// pixel at screen + (sy + v) * stride + sx + u.
+// in row-major order, from column firstColumn (a multiple of 64) of the first row on. At offset
+// (sx, sy) box pixel (u, v) is compared with the screen pixel at screen + (sy + v) * stride + sx +
+// u.
 struct BoxSearch {
     const std::uint32_t* screen;
     std::ptrdiff_t stride;
@@ -188,8 +189,8 @@ static inline bool Matches(const BoxSearch& s, int sx, int sy, long long* work) 
 // Offsets are taken 64 at a time: each filter pixel in turn is tested at all of them (a
 // vector of lanes per step) until none is left, and only the offsets that pass every
 // filter pixel are verified in full (Matches), in order, so the first hit is the first in
-// row-major order. The offsets at the end of a row that do not fill 64 are taken a vector at a time,
-// and those that do not fill a vector one by one. Offsets that the allowed bitmap rules out
+// row-major order. The offsets at the end of a row that do not fill 64 are taken a vector at a
+// time, and those that do not fill a vector one by one. Offsets that the allowed bitmap rules out
 // are neither tested nor verified.
 template <class Ops>
 static inline KernelResult Search(const BoxSearch& s) {
@@ -232,9 +233,9 @@ static inline KernelResult Search(const BoxSearch& s) {
         }
         for (; x + L <= s.positionsX; x += L) {
             // x is a multiple of L, so its L bits lie in one word.
-            unsigned alive =
-                allowed ? static_cast<unsigned>(allowed[x / kChunk] >> (x % kChunk)) & Ops::kAllLanes
-                        : Ops::kAllLanes;
+            unsigned alive = allowed ? static_cast<unsigned>(allowed[x / kChunk] >> (x % kChunk)) &
+                                           Ops::kAllLanes
+                                     : Ops::kAllLanes;
             for (int k = 0; k < filters && alive; ++k) {
                 alive &= Ops::PassMask(row + x + s.filterPlace[k], bounds[k]);
             }

@@ -65,8 +65,8 @@ std::optional<SearchHit> FindPattern(const platform::PixelView& screen,
     }
 
     box_kernel::BoxSearch s{};
-    s.screen = screen.pixels + static_cast<std::ptrdiff_t>(pattern.boxY) * screen.stride +
-               pattern.boxX;
+    s.screen =
+        screen.pixels + static_cast<std::ptrdiff_t>(pattern.boxY) * screen.stride + pattern.boxX;
     s.stride = screen.stride;
     s.positionsX = static_cast<int>(positionsX);
     s.positionsY = static_cast<int>(positionsY);

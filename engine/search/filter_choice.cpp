@@ -106,10 +106,10 @@ std::vector<Bound> DistinctBounds(const PicturePattern& p, std::vector<int>* bou
         if (PassesEverything(p.lo[i], p.hi[i]))
             continue;
         // Neighbours often share their bounds.
-        const int b = i > 0 && (*boundOf)[i - 1] >= 0 && p.lo[i] == p.lo[i - 1] &&
-                              p.hi[i] == p.hi[i - 1]
-                          ? (*boundOf)[i - 1]
-                          : index.Find(p.lo[i], p.hi[i], &bounds);
+        const int b =
+            i > 0 && (*boundOf)[i - 1] >= 0 && p.lo[i] == p.lo[i - 1] && p.hi[i] == p.hi[i - 1]
+                ? (*boundOf)[i - 1]
+                : index.Find(p.lo[i], p.hi[i], &bounds);
         (*boundOf)[i] = b;
         ++bounds[b].size;
     }

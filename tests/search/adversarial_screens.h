@@ -58,7 +58,8 @@ inline platform::BgrxImage NearCopiesScreen(const platform::BgrxImage& picture, 
             continue;
         const std::uint32_t mix = static_cast<std::uint32_t>(tile) * 2654435761u;
         const int x = tile % across * W + static_cast<int>(mix % static_cast<std::uint32_t>(W));
-        const int y = tile / across * H + static_cast<int>((mix >> 16) % static_cast<std::uint32_t>(H));
+        const int y =
+            tile / across * H + static_cast<int>((mix >> 16) % static_cast<std::uint32_t>(H));
         if (x < w && y < h) {
             std::uint32_t& p = screen.pixels[static_cast<std::size_t>(y) * w + x];
             p = FarPixel(p);

@@ -36,8 +36,7 @@ void ExpectOracleAnswer(const BgrxImage& picture, const BgrxImage& screen, engin
             At(wider, x, y) = x < screen.width ? screen.at(x, y) : x % 2 ? 0xffffff : 0;
         }
     }
-    const platform::PixelView view{wider.pixels.data(), screen.width, screen.height,
-                                   wider.width};
+    const platform::PixelView view{wider.pixels.data(), screen.width, screen.height, wider.width};
     ASSERT_EQ(HitText(engine::FindPattern(view, pattern)), expected) << what << ", a view";
     for (SearchKernel k : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
         if (!engine::KernelAvailable(k))
@@ -46,8 +45,8 @@ void ExpectOracleAnswer(const BgrxImage& picture, const BgrxImage& screen, engin
              {SieveUse::Auto, SieveUse::Early, SieveUse::Always, SieveUse::Never}) {
             ASSERT_EQ(HitText(engine::FindPattern(screen, pattern, k, sieve)), expected)
                 << what << ", kernel " << static_cast<int>(k) << ", sieve "
-                << static_cast<int>(sieve) << ", picture " << picture.width << "x"
-                << picture.height << ", screen " << screen.width << "x" << screen.height;
+                << static_cast<int>(sieve) << ", picture " << picture.width << "x" << picture.height
+                << ", screen " << screen.width << "x" << screen.height;
         }
     }
 }
