@@ -27,7 +27,7 @@ struct Killer {
 inline constexpr int kKillerSlots = 4;
 
 // The buckets a search over positionsX offsets per row needs.
-inline int KillerBuckets(int positionsX, int boxWidth) {
+static inline int KillerBuckets(int positionsX, int boxWidth) {
     return (positionsX + boxWidth - 2) / boxWidth + 2;
 }
 
@@ -36,9 +36,9 @@ inline int KillerBuckets(int positionsX, int boxWidth) {
 inline constexpr long long kKillerCost = 16;
 
 // One search: the offsets (sx, sy) with 0 <= sx < positionsX and firstRow <= sy < endRow,
-// in row-major order, from column firstColumn (a multiple of 64) of the first row on. At offset
-// (sx, sy) box pixel (u, v) is compared with the screen pixel at screen + (sy + v) * stride + sx +
-// u.
+// in row-major order, from column firstColumn (a multiple of 64) of the first row on. At
+// offset (sx, sy) box pixel (u, v) is compared with the screen pixel at
+// screen + (sy + v) * stride + sx + u.
 struct BoxSearch {
     const std::uint32_t* screen;
     std::ptrdiff_t stride;
@@ -108,6 +108,11 @@ static inline bool PixelInBounds(std::uint32_t s, std::uint32_t lo, std::uint32_
     constexpr std::uint64_t kBit8 = 0x0100010001000100ULL;
     const std::uint64_t S = SpreadBytes(s), L = SpreadBytes(lo), H = SpreadBytes(hi);
     return ((S + kBit8 - L) & (H + kBit8 - S) & kBit8) == kBit8;
+}
+
+// Bounds that every pixel passes, which therefore reject nothing.
+static inline bool PassesEverything(std::uint32_t lo, std::uint32_t hi) {
+    return (lo & 0xffffff) == 0 && (hi & 0xffffff) == 0xffffff;
 }
 
 // The whole box at one offset, row by row, a vector of pixels at a time: true when every
@@ -189,9 +194,9 @@ static inline bool Matches(const BoxSearch& s, int sx, int sy, long long* work) 
 // Offsets are taken 64 at a time: each filter pixel in turn is tested at all of them (a
 // vector of lanes per step) until none is left, and only the offsets that pass every
 // filter pixel are verified in full (Matches), in order, so the first hit is the first in
-// row-major order. The offsets at the end of a row that do not fill 64 are taken a vector at a
-// time, and those that do not fill a vector one by one. Offsets that the allowed bitmap rules out
-// are neither tested nor verified.
+// row-major order. The offsets at the end of a row that do not fill 64 are taken a vector
+// at a time, and those that do not fill a vector one by one. Offsets that the allowed
+// bitmap rules out are neither tested nor verified.
 template <class Ops>
 static inline KernelResult Search(const BoxSearch& s) {
     constexpr int L = Ops::kLanes;

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using box_kernel::BoxSearch;
+using box_kernel::PassesEverything;
 using box_kernel::PixelInBounds;
 
 constexpr int kCandidates = 64;  // box pixels tested at the offset sample
@@ -42,10 +43,6 @@ struct Bound {
     int passes = 0;           // sample pixels within them
     std::uint32_t width = 0;  // colours within them: a guess at how common they are
 };
-
-bool PassesEverything(std::uint32_t lo, std::uint32_t hi) {
-    return (lo & 0xffffff) == 0 && (hi & 0xffffff) == 0xffffff;
-}
 
 // An index of bounds: open addressing, grown to stay at most half full, so that its size
 // follows the number of distinct bounds and not the box's.

@@ -32,10 +32,6 @@ void FindHull(const BoxSearch& s, Part* part) {
     part->hi = 0xff000000u | hi[2] << 16 | hi[1] << 8 | hi[0];
 }
 
-bool AllowsEverything(const Part& p) {
-    return (p.lo & 0xffffff) == 0 && (p.hi & 0xffffff) == 0xffffff;
-}
-
 // A hull narrower than another by this much in some channel is worth a part of its own.
 constexpr std::uint32_t kNarrower = 8;
 
@@ -70,7 +66,7 @@ void Cut(const BoxSearch& s, const Part& part, int depth, int maxDepth, std::vec
             return;
         }
     }
-    if (!AllowsEverything(part))
+    if (!box_kernel::PassesEverything(part.lo, part.hi))
         parts->push_back(part);
 }
 
