@@ -2,7 +2,8 @@
 // passes, against two references on the same screen and picture:
 // - OpenCV's template matching on grey images (squared differences, then minMaxLoc), the
 //   fastest way a user of OpenCV would look for a picture; the grey images are made before
-//   the clock starts. Printed as "bench find_pic-<case>: ours=... ref=... ratio=...".
+//   the clock starts, and OpenCV uses as many threads as it likes (ours runs on one).
+//   Printed as "bench find_pic-<case>: ours=... ref=... ratio=...".
 // - A plain loop of the same rule built at -O2 (plain_search.cpp). Printed as
 //   "bench find_pic-<case>-plain: ...". Where the plain loop would run for more than a few
 //   seconds (the dot grids of the larger pictures take minutes), it searches every Nth
