@@ -53,22 +53,39 @@ bool DirectLayout(const XImage* image) {
            (image->byte_order == LSBFirst) == hostLsb && image->bytes_per_line % 4 == 0;
 }
 
-// Copies an image of the clipped part into the rectangle's pixels. The direct layout is
-// copied row by row; anything else goes pixel by pixel through the visual's masks.
+// Puts an image of the clipped part into the rectangle's pixels: row after row onto the end
+// of empty pixels when the part is the whole rectangle, so that they are written once and
+// not filled first; else into their places among black pixels. The direct layout is copied
+// as it is; anything else goes pixel by pixel through the visual's masks.
 void CopyInto(XImage* src, const Clip& clip, BgrxImage* dst) {
     const bool direct = DirectLayout(src);
+    const bool append = dst->pixels.empty();
+    if (append)
+        dst->pixels.reserve(static_cast<std::size_t>(clip.width) * clip.height);
     for (int row = 0; row < clip.height; ++row) {
-        std::uint32_t* out = dst->pixels.data() +
-                             static_cast<std::size_t>(clip.intoY + row) * dst->width + clip.intoX;
+        const char* in = src->data + static_cast<std::size_t>(row) * src->bytes_per_line;
+        if (append && direct) {
+            const auto* first = reinterpret_cast<const std::uint32_t*>(in);
+            dst->pixels.insert(dst->pixels.end(), first, first + clip.width);
+            continue;
+        }
+        std::uint32_t* out =
+            append ? nullptr
+                   : dst->pixels.data() +
+                         static_cast<std::size_t>(clip.intoY + row) * dst->width + clip.intoX;
         if (direct) {
-            std::memcpy(out, src->data + static_cast<std::size_t>(row) * src->bytes_per_line,
-                        static_cast<std::size_t>(clip.width) * 4);
+            std::memcpy(out, in, static_cast<std::size_t>(clip.width) * 4);
             continue;
         }
         for (int col = 0; col < clip.width; ++col) {
             const unsigned long p = XGetPixel(src, col, row);
-            out[col] = Channel(p, src->red_mask) << 16 | Channel(p, src->green_mask) << 8 |
-                       Channel(p, src->blue_mask);
+            const std::uint32_t pixel = Channel(p, src->red_mask) << 16 |
+                                        Channel(p, src->green_mask) << 8 |
+                                        Channel(p, src->blue_mask);
+            if (append)
+                dst->pixels.push_back(pixel);
+            else
+                out[col] = pixel;
         }
     }
 }
@@ -196,17 +213,16 @@ BgrxImage CaptureScreen(int x, int y, int w, int h, CaptureMethod method) {
         return image;
     image.width = w;
     image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 
     int screenW = 0, screenH = 0;
     Clip clip{};
     const bool onScreen =
         ScreenSize(&screenW, &screenH) && ClipToScreen(x, y, w, h, screenW, screenH, &clip);
-    // Every pixel is written below only when the rectangle lies wholly on the screen and
-    // the capture succeeds; black is filled in first otherwise.
-    const bool whole = onScreen && clip.width == w && clip.height == h;
-    if (!whole)
-        std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    // A rectangle wholly on the screen is captured into empty pixels (CopyInto appends
+    // them); any other starts black.
+    if (!onScreen || clip.width != w || clip.height != h)
+        image.pixels.assign(count, 0);
     if (!onScreen)
         return image;
     Display* d = x11::Connection();
@@ -215,8 +231,8 @@ BgrxImage CaptureScreen(int x, int y, int w, int h, CaptureMethod method) {
         done = CaptureShm(d, clip, &image);
     if (!done && method != CaptureMethod::Shm)
         done = CaptureGetImage(d, clip, &image);
-    if (!done && whole)
-        std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    if (!done)
+        image.pixels.assign(count, 0);
     return image;
 }
 

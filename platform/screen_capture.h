@@ -2,37 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace platform {
 
-// Leaves the elements a vector grows by uninitialised, so that a buffer about to be
-// written over is not filled with zeros first.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    UninitialisedAllocator() noexcept = default;
-    template <class U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
 // A picture held as 32 bits per pixel, rows from top to bottom without padding. Each
 // pixel is the value 0xXXRRGGBB, the top byte being reserved and never compared; on the
 // little-endian hosts we build for, the bytes in memory are blue, green, red, reserved.
-// Growing `pixels` with resize leaves the new pixels unset.
 struct BgrxImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels;
+    std::vector<std::uint32_t> pixels;
 
     std::uint32_t at(int x, int y) const {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
