@@ -69,10 +69,10 @@ void CopyInto(XImage* src, const Clip& clip, BgrxImage* dst) {
             dst->pixels.insert(dst->pixels.end(), first, first + clip.width);
             continue;
         }
-        std::uint32_t* out =
-            append ? nullptr
-                   : dst->pixels.data() +
-                         static_cast<std::size_t>(clip.intoY + row) * dst->width + clip.intoX;
+        std::uint32_t* out = append ? nullptr
+                                    : dst->pixels.data() +
+                                          static_cast<std::size_t>(clip.intoY + row) * dst->width +
+                                          clip.intoX;
         if (direct) {
             std::memcpy(out, in, static_cast<std::size_t>(clip.width) * 4);
             continue;
