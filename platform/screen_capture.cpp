@@ -45,26 +45,47 @@ std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
     return static_cast<std::uint32_t>((value * 255 + max / 2) / max);
 }
 
-// Copies an image of the clipped part into the rectangle's pixels. The common layout (32
-// bits per pixel, 8-8-8 masks, host byte order) is copied row by row; anything else goes
-// pixel by pixel through the visual's masks.
-void CopyInto(XImage* src, const Clip& clip, BgrxImage* dst) {
+// The layout the searches read as it is: 32 bits per pixel, 8-8-8 masks, host byte order.
+bool DirectLayout(const XImage* image) {
     const bool hostLsb = std::endian::native == std::endian::little;
-    const bool direct = src->bits_per_pixel == 32 && src->red_mask == 0xff0000 &&
-                        src->green_mask == 0xff00 && src->blue_mask == 0xff &&
-                        (src->byte_order == LSBFirst) == hostLsb;
+    return image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
+           image->green_mask == 0xff00 && image->blue_mask == 0xff &&
+           (image->byte_order == LSBFirst) == hostLsb && image->bytes_per_line % 4 == 0;
+}
+
+// Puts an image of the clipped part into the rectangle's pixels: row after row onto the end
+// of empty pixels when the part is the whole rectangle, so that they are written once and
+// not filled first; else into their places among black pixels. The direct layout is copied
+// as it is; anything else goes pixel by pixel through the visual's masks.
+void CopyInto(XImage* src, const Clip& clip, BgrxImage* dst) {
+    const bool direct = DirectLayout(src);
+    const bool append = dst->pixels.empty();
+    if (append)
+        dst->pixels.reserve(static_cast<std::size_t>(clip.width) * clip.height);
     for (int row = 0; row < clip.height; ++row) {
-        std::uint32_t* out = dst->pixels.data() +
-                             static_cast<std::size_t>(clip.intoY + row) * dst->width + clip.intoX;
+        const char* in = src->data + static_cast<std::size_t>(row) * src->bytes_per_line;
+        if (append && direct) {
+            const auto* first = reinterpret_cast<const std::uint32_t*>(in);
+            dst->pixels.insert(dst->pixels.end(), first, first + clip.width);
+            continue;
+        }
+        std::uint32_t* out = append ? nullptr
+                                    : dst->pixels.data() +
+                                          static_cast<std::size_t>(clip.intoY + row) * dst->width +
+                                          clip.intoX;
         if (direct) {
-            std::memcpy(out, src->data + static_cast<std::size_t>(row) * src->bytes_per_line,
-                        static_cast<std::size_t>(clip.width) * 4);
+            std::memcpy(out, in, static_cast<std::size_t>(clip.width) * 4);
             continue;
         }
         for (int col = 0; col < clip.width; ++col) {
             const unsigned long p = XGetPixel(src, col, row);
-            out[col] = Channel(p, src->red_mask) << 16 | Channel(p, src->green_mask) << 8 |
-                       Channel(p, src->blue_mask);
+            const std::uint32_t pixel = Channel(p, src->red_mask) << 16 |
+                                        Channel(p, src->green_mask) << 8 |
+                                        Channel(p, src->blue_mask);
+            if (append)
+                dst->pixels.push_back(pixel);
+            else
+                out[col] = pixel;
         }
     }
 }
@@ -79,6 +100,7 @@ struct SharedBuffer {
     std::size_t bytes = 0;
     bool attached = false;
     bool refused = false;  // the server cannot attach our memory (another machine)
+    bool lent = false;     // a ScreenCapture reads the segment in place
 };
 
 SharedBuffer& Buffer() {
@@ -124,42 +146,54 @@ char* SharedMemory(Display* d, std::size_t bytes) {
     return b.info.shmaddr;
 }
 
-bool CaptureShm(Display* d, const Clip& clip, BgrxImage* dst) {
-    if (!XShmQueryExtension(d))
-        return false;
-    const int screen = DefaultScreen(d);
+// The clipped part fetched into the shared buffer: an image whose data is the segment, to
+// be freed with FreeShmImage; null when shared memory cannot be used (no extension, the
+// server cannot attach our memory, the buffer is lent out, a failed request).
+XImage* ShmImage(Display* d, const Clip& clip) {
     SharedBuffer& b = Buffer();
+    if (b.lent || !XShmQueryExtension(d))
+        return nullptr;
+    const int screen = DefaultScreen(d);
     XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
                                     nullptr, &b.info, clip.width, clip.height);
     if (!image)
-        return false;
+        return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    // The image refers to the buffer's segment description, which stays the same object
+    // when SharedMemory replaces the segment. The request waits for its reply, and an
+    // error (which the connection's handler records) makes it return 0.
     image->data = SharedMemory(d, bytes);
-    bool ok = image->data != nullptr;
-    if (ok) {
-        // The image refers to the buffer's segment description, which stays the same object
-        // when SharedMemory replaces the segment.
-        x11::ErrorTrap trap;
-        ok = XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes) &&
-             !trap.failed();
+    if (!image->data || !XShmGetImage(d, DefaultRootWindow(d), image, clip.x, clip.y, AllPlanes)) {
+        image->data = nullptr;
+        XDestroyImage(image);
+        return nullptr;
     }
-    if (ok)
-        CopyInto(image, clip, dst);
-    image->data = nullptr;
+    return image;
+}
+
+void FreeShmImage(XImage* image) {
+    image->data = nullptr;  // the segment stays for the next capture
     XDestroyImage(image);
-    return ok;
+}
+
+bool CaptureShm(Display* d, const Clip& clip, BgrxImage* dst) {
+    XImage* image = ShmImage(d, clip);
+    if (!image)
+        return false;
+    CopyInto(image, clip, dst);
+    FreeShmImage(image);
+    return true;
 }
 
 bool CaptureGetImage(Display* d, const Clip& clip, BgrxImage* dst) {
-    x11::ErrorTrap trap;
+    // XGetImage waits for its reply and gives null on an error.
     XImage* image = XGetImage(d, DefaultRootWindow(d), clip.x, clip.y, clip.width, clip.height,
                               AllPlanes, ZPixmap);
-    const bool ok = image && !trap.failed();
-    if (ok)
-        CopyInto(image, clip, dst);
-    if (image)
-        XDestroyImage(image);
-    return ok;
+    if (!image)
+        return false;
+    CopyInto(image, clip, dst);
+    XDestroyImage(image);
+    return true;
 }
 
 }  // namespace
@@ -179,21 +213,53 @@ BgrxImage CaptureScreen(int x, int y, int w, int h, CaptureMethod method) {
         return image;
     image.width = w;
     image.height = h;
-    image.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 
     int screenW = 0, screenH = 0;
-    if (!ScreenSize(&screenW, &screenH))
-        return image;
     Clip clip{};
-    if (!ClipToScreen(x, y, w, h, screenW, screenH, &clip))
+    const bool onScreen =
+        ScreenSize(&screenW, &screenH) && ClipToScreen(x, y, w, h, screenW, screenH, &clip);
+    // A rectangle wholly on the screen is captured into empty pixels (CopyInto appends
+    // them); any other starts black.
+    if (!onScreen || clip.width != w || clip.height != h)
+        image.pixels.assign(count, 0);
+    if (!onScreen)
         return image;
     Display* d = x11::Connection();
     bool done = false;
     if (method != CaptureMethod::GetImage)
         done = CaptureShm(d, clip, &image);
     if (!done && method != CaptureMethod::Shm)
-        CaptureGetImage(d, clip, &image);
+        done = CaptureGetImage(d, clip, &image);
+    if (!done)
+        image.pixels.assign(count, 0);
     return image;
+}
+
+ScreenCapture::ScreenCapture(int x, int y, int w, int h) {
+    int screenW = 0, screenH = 0;
+    Clip clip{};
+    if (w > 0 && h > 0 && ScreenSize(&screenW, &screenH) &&
+        ClipToScreen(x, y, w, h, screenW, screenH, &clip) && clip.width == w && clip.height == h) {
+        if (XImage* image = ShmImage(x11::Connection(), clip)) {
+            if (DirectLayout(image)) {
+                view_ = {reinterpret_cast<const std::uint32_t*>(image->data), w, h,
+                         image->bytes_per_line / 4};
+                Buffer().lent = true;
+                inPlace_ = true;
+            }
+            FreeShmImage(image);
+            if (inPlace_)
+                return;
+        }
+    }
+    copy_ = CaptureScreen(x, y, w, h);
+    view_ = ViewOf(copy_);
+}
+
+ScreenCapture::~ScreenCapture() {
+    if (inPlace_)
+        Buffer().lent = false;
 }
 
 }  // namespace platform

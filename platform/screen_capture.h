@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,18 @@ struct BgrxImage {
     }
 };
 
+// Pixels laid out as in BgrxImage, with rows `stride` pixels apart.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;
+};
+
+inline PixelView ViewOf(const BgrxImage& image) {
+    return {image.pixels.data(), image.width, image.height, image.width};
+}
+
 // The size of the X screen (the root window) in physical pixels; false without an X server.
 bool ScreenSize(int* width, int* height);
 
@@ -32,5 +45,28 @@ enum class CaptureMethod {
 // lies outside the screen is black; a rectangle wholly off the screen, a missing X server
 // or a failed request gives black pixels and never ends the process.
 BgrxImage CaptureScreen(int x, int y, int w, int h, CaptureMethod method = CaptureMethod::Auto);
+
+// The rectangle (x, y, w, h) of the screen for reading where it lies: when the rectangle is
+// wholly on the screen and the server writes the shared-memory segment in the layout of
+// BgrxImage, the view is the segment itself and nothing is copied; otherwise it is a copy
+// made by CaptureScreen. The server writes the segment only while a capture request waits
+// for its reply, so the pixels hold still while the object lives; meanwhile other captures
+// leave the segment alone (they copy through the plain image request).
+class ScreenCapture {
+public:
+    ScreenCapture(int x, int y, int w, int h);
+    ~ScreenCapture();
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    const PixelView& view() const { return view_; }
+    // Whether the view is the shared segment.
+    bool inPlace() const { return inPlace_; }
+
+private:
+    BgrxImage copy_;
+    PixelView view_;
+    bool inPlace_ = false;
+};
 
 }  // namespace platform

@@ -79,7 +79,7 @@ private:
             for (int xx = 0; xx < 5; ++xx) {
                 const int roll = Uniform(0, 9);
                 if (roll < 3)
-                    Dot(x + xx, y + yy, Rgb(20, 20, 25));
+                    Dot(x + xx, y + yy, kTextColour);
                 if (roll == 3) {
                     const int grey = Uniform(90, 200);
                     Dot(x + xx, y + yy, Rgb(grey, grey, grey));

@@ -4,6 +4,9 @@
 
 namespace bench {
 
+// The colour of the desktop's dark text.
+inline constexpr std::uint32_t kTextColour = 0x141419;
+
 // A 1920 x 1080 screen that looks like a desktop: a gradient wallpaper with icons,
 // overlapping windows with title bars, toolbars and lines of dark "text" on white, and a
 // task bar. The seed decides every detail.

@@ -48,8 +48,13 @@ struct Avx2Ops {
 
 }  // namespace
 
-bool SearchAvx2(const BoxSearch& search, int* hitX, int* hitY) {
-    return Search<Avx2Ops>(search, hitX, hitY);
+KernelResult SearchAvx2(const BoxSearch& search) {
+    return Search<Avx2Ops>(search);
+}
+
+void OutsideBitsAvx2(const std::uint32_t* p, int count, std::uint32_t lo, std::uint32_t hi,
+                     std::uint64_t* out) {
+    OutsideBits<Avx2Ops>(p, count, lo, hi, out);
 }
 
 }  // namespace engine::box_kernel
@@ -65,8 +70,13 @@ bool SearchAvx2(const BoxSearch& search, int* hitX, int* hitY) {
 #include "engine/search/box_kernel.h"
 
 namespace engine::box_kernel {
-bool SearchAvx2(const BoxSearch& search, int* hitX, int* hitY) {
-    return SearchScalar(search, hitX, hitY);
+KernelResult SearchAvx2(const BoxSearch& search) {
+    return SearchScalar(search);
+}
+
+void OutsideBitsAvx2(const std::uint32_t* p, int count, std::uint32_t lo, std::uint32_t hi,
+                     std::uint64_t* out) {
+    OutsideBitsScalar(p, count, lo, hi, out);
 }
 }  // namespace engine::box_kernel
 

@@ -56,17 +56,32 @@ struct Sse2Ops {
 
 }  // namespace
 
-bool SearchScalar(const BoxSearch& search, int* hitX, int* hitY) {
-    return Search<ScalarOps>(search, hitX, hitY);
+KernelResult SearchScalar(const BoxSearch& search) {
+    return Search<ScalarOps>(search);
+}
+
+void OutsideBitsScalar(const std::uint32_t* p, int count, std::uint32_t lo, std::uint32_t hi,
+                       std::uint64_t* out) {
+    OutsideBits<ScalarOps>(p, count, lo, hi, out);
 }
 
 #if defined(__SSE2__)
-bool SearchSse2(const BoxSearch& search, int* hitX, int* hitY) {
-    return Search<Sse2Ops>(search, hitX, hitY);
+KernelResult SearchSse2(const BoxSearch& search) {
+    return Search<Sse2Ops>(search);
+}
+
+void OutsideBitsSse2(const std::uint32_t* p, int count, std::uint32_t lo, std::uint32_t hi,
+                     std::uint64_t* out) {
+    OutsideBits<Sse2Ops>(p, count, lo, hi, out);
 }
 #else
-bool SearchSse2(const BoxSearch& search, int* hitX, int* hitY) {
-    return SearchScalar(search, hitX, hitY);
+KernelResult SearchSse2(const BoxSearch& search) {
+    return SearchScalar(search);
+}
+
+void OutsideBitsSse2(const std::uint32_t* p, int count, std::uint32_t lo, std::uint32_t hi,
+                     std::uint64_t* out) {
+    OutsideBitsScalar(p, count, lo, hi, out);
 }
 #endif
 

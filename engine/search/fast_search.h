@@ -14,7 +14,12 @@ namespace engine {
 // - a few filter pixels, chosen on samples of this screen as the ones that reject the most
 //   offsets together, are tested first, 64 offsets per step and 8 (AVX2) or 4 (SSE2) per
 //   instruction;
-// - only the offsets that pass them all are verified in full, a vector of pixels at a time.
+// - only the offsets that pass them all are verified in full, a vector of pixels at a time,
+//   after the screen pixels at which earlier full checks failed nearby (a pixel that
+//   breaks one offset usually breaks its neighbours too);
+// - when that verifying comes to much more work than the screen's size (nearly every offset
+//   passes nearly the whole box), the offsets of the rows left are first sieved all at
+//   once (PossibleOffsets), so that no screen makes the search slow.
 
 enum class SearchKernel { Auto, Scalar, Sse2, Avx2 };
 
@@ -26,10 +31,20 @@ struct SearchHit {
     int y = 0;
 };
 
+// When the search sieves the offsets: Auto when verifying costs too much; Early as soon as
+// one offset has been verified in full; Always before any offset is tried; Never at all.
+// Only Auto is for use: the tests take every road to the same answer.
+enum class SieveUse { Auto, Early, Always, Never };
+
 // The first hit with the box wholly inside the image, or nothing. Auto picks the widest
 // kernel the processor runs; an unavailable kernel falls back to the plain one.
+std::optional<SearchHit> FindPattern(const platform::PixelView& screen,
+                                     const PicturePattern& pattern,
+                                     SearchKernel kernel = SearchKernel::Auto,
+                                     SieveUse sieve = SieveUse::Auto);
 std::optional<SearchHit> FindPattern(const platform::BgrxImage& screen,
                                      const PicturePattern& pattern,
-                                     SearchKernel kernel = SearchKernel::Auto);
+                                     SearchKernel kernel = SearchKernel::Auto,
+                                     SieveUse sieve = SieveUse::Auto);
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using box_kernel::BoxSearch;
+using box_kernel::PassesEverything;
 using box_kernel::PixelInBounds;
 
 constexpr int kCandidates = 64;  // box pixels tested at the offset sample
@@ -43,42 +44,71 @@ struct Bound {
     std::uint32_t width = 0;  // colours within them: a guess at how common they are
 };
 
-bool PassesEverything(std::uint32_t lo, std::uint32_t hi) {
-    return (lo & 0xffffff) == 0 && (hi & 0xffffff) == 0xffffff;
-}
+// An index of bounds: open addressing, grown to stay at most half full, so that its size
+// follows the number of distinct bounds and not the box's.
+class BoundIndex {
+public:
+    // The index of (lo, hi) in `bounds`, added there when it is new.
+    int Find(std::uint32_t lo, std::uint32_t hi, std::vector<Bound>* bounds) {
+        std::size_t slot = Slot(lo, hi);
+        while (table_[slot] >= 0 &&
+               ((*bounds)[table_[slot]].lo != lo || (*bounds)[table_[slot]].hi != hi)) {
+            slot = (slot + 1) & (table_.size() - 1);
+        }
+        if (table_[slot] >= 0)
+            return table_[slot];
+        Bound b;
+        b.lo = lo;
+        b.hi = hi;
+        b.width = 1;
+        for (int shift = 0; shift < 24; shift += 8)
+            b.width *= (hi >> shift & 0xff) - (lo >> shift & 0xff) + 1;
+        table_[slot] = static_cast<int>(bounds->size());
+        bounds->push_back(b);
+        if (2 * bounds->size() > table_.size())
+            Grow(*bounds);
+        return static_cast<int>(bounds->size()) - 1;
+    }
+
+private:
+    std::size_t Slot(std::uint32_t lo, std::uint32_t hi) const {
+        // The product's top bits depend on every bit of the key.
+        const std::uint64_t key = std::uint64_t{lo} << 32 | hi;
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+
+    void Grow(const std::vector<Bound>& bounds) {
+        table_.assign(table_.size() * 2, -1);
+        --shift_;
+        for (std::size_t b = 0; b < bounds.size(); ++b) {
+            std::size_t slot = Slot(bounds[b].lo, bounds[b].hi);
+            while (table_[slot] >= 0)
+                slot = (slot + 1) & (table_.size() - 1);
+            table_[slot] = static_cast<int>(b);
+        }
+    }
+
+    std::vector<int> table_ = std::vector<int>(256, -1);
+    int shift_ = 64 - 8;
+};
 
 // The distinct bounds of the box, and for each box pixel the index of its bounds (-1 for
 // pixels that pass everything and so reject nothing).
 std::vector<Bound> DistinctBounds(const PicturePattern& p, std::vector<int>* boundOf) {
     const int count = p.boxWidth * p.boxHeight;
-    const std::size_t tableSize = std::bit_ceil(static_cast<std::size_t>(2 * count));
-    const int shift = 64 - std::countr_zero(tableSize);
-    std::vector<int> table(tableSize, -1);
+    BoundIndex index;
     std::vector<Bound> bounds;
     boundOf->assign(static_cast<std::size_t>(count), -1);
     for (int i = 0; i < count; ++i) {
         if (PassesEverything(p.lo[i], p.hi[i]))
             continue;
-        const std::uint64_t key = std::uint64_t{p.lo[i]} << 32 | p.hi[i];
-        // The product's top bits depend on every bit of the key.
-        std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift);
-        while (table[slot] >= 0 &&
-               (bounds[table[slot]].lo != p.lo[i] || bounds[table[slot]].hi != p.hi[i])) {
-            slot = (slot + 1) & (tableSize - 1);
-        }
-        if (table[slot] < 0) {
-            table[slot] = static_cast<int>(bounds.size());
-            Bound b;
-            b.lo = p.lo[i];
-            b.hi = p.hi[i];
-            b.width = 1;
-            for (int shift = 0; shift < 24; shift += 8) {
-                b.width *= (b.hi >> shift & 0xff) - (b.lo >> shift & 0xff) + 1;
-            }
-            bounds.push_back(b);
-        }
-        (*boundOf)[i] = table[slot];
-        ++bounds[table[slot]].size;
+        // Neighbours often share their bounds.
+        const int b =
+            i > 0 && (*boundOf)[i - 1] >= 0 && p.lo[i] == p.lo[i - 1] && p.hi[i] == p.hi[i - 1]
+                ? (*boundOf)[i - 1]
+                : index.Find(p.lo[i], p.hi[i], &bounds);
+        (*boundOf)[i] = b;
+        ++bounds[b].size;
     }
     return bounds;
 }

@@ -8,18 +8,16 @@
 
 namespace engine {
 
-std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb colour) {
-    const std::uint32_t target = static_cast<std::uint32_t>(colour.r) << 16 |
-                                 static_cast<std::uint32_t>(colour.g) << 8 |
-                                 static_cast<std::uint32_t>(colour.b);
-    const std::uint32_t* p = image.pixels.data();
-    const std::size_t count = image.pixels.size();
-    std::size_t i = 0;
+namespace {
+
+// The first pixel of one row that has the colour, or -1.
+int FindInRow(const std::uint32_t* p, int count, std::uint32_t target) {
+    int i = 0;
 #if defined(__SSE2__)
     // Sixteen pixels per step; a step that holds the colour is searched again one by one.
     const __m128i mask = _mm_set1_epi32(0xffffff);
     const __m128i want = _mm_set1_epi32(static_cast<int>(target));
-    auto equal = [&](std::size_t at) {
+    auto equal = [&](int at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         return _mm_cmpeq_epi32(_mm_and_si128(v, mask), want);
     };
@@ -31,20 +29,36 @@ std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb 
     }
 #endif
     for (; i < count; ++i) {
-        if ((p[i] & 0xffffff) == target) {
-            return SearchHit{static_cast<int>(i % static_cast<std::size_t>(image.width)),
-                             static_cast<int>(i / static_cast<std::size_t>(image.width))};
-        }
+        if ((p[i] & 0xffffff) == target)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<SearchHit> FindColorInImage(const platform::PixelView& image, Rgb colour) {
+    const std::uint32_t target = static_cast<std::uint32_t>(colour.r) << 16 |
+                                 static_cast<std::uint32_t>(colour.g) << 8 |
+                                 static_cast<std::uint32_t>(colour.b);
+    for (int y = 0; y < image.height; ++y) {
+        const int x = FindInRow(image.pixels + y * image.stride, image.width, target);
+        if (x >= 0)
+            return SearchHit{x, y};
     }
     return std::nullopt;
+}
+
+std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb colour) {
+    return FindColorInImage(platform::ViewOf(image), colour);
 }
 
 QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour) {
     const QString origin = QStringLiteral("FindColorOnScreen");
     const Rgb rgb = ParseColourText(colour, origin);
     CheckSearchArea(w, h, origin);
-    const platform::BgrxImage screen = platform::CaptureScreen(x, y, w, h);
-    if (const auto hit = FindColorInImage(screen, rgb))
+    const platform::ScreenCapture screen(x, y, w, h);
+    if (const auto hit = FindColorInImage(screen.view(), rgb))
         return HitText(*hit);
     return {};
 }

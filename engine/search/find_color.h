@@ -11,6 +11,7 @@ namespace engine {
 
 // The first pixel of the image, in row-major order, whose red, green and blue are exactly
 // the colour's; the reserved byte is not compared.
+std::optional<SearchHit> FindColorInImage(const platform::PixelView& image, Rgb colour);
 std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb colour);
 
 // Captures the rectangle (x, y, w, h) of the screen and gives the first pixel of exactly

@@ -21,8 +21,8 @@ QString FindPictureOnScreen(int x, int y, int w, int h, const QString& file,
         return {};
     }
     const PicturePattern pattern = MakePicturePattern(LoadPicture(file), tol);
-    const platform::BgrxImage screen = platform::CaptureScreen(x, y, w, h);
-    if (const auto hit = FindPattern(screen, pattern))
+    const platform::ScreenCapture screen(x, y, w, h);
+    if (const auto hit = FindPattern(screen.view(), pattern))
         return HitText(*hit);
     return {};
 }

@@ -1,11 +1,16 @@
 // The fast picture search against the oracle on random small cases: pictures with and
 // without background (both rules, none without foreground), screens that hold copies of the
 // picture with channels moved to just inside and just outside the tolerance, and random
-// tolerances besides "58DDFF". Every kernel the processor runs must give the oracle's text.
+// tolerances besides "58DDFF"; and on the screens where filter pixels help least (dot grids,
+// near copies, uniform screens). Every kernel the processor runs must give the oracle's
+// text, whether the search sieves the offsets when it finds fit, after its first full check,
+// before it starts or never.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
+#include "adversarial_screens.h"
 #include "engine/search/fast_search.h"
 #include "engine/search/picture_pattern.h"
 #include "oracle.h"
@@ -14,8 +19,37 @@
 namespace {
 
 using engine::SearchKernel;
+using engine::SieveUse;
 using platform::BgrxImage;
 using namespace searchtest;
+
+// Every kernel the processor runs and every use of the sieve give the oracle's answer, also
+// on a view of the screen inside a wider image whose other columns hold the colours most
+// likely to pass or fail.
+void ExpectOracleAnswer(const BgrxImage& picture, const BgrxImage& screen, engine::Rgb tol,
+                        const std::string& what) {
+    const QString expected = OracleFindPicture(picture, screen, tol.r, tol.g, tol.b);
+    const engine::PicturePattern pattern = engine::MakePicturePattern(picture, tol);
+    BgrxImage wider = Filled(screen.width + 7, screen.height, 0);
+    for (int y = 0; y < wider.height; ++y) {
+        for (int x = 0; x < wider.width; ++x) {
+            At(wider, x, y) = x < screen.width ? screen.at(x, y) : x % 2 ? 0xffffff : 0;
+        }
+    }
+    const platform::PixelView view{wider.pixels.data(), screen.width, screen.height, wider.width};
+    ASSERT_EQ(HitText(engine::FindPattern(view, pattern)), expected) << what << ", a view";
+    for (SearchKernel k : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
+        if (!engine::KernelAvailable(k))
+            continue;
+        for (SieveUse sieve :
+             {SieveUse::Auto, SieveUse::Early, SieveUse::Always, SieveUse::Never}) {
+            ASSERT_EQ(HitText(engine::FindPattern(screen, pattern, k, sieve)), expected)
+                << what << ", kernel " << static_cast<int>(k) << ", sieve "
+                << static_cast<int>(sieve) << ", picture " << picture.width << "x" << picture.height
+                << ", screen " << screen.width << "x" << screen.height;
+        }
+    }
+}
 
 // Channel values at the edges of the clamping and of the default tolerance.
 const int kLevels[] = {0, 1, 33, 34, 87, 88, 89, 128, 166, 167, 168, 221, 222, 254, 255};
@@ -130,18 +164,11 @@ TEST(PictureSearchDifferential, AgreesWithTheOracleOnRandomSmallCases) {
         const BgrxImage picture = make.Picture();
         const engine::Rgb tol = make.Tolerance();
         const BgrxImage screen = make.Screen(picture, tol);
-        const QString expected = OracleFindPicture(picture, screen, tol.r, tol.g, tol.b);
-        if (!expected.isEmpty())
+        if (!OracleFindPicture(picture, screen, tol.r, tol.g, tol.b).isEmpty())
             ++hits;
-        const engine::PicturePattern pattern = engine::MakePicturePattern(picture, tol);
-        for (SearchKernel k : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
-            if (!engine::KernelAvailable(k))
-                continue;
-            ASSERT_EQ(HitText(engine::FindPattern(screen, pattern, k)), expected)
-                << "case " << n << ", kernel " << static_cast<int>(k) << ", picture "
-                << picture.width << "x" << picture.height << ", screen " << screen.width << "x"
-                << screen.height;
-        }
+        ExpectOracleAnswer(picture, screen, tol, "case " + std::to_string(n));
+        if (HasFatalFailure())
+            return;
     }
     // Both outcomes must be well represented, or the cases test little.
     EXPECT_GT(hits, kCases / 5);
@@ -161,14 +188,86 @@ TEST(PictureSearchDifferential, AgreesWithTheOracleOnLargerScreens) {
             for (int x = 0; x < screen.width; x += part.width)
                 Paste(screen, part, x, y);
         }
-        const QString expected = OracleFindPicture(picture, screen, tol.r, tol.g, tol.b);
-        const engine::PicturePattern pattern = engine::MakePicturePattern(picture, tol);
-        for (SearchKernel k : {SearchKernel::Scalar, SearchKernel::Sse2, SearchKernel::Avx2}) {
-            if (!engine::KernelAvailable(k))
-                continue;
-            ASSERT_EQ(HitText(engine::FindPattern(screen, pattern, k)), expected)
-                << "case " << n << ", kernel " << static_cast<int>(k);
+        ExpectOracleAnswer(picture, screen, tol, "case " + std::to_string(n));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The dot grid: every offset of a uniform picture fails at one dot only, at a place that
+// moves with the offset. Also with a picture whose pixels vary a little, with the grid
+// left out of one area (the first offset whose box avoids every dot is the hit), and with
+// dots that fail only the picture's darker half.
+TEST(PictureSearchDifferential, AgreesWithTheOracleOnDotGrids) {
+    const engine::Rgb tol{88, 221, 255};
+    const int sizes[][2] = {{2, 2}, {3, 5}, {8, 8}, {13, 9}, {24, 16}};
+    std::mt19937 rng(5);
+    for (const auto& size : sizes) {
+        const int W = size[0], H = size[1];
+        const std::string name = std::to_string(W) + "x" + std::to_string(H);
+        const BgrxImage grid = DotGridScreen(150, 110, W, H, 0x808080, 0x000000);
+        ExpectOracleAnswer(Filled(W, H, 0x808080), grid, tol, "uniform on dots " + name);
+
+        BgrxImage varied = Filled(W, H, 0);
+        for (std::uint32_t& p : varied.pixels) {
+            const int v = 128 + static_cast<int>(rng() % 41) - 20;
+            p = Pixel(v, v, v);
         }
+        ExpectOracleAnswer(varied, grid, tol, "varied on dots " + name);
+
+        BgrxImage holed = grid;
+        for (int y = 70; y < std::min(110, 70 + H + 3); ++y) {
+            for (int x = 90; x < std::min(150, 90 + W + 3); ++x)
+                At(holed, x, y) = 0x808080;
+        }
+        ExpectOracleAnswer(Filled(W, H, 0x808080), holed, tol, "dots with a gap " + name);
+
+        if (W >= 2) {
+            // Left half grey, right half white; white dots fail only the grey half.
+            BgrxImage halves = Filled(W, H, 0x808080);
+            for (int y = 0; y < H; ++y) {
+                for (int x = W / 2; x < W; ++x)
+                    At(halves, x, y) = 0xffffff;
+            }
+            BgrxImage screen = DotGridScreen(150, 110, W, H, 0x808080, 0xffffff);
+            for (int y = 0; y < screen.height; ++y) {
+                for (int x = 0; x < screen.width; ++x) {
+                    if (x % W >= W / 2 && At(screen, x, y) == 0x808080)
+                        At(screen, x, y) = 0xffffff;
+                }
+            }
+            ExpectOracleAnswer(halves, screen, tol, "two-tone on dots " + name);
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Screens tiled with copies of random pictures that differ in one pixel each, with and
+// without one exact copy, and uniform pictures on uniform screens.
+TEST(PictureSearchDifferential, AgreesWithTheOracleOnNearCopiesAndUniformScreens) {
+    CaseMaker make(31);
+    for (int n = 0; n < 40; ++n) {
+        const BgrxImage picture = make.Picture();
+        const engine::Rgb tol = make.Tolerance();
+        const int across = (120 + picture.width - 1) / picture.width;
+        const int exact = n % 2 == 0 ? -1 : make.Uniform(0, across * 2);
+        ExpectOracleAnswer(picture, NearCopiesScreen(picture, 120, 80, exact), tol,
+                           "near copies " + std::to_string(n));
+        if (HasFatalFailure())
+            return;
+    }
+    const engine::Rgb tol{88, 221, 255};
+    for (const auto& size : {std::pair{1, 1}, std::pair{6, 4}, std::pair{30, 20}}) {
+        const auto [W, H] = size;
+        const std::string name = std::to_string(W) + "x" + std::to_string(H);
+        ExpectOracleAnswer(Filled(W, H, 0x808080), Filled(100, 60, 0x808080), tol,
+                           "uniform " + name);
+        ExpectOracleAnswer(Filled(W, H, 0x808080), Filled(100, 60, 0x2080ff), tol,
+                           "uniform, another colour " + name);
+        BgrxImage lastPixel = Filled(W, H, 0x808080);
+        lastPixel.pixels.back() = 0x000000;
+        ExpectOracleAnswer(lastPixel, Filled(100, 60, 0x808080), tol, "last pixel " + name);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -41,15 +42,19 @@ QPoint Pointer() {
     return {x, y};
 }
 
-bool SameAsImage(const BgrxImage& capture, const QImage& image, int x0, int y0) {
+bool SameAsImage(const platform::PixelView& capture, const QImage& image, int x0, int y0) {
     for (int y = 0; y < capture.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y0 + y));
         for (int x = 0; x < capture.width; ++x) {
-            if ((capture.at(x, y) & 0xffffff) != (row[x0 + x] & 0xffffff))
+            if ((capture.pixels[y * capture.stride + x] & 0xffffff) != (row[x0 + x] & 0xffffff))
                 return false;
         }
     }
     return true;
+}
+
+bool SameAsImage(const BgrxImage& capture, const QImage& image, int x0, int y0) {
+    return SameAsImage(platform::ViewOf(capture), image, x0, y0);
 }
 
 class ScreenSearch : public ::testing::Test {
@@ -132,6 +137,35 @@ TEST_F(ScreenSearch, CaptureShowsTheScreenInBlueGreenRedOrder) {
         EXPECT_TRUE(
             SameAsImage(platform::CaptureScreen(0, 0, width_, height_, method), scene_, 0, 0));
     }
+    // Read in place from the shared segment; a second capture while the first is read is
+    // copied and leaves the first one's pixels as they were.
+    const platform::ScreenCapture dots(100, 50, 3, 1);
+    ASSERT_TRUE(dots.inPlace());
+    ASSERT_EQ(dots.view().width, 3);
+    ASSERT_EQ(dots.view().height, 1);
+    EXPECT_TRUE(SameAsImage(dots.view(), scene_, 100, 50));
+    {
+        const platform::ScreenCapture whole(0, 0, width_, height_);
+        EXPECT_FALSE(whole.inPlace());
+        EXPECT_TRUE(SameAsImage(whole.view(), scene_, 0, 0));
+    }
+    EXPECT_TRUE(SameAsImage(dots.view(), scene_, 100, 50));
+    EXPECT_EQ(dots.view().pixels[0] & 0xffffff, 0xff0000u);
+}
+
+TEST_F(ScreenSearch, CaptureReadInPlaceShowsTheRectangle) {
+    for (int x = 0; x < 64; ++x)
+        Dot(200 + x, 120 + x % 7, QColor(4 * x, 255 - 4 * x, 100));
+    Show();
+    for (QRect r : {QRect(0, 0, width_, height_), QRect(190, 115, 90, 20),
+                    QRect(width_ - 7, height_ - 5, 7, 5)}) {
+        const platform::ScreenCapture capture(r.x(), r.y(), r.width(), r.height());
+        EXPECT_TRUE(capture.inPlace());
+        ASSERT_EQ(capture.view().width, r.width());
+        ASSERT_EQ(capture.view().height, r.height());
+        EXPECT_TRUE(SameAsImage(capture.view(), scene_, r.x(), r.y()))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
 }
 
 TEST_F(ScreenSearch, CaptureIsClippedToTheScreenAndBlackOutside) {
@@ -147,7 +181,13 @@ TEST_F(ScreenSearch, CaptureIsClippedToTheScreenAndBlackOutside) {
         {INT_MIN, INT_MIN, 4, 4},
     };
     for (const Case& c : cases) {
-        const BgrxImage capture = platform::CaptureScreen(c.x, c.y, c.w, c.h);
+        const BgrxImage copy = platform::CaptureScreen(c.x, c.y, c.w, c.h);
+        ASSERT_EQ(copy.width, c.w);
+        ASSERT_EQ(copy.height, c.h);
+        // What the searches read: a copy, as the rectangle is not wholly on the screen.
+        const platform::ScreenCapture read(c.x, c.y, c.w, c.h);
+        EXPECT_FALSE(read.inPlace());
+        const platform::PixelView capture = read.view();
         ASSERT_EQ(capture.width, c.w);
         ASSERT_EQ(capture.height, c.h);
         for (int y = 0; y < c.h; ++y) {
@@ -157,7 +197,9 @@ TEST_F(ScreenSearch, CaptureIsClippedToTheScreenAndBlackOutside) {
                 const bool on = sx >= 0 && sy >= 0 && sx < width_ && sy < height_;
                 const std::uint32_t want =
                     on ? scene_.pixel(static_cast<int>(sx), static_cast<int>(sy)) & 0xffffff : 0;
-                ASSERT_EQ(capture.at(x, y) & 0xffffff, want)
+                ASSERT_EQ(copy.at(x, y) & 0xffffff, want)
+                    << c.x << "," << c.y << " at " << x << "," << y;
+                ASSERT_EQ(capture.pixels[y * capture.stride + x] & 0xffffff, want)
                     << c.x << "," << c.y << " at " << x << "," << y;
             }
         }

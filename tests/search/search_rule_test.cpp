@@ -269,6 +269,12 @@ TEST(ColourRule, FirstExactPixelInRowMajorOrder) {
             At(image, x, y) = red | 0x7f000000;  // reserved byte set
         EXPECT_EQ(HitText(engine::FindColorInImage(image, {255, 0, 0})), c.expected) << c.name;
     }
+    // A view of the first 30 columns of a wider image looks at nothing beyond them.
+    platform::BgrxImage wide = Filled(40, 7, Pixel(254, 0, 0));
+    At(wide, 35, 1) = red;
+    At(wide, 29, 5) = red;
+    const platform::PixelView view{wide.pixels.data(), 30, 7, 40};
+    EXPECT_EQ(HitText(engine::FindColorInImage(view, {255, 0, 0})), "29,5");
 }
 
 }  // namespace
