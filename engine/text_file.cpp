@@ -30,13 +30,19 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> ReadLines(const QString& path) {
+std::optional<QString> ReadText(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return SplitLines(DecodeText(file.readAll()));
+    return DecodeText(file.readAll());
+}
+
+std::optional<QStringList> ReadLines(const QString& path) {
+    if (const auto text = ReadText(path))
+        return SplitLines(*text);
+    return std::nullopt;
 }
 
 namespace {

@@ -19,8 +19,11 @@ QString DecodeText(const QByteArray& bytes);
 // a line; a text that ends with LF gives no extra empty line; the empty text has no line.
 QStringList SplitLines(const QString& text);
 
-// The lines of a file; nothing when it cannot be opened (missing, a folder, unreadable,
-// an empty path).
+// The whole text of a file, line breaks as they are; nothing when it cannot be opened
+// (missing, a folder, unreadable, an empty path).
+std::optional<QString> ReadText(const QString& path);
+
+// The lines of a file; nothing when it cannot be opened.
 std::optional<QStringList> ReadLines(const QString& path);
 
 enum class WriteMode {

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QTest>
 
 #include "shell/click_label.h"
 #include "shell/list_box.h"
+#include "shell/script_editor.h"
 #include "tests/shell/shell_parts_fixture.h"
 
 namespace {
@@ -121,18 +123,38 @@ TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
     EXPECT_TRUE(boxes.seen[0].topmost);
 }
 
+// A script's lines end at CR LF, and Save writes the editor's text and one CR LF: a script
+// that ends with CR LF comes back byte for byte, whatever its lines hold, and one that does
+// not gains a CR LF at its end. Nothing else changes.
 TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
     StartWithLibrary({"w"});
+    QStringEncoder gb18030("GB18030");
+    ASSERT_TRUE(gb18030.isValid());
+    const QByteArray legacy = gb18030.encode(QStringLiteral("set.x \"中文\"\r\nos.tips 提示\r\n"));
+    const QByteArray legacyLastLine = gb18030.encode(QStringLiteral("set.x \"中文\""));
     struct Case {
         const char* name;
         std::optional<QByteArray> script;  // none: no main.wf
-        QByteArray editor;
+        QByteArray editor;                 // the editor's text, as UTF-8
         QByteArray saved;
     };
     const Case cases[] = {
-        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\n\nb 中", "a\r\n\r\nb 中\r\n"},
-        {"last line without CR LF", QByteArray("a\r\nb"), "a\nb", "a\r\nb\r\n"},
-        {"LF only", QByteArray("a\nb\n"), "a\nb", "a\r\nb\r\n"},
+        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\r\n\r\nb 中",
+         "a\r\n\r\nb 中\r\n"},
+        {"non-breaking space", QByteArray("set.x \"a\xC2\xA0" "b\"\r\n"), "set.x \"a\xC2\xA0" "b\"",
+         "set.x \"a\xC2\xA0" "b\"\r\n"},
+        {"line separator", QByteArray("set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"),
+         "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter", "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"},
+        {"paragraph separator", QByteArray("a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"),
+         "a\xE2\x80\xA9\xE2\x80\xA9" "b", "a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"},
+        {"CR CR LF", QByteArray("a\r\r\nb\r\n"), "a\r\r\nb", "a\r\r\nb\r\n"},
+        {"lone CR", QByteArray("a\rb\r\n\r"), "a\rb\r\n\r", "a\rb\r\n\r\r\n"},
+        {"LF only", QByteArray("a\nb\n"), "a\nb\n", "a\nb\n\r\n"},
+        {"last line without CR LF", QByteArray("a\r\nb"), "a\r\nb", "a\r\nb\r\n"},
+        {"tabs, NUL and frame marks", QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11),
+         QByteArray("a\tb\0c\xEF\xB7\x90" "d", 9), QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11)},
+        {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
+        {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine + "\r\n"},
         {"empty file", QByteArray(), "", "\r\n"},
         {"no script", std::nullopt, "", "\r\n"},
     };
@@ -147,7 +169,7 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         EXPECT_EQ(launcher->Text7->text(), "w");
         EXPECT_FALSE(launcher->Text7->isEnabled());
         EXPECT_EQ(launcher->editmode, "edit");
-        EXPECT_EQ(launcher->Text4->toPlainText(), QString::fromUtf8(c.editor));
+        EXPECT_EQ(launcher->Text4->Script(), QString::fromUtf8(c.editor));
         launcher->Image5_Click();
         EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
         EXPECT_EQ(Script("w"), c.saved);

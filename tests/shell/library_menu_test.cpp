@@ -8,6 +8,7 @@
 
 #include "engine/run_state.h"
 #include "shell/list_box.h"
+#include "shell/script_editor.h"
 #include "tests/opener/recorder.h"
 #include "tests/shell/popup_chooser.h"
 #include "tests/shell/shell_parts_fixture.h"
