@@ -70,12 +70,7 @@ void shurubox::BuildPackagePanels() {
 }
 
 void shurubox::MakeTopmost() {
-    if (windowFlags() & Qt::WindowStaysOnTopHint)
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
-    if (shown)
-        show();
+    SetTopmost(true);
 }
 
 void shurubox::ShowPackagePrompt() {

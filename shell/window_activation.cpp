@@ -49,9 +49,9 @@ private:
         // The window manager's view counts: the toolkit may still count the window as its
         // focus window from before while the window manager has made another window active
         // (0: a window manager that does not say).
-        const platform::windows::WindowId id = window_->winId();
-        const platform::windows::WindowId active = platform::windows::ActiveWindow();
         QWindow* handle = window_->windowHandle();
+        const platform::windows::WindowId id = handle ? handle->winId() : window_->winId();
+        const platform::windows::WindowId active = platform::windows::ActiveWindow();
         const bool focused = handle && QGuiApplication::focusWindow() == handle;
         if (focused && (active == 0 || active == id)) {
             // The widgets are told, should the toolkit have taken the window manager's
