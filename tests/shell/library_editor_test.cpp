@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 
 #include "shell/click_label.h"
@@ -178,6 +181,32 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
     }
 }
 
+// A line break typed into a script is CR LF; the script's other lines keep their breaks
+// when lines around them are split and joined.
+TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
+    StartWithLibrary({"w"});
+    folder.writeFile("config/apps/w/main.wf", "one\ntwo\rthree\r\n");
+    SelectInList("w");
+    launcher->editok_Click();
+    ScriptEditor* editor = launcher->Text4;
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(6);  // "one\ntw|o"
+    editor->setTextCursor(caret);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->Script(), "one\ntw\r\no\rthree");
+    // Backspace at the start of "three" joins it to "o", dropping the CR between them.
+    caret.setPosition(editor->document()->findBlockByNumber(3).position());
+    editor->setTextCursor(caret);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->Script(), "one\ntw\r\nothree");
+    // Pasted lines, as typed ones, end with CR LF.
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText("\nfour\nfive");
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Script("w"), "one\ntw\r\nothree\r\nfour\r\nfive\r\n");
+}
+
 TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     StartWithLibrary({"gone", "kept"});
     SelectInList("gone");
@@ -201,6 +230,28 @@ TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     launcher->editok_Click();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
     EXPECT_TRUE(launcher->okbox->isVisible());
+}
+
+// The name locked by Edit shows greyed; the same name in Add, open to typing, black.
+TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
+    StartWithLibrary({"www"});
+    const auto darkest = [&] {
+        const QImage image = launcher->Text7->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        return darkest;
+    };
+    SelectInList("www");
+    launcher->editok_Click();
+    ASSERT_FALSE(launcher->Text7->isEnabled());
+    EXPECT_GT(darkest(), 90);
+    launcher->Image11_Click();
+    launcher->addnew_Click();
+    launcher->Text7->setText("www");
+    EXPECT_LT(darkest(), 40);
 }
 
 TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
@@ -313,6 +364,29 @@ TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     EXPECT_TRUE(folder.exists("config/load/config.txt"));
     EXPECT_EQ(OrderFile(), QByteArray());
     EXPECT_TRUE(Workflows().isEmpty());
+}
+
+// A workflow whose folder is a symbolic link: the link goes with the row, what it points
+// to stays, and the name can be added again.
+TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
+    folder.writeFile("elsewhere/main.wf", "set.x \"1\"\r\n");
+    QDir(folder.path()).mkpath("config/apps");
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere"), folder.file("config/apps/linked")));
+    StartWithLibrary({"keep"});
+    launcher->List->SetRows({"linked", "keep"});
+    SelectInList("linked");
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
+    EXPECT_FALSE(QFileInfo(folder.file("config/apps/linked")).isSymLink());
+    EXPECT_EQ(folder.readFile("elsewhere/main.wf"), "set.x \"1\"\r\n");
+    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+
+    launcher->addnew_Click();
+    launcher->Text7->setText("linked");
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_TRUE(QFileInfo(folder.file("config/apps/linked")).isDir());
 }
 
 TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {
