@@ -232,14 +232,20 @@ TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
 // The program's short messages are wide enough for the window manager's title bar to show
 // their whole title ("Tarnevik one") beside its buttons, in its bold title font.
 TEST_F(WindowFocusTest, ShortMessagesShowTheirWholeTitle) {
+    folder.writeWorkflow("g", {"//guide:x"});
+    folder.writeWorkflow("n", {"//note"});
     StartLauncher();
-    launcher->addnew_Click();
-    launcher->Image5_Click();
-    ASSERT_EQ(boxes.seen.size(), 1);
+    for (const QString name : {"g", "n"}) {
+        Select(name);
+        launcher->shuoming_Click();
+    }
+    ASSERT_EQ(boxes.texts(), QStringList({"x", "Guide does not exist"}));
     QFont titleFont(QStringLiteral("sans"), 8, QFont::Bold);
-    const int title = QFontMetrics(titleFont).horizontalAdvance(boxes.seen[0].title);
-    // The icon, the minimise and close buttons and their gaps take about 90 pixels.
-    EXPECT_GE(boxes.seen[0].width, title + 90) << "title " << title;
+    for (const MessageBoxes::Box& box : boxes.seen) {
+        const int title = QFontMetrics(titleFont).horizontalAdvance(box.title);
+        // The icon, the minimise and close buttons and their gaps take about 90 pixels.
+        EXPECT_GE(box.width, title + 90) << box.text.toStdString() << ": title " << title;
+    }
 }
 
 }  // namespace
