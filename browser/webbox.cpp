@@ -122,7 +122,9 @@ void webbox::llqwh(int w, int h) {
 }
 
 void webbox::FitStrips(int width, int height) {
-    wei[0]->setGeometry(TwipsRect(0, 0, width, kTitleHeight));
+    // The title strip's caption begins beside the left strip (of the same colour), which
+    // would otherwise cover its first letter.
+    wei[0]->setGeometry(TwipsRect(kStripWidth, 0, width - kStripWidth, kTitleHeight));
     wei[1]->setGeometry(TwipsRect(0, 0, kStripWidth, height));
     weia[0]->setGeometry(TwipsRect(width - kStripWidth, 0, kStripWidth, height));
     weia[1]->setGeometry(TwipsRect(0, height - kStripWidth, width, kStripWidth));

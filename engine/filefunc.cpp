@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "engine/run_state.h"
 #include "engine/script_error.h"
@@ -87,14 +88,29 @@ void ListSubfolders(QStringList& list, const QString& folder) {
         FileFailure(kPathAccess, QStringLiteral("ListSubfolders"),
                     QStringLiteral("%1 cannot be searched").arg(folder));
     }
-    // Directory order, as the file system lists it; hidden entries are not listed.
+    // Hidden entries are not listed.
+    QStringList names;
     QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().startsWith(u'.'))
-            continue;
-        list.append(it.fileName());
+        if (!it.fileName().startsWith(u'.'))
+            names.append(it.fileName());
     }
+    // In the order the Windows file system lists a folder, by name: the names compared
+    // character by character in capitals (names that differ in letter case alone, which
+    // only this file system can hold, in the order of their characters). The order in
+    // which Linux file systems list a folder looks random.
+    const auto capitals = [](const QString& name) {
+        QString upper = name;
+        for (QChar& c : upper)
+            c = QChar(QChar::toUpper(c.unicode()));
+        return upper;
+    };
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int order = QString::compare(capitals(a), capitals(b), Qt::CaseSensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    list.append(names);
 }
 
 QString LibraryFolder() {
@@ -195,7 +211,14 @@ void FolderAction(const QString& action, const QString& path) {
     if (action != u"delfold" || path.isEmpty() || IsHiddenName(path))
         return;
     struct stat st {};
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return;
+    // A symbolic link (to a folder, or to nothing) goes itself; what it points to stays.
+    if (S_ISLNK(st.st_mode)) {
+        QFile::remove(path);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode))
         return;
     const QString target = QFileInfo(path).canonicalFilePath();
     const QString library = QFileInfo(LibraryFolder()).canonicalFilePath();

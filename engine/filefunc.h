@@ -34,7 +34,8 @@ QString GetExtension(const QString& path);
 QString LibraryFolder();
 // The folder of the workflow `name`: LibraryFolder() + "/" + name.
 QString WorkflowFolder(const QString& name);
-// Appends the name of every sub-folder of `folder` (not hidden) in directory order.
+// Appends the name of every sub-folder of `folder` (not hidden), sorted by name as the
+// Windows file system lists a folder.
 void ListSubfolders(QStringList& list, const QString& folder);
 // In place: "\" becomes "/". Expands "_pfold_/" and "_ppfold_/" to the running
 // workflow's folder (script mode: the script's folder and its parent).
@@ -55,7 +56,8 @@ void SaveTextFile(const QString& path, const QString& text, const QString& mode)
 // Mode 0 appends, mode 1 creates or replaces; throws for other modes and failed writes.
 void WriteTextFile(int mode, const QString& path, const QString& text);
 // Action "delfold" removes the folder with everything in it. Symbolic links are removed,
-// never followed; a hidden folder, a link, a file and the library root are left alone.
+// never followed: a link at `path` goes itself, and what it points to stays. A hidden
+// folder, a file and the library root are left alone.
 void FolderAction(const QString& action, const QString& path);
 // How often `find` occurs in `text`, left to right without overlap. Throws for "".
 int CountOccurrences(const QString& find, const QString& text);

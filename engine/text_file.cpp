@@ -103,6 +103,13 @@ std::optional<QStringList> ReadLines(const QString& path, QString* error) {
     return SplitLines(DecodeText(*bytes));
 }
 
+std::optional<QString> ReadText(const QString& path, QString* error) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return DecodeText(*bytes);
+}
+
 namespace {
 
 // The encoding an existing file is read in; a new, empty or unreadable file is UTF-8.

@@ -32,6 +32,10 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nu
 // read.
 std::optional<QStringList> ReadLines(const QString& path, QString* error = nullptr);
 
+// The whole text of a file read by ReadFileBytes, line breaks as they are; nothing, with
+// its reason, when it cannot be read.
+std::optional<QString> ReadText(const QString& path, QString* error = nullptr);
+
 enum class WriteMode {
     Overwrite,  // creates the file or replaces it whole; a failed write leaves the old file
     Append,     // adds at the end, creating a missing file

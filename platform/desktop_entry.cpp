@@ -45,11 +45,29 @@ QString QuoteExecWord(const QString& word) {
     return quoted + u'"';
 }
 
+// The command as Exec starts it. Desktops built on GLib check that the first word of Exec
+// names a program that exists before they undo the doubled "%" of a quoted word, so they
+// would never find a program whose path holds "%", and would not load the entry at all.
+// Such a program is started through env, which goes into the program's folder and starts
+// it from there: its path then stands only in an argument.
+QStringList ExecCommand(const QStringList& command) {
+    if (command.isEmpty() || !command.first().contains(u'%'))
+        return command;
+    const QString& program = command.first();
+    const qsizetype slash = program.lastIndexOf(u'/');
+    if (slash < 0 || program.mid(slash + 1).contains(u'%'))
+        return command;
+    const QString folder = slash == 0 ? QStringLiteral("/") : program.left(slash);
+    return QStringList{QStringLiteral("/usr/bin/env"), QStringLiteral("-C"), folder,
+                       QStringLiteral("./") + program.mid(slash + 1)} +
+           command.mid(1);
+}
+
 }  // namespace
 
 QByteArray DesktopEntryText(const DesktopEntry& entry) {
     QStringList words;
-    for (const QString& word : entry.command)
+    for (const QString& word : ExecCommand(entry.command))
         words << QuoteExecWord(word);
     if (!entry.fieldCode.isEmpty())
         words << entry.fieldCode;

@@ -20,7 +20,9 @@ struct DesktopEntry {
 
 // The entry's file text, UTF-8 with LF line ends. Values are escaped so that any text
 // (blanks, quotes, "$", "`", "\", "%", line breaks) reaches the started program as it
-// stands: each word of Exec is quoted by the quoting rules of desktop entries.
+// stands: each word of Exec is quoted by the quoting rules of desktop entries. A program
+// whose path holds "%" is started as "/usr/bin/env -C <its folder> ./<its name>", the only
+// form in which desktops built on GLib load such an entry; it then runs in its folder.
 QByteArray DesktopEntryText(const DesktopEntry& entry);
 
 // Writes the entry to `path` whole (a temporary file renamed into place), readable by all

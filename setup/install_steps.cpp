@@ -1,6 +1,7 @@
 #include "setup/install_steps.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "platform/desktop_entry.h"
 #include "platform/desktop_folder.h"
@@ -50,6 +51,17 @@ bool RegisterScriptFileType(const QString& mainProgram) {
     type.opener.mimeTypes = {type.mimeType};
     type.opener.noDisplay = true;
     return platform::RegisterFileType(type);
+}
+
+QString InstallShortcutAndFileType(const QString& mainProgram) {
+    QStringList failed;
+    if (!CreateShortcutFile(QStringLiteral("Tarnevik one"), mainProgram))
+        failed << QStringLiteral("The desktop shortcut could not be made.");
+    if (!RegisterScriptFileType(mainProgram))
+        failed << QStringLiteral("Script files (*.wf) could not be tied to tarnevik_one.");
+    if (failed.isEmpty())
+        return QStringLiteral("The installation is complete");
+    return QStringLiteral("The installation failed.\n") + failed.join(u'\n');
 }
 
 }  // namespace setup

@@ -18,4 +18,9 @@ bool CreateShortcutFile(const QString& name, const QString& target);
 // opened by "<mainProgram>" with the file's path. False when a step failed.
 bool RegisterScriptFileType(const QString& mainProgram);
 
+// Install with the shortcut box ticked: the shortcut "Tarnevik one" to `mainProgram` and the
+// script file type, each step done even when the other failed. The message that closes
+// Install: "The installation is complete", or what failed.
+QString InstallShortcutAndFileType(const QString& mainProgram);
+
 }  // namespace setup

@@ -68,11 +68,10 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
 void Form1::Command1_Click() {
     if (!Check1->isChecked())
         return;
-    const QString mainProgram = setup::MainProgram();
-    setup::CreateShortcutFile(QStringLiteral("Tarnevik one"), mainProgram);
-    setup::RegisterScriptFileType(mainProgram);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("setup"),
-                    QStringLiteral("The installation is complete"), QMessageBox::Ok, this);
+    // A step that failed is said, not passed over: the desktop would otherwise be left
+    // without the shortcut or the file type while the message says all is done.
+    const QString message = setup::InstallShortcutAndFileType(setup::MainProgram());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("setup"), message, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

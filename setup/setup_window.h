@@ -17,7 +17,8 @@ public:
     Form1();
 
     // Install: with the box ticked, makes the desktop shortcut, ties script files to
-    // tarnevik_one and says the installation is complete; each step skipped when it fails.
+    // tarnevik_one and says the installation is complete, or which step failed (the other
+    // is done all the same).
     void Command1_Click();
     // The close picture: ends the program at once.
     void Image2_Click();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QLineEdit;
 class QWidget;
 
 // Measures, colours and fonts of the windows as they were designed: places and sizes in
@@ -25,6 +26,12 @@ QFont ConsolasFont(double points, bool bold);
 QFont YaheiFont(double points, bool bold);
 
 // Sets the background (and, when valid, the text colour) of a widget through its palette.
+// Disabled text is greyed: half way between the text colour and the background.
 void PaintWidget(QWidget* widget, const QColor& background, const QColor& text = QColor());
+
+// Makes the font of a one-line box (set at its designed size, the box at its designed
+// size) smaller until a line of it fits inside the box, so that no typed character is cut:
+// the family that stands in for a designed one may be taller at the same size.
+void FitFontToBox(QLineEdit* box);
 
 }  // namespace shell

@@ -70,7 +70,9 @@ void hotkey::Unload() {
     dialog->deleteLater();
 }
 
-hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
+// A dialog window: the window manager is told its owner only for dialogs, and keeps it in
+// front of the launcher.
+hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("hotkey"));
     setWindowIcon(shell::ProgramIcon());
     setFixedSize(shell::Twips(4215), shell::Twips(2880));

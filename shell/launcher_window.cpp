@@ -20,6 +20,7 @@
 #include "shell/list_box.h"
 #include "shell/pictures.h"
 #include "shell/prompt_window.h"
+#include "shell/window_activation.h"
 
 using shell::TwipsRect;
 
@@ -97,6 +98,7 @@ void frmSet::BuildControls() {
     Text8 = new QLineEdit(okbox);
     Text8->setGeometry(TwipsRect(75, 330, 6510, 345));
     Text8->setFont(shell::ConsolasFont(14.25, true));
+    shell::FitFontToBox(Text8);
     Text8->setAcceptDrops(true);
     shell::PaintWidget(Text8, kKeywordColour, Qt::white);
     connect(Text8, &QLineEdit::textChanged, this, &frmSet::Text8_Change);
@@ -153,6 +155,15 @@ void frmSet::wincenter() {
     move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
+void frmSet::ShowActive() {
+    show();
+    raise();
+    activateWindow();
+    if (okbox->isVisible())
+        Text8->setFocus();
+    ActivateWhenShown(this, Text8);
+}
+
 shurubox& frmSet::Prompt() {
     if (!prompt_)
         prompt_ = new shurubox(this);
@@ -184,7 +195,9 @@ void frmSet::okbox_MouseDown() {
 }
 
 void frmSet::Form_Activate() {
-    Text8->setFocus();
+    // While an editing panel shows, its own box keeps the focus.
+    if (okbox->isVisible())
+        Text8->setFocus();
     if (qEnvironmentVariableIsSet("TARNEVIK_TRACE") && Text8->hasFocus()) {
         std::fprintf(stderr, "tarnevik: launcher active, keyword box focused\n");
     }

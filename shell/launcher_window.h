@@ -10,7 +10,7 @@ class ListBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
+class ScriptEditor;
 class QTimer;
 class shurubox;
 
@@ -44,6 +44,9 @@ public:
     void LoadLibraryList();
     void setVisible(bool visible) override;
 
+    // Shows the launcher in front of every window, active, with the keyword box focused
+    // (the hotkey, the tray menu's Show).
+    void ShowActive();
     // Centres the window on the screen.
     void wincenter();
     // The exit routine: removes the tray icon, releases the hotkey, unloads the launcher
@@ -57,15 +60,17 @@ public:
     // a failed write leaves the old file.
     void ConfigSave();
     // False for the empty name (no message) and for a name holding, blanks at its ends
-    // aside, one of \ / : * ? " < | > (after the message "Can not exist *[\/:*?"<|>]*").
-    bool checkpath(const QString& name);
+    // aside, one of \ / : * ? " < | > (after the message "Can not exist *[\/:*?"<|>]*",
+    // owned by the window of `owner`, the launcher when null).
+    bool checkpath(const QString& name, QWidget* owner = nullptr);
 
     // Package install by drop: a ".wfp" file dropped on either list is installed as the
     // workflow of its base name, or the prompt asks when that workflow exists.
     void List_OLEDragDrop(const QMimeData* data);
     // Unpacks the package of the install text `spec` ("<path>|<name>") into
-    // config/apps/<name>, reports it, lists the name and saves the library order.
-    void SetupZip(const QString& spec);
+    // config/apps/<name>, reports it (in a message owned by the window of `owner`, the
+    // launcher when null), lists the name and saves the library order.
+    void SetupZip(const QString& spec, QWidget* owner = nullptr);
     // `name` becomes the top row of both lists (once) and the library order is saved.
     void ListInstalled(const QString& name);
 
@@ -105,7 +110,7 @@ public:
     // lists' menu.
     QLabel* Label6[2] = {};
     QLineEdit* Text7 = nullptr;
-    QPlainTextEdit* Text4 = nullptr;
+    ScriptEditor* Text4 = nullptr;
     ClickLabel* Image5 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLabel* Label5 = nullptr;

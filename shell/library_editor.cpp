@@ -8,21 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
 #include "engine/text_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
+#include "shell/owned_message_box.h"
+#include "shell/script_editor.h"
 
 namespace {
-
-void Message(const QString& text) {
-    engine::ShowSystemModalMessage(text);
-}
 
 // A file, a folder or a link of that name.
 bool Exists(const QString& path) {
@@ -30,13 +25,22 @@ bool Exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// The editor holds its lines separated by LF; the script is written with CR LF, and one
-// more CR LF after the last line.
+// A script's lines end at CR LF. The editor holds them joined by CR LF, so the script is
+// its text and one more CR LF: a script that ended with CR LF is written back byte for
+// byte, in the code page it was read in. Whatever else the text holds (a lone CR or LF,
+// a line or paragraph separator, a non-breaking space) is part of a line and stays.
 bool WriteScript(const QString& folder, const QString& code) {
-    QString text = code;
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return engine::WriteLine(folder + QStringLiteral("/main.wf"), text,
+    return engine::WriteLine(folder + QStringLiteral("/main.wf"), code,
                              engine::WriteMode::Overwrite);
+}
+
+// The text the editor shows for a script: every line followed by CR LF, the last CR LF
+// removed; empty for an empty or unreadable script.
+QString EditorText(const QString& script) {
+    QString text = engine::ReadText(script).value_or(QString());
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text;
 }
 
 // Makes the workflow folder and its script; on a failure nothing of it is left behind.
@@ -59,38 +63,39 @@ QString frmSet::MenuName() const {
     return {};
 }
 
+// The panels open with the focus in the box the user fills first.
 void frmSet::addnew_Click() {
     Text7->setEnabled(true);
     Text7->clear();
-    Text4->clear();
+    Text4->SetScript(QString());
     OpenPanel(addeditbox);
+    Text7->setFocus();
     editmode = QStringLiteral("add");
 }
 
 void frmSet::editok_Click() {
     const QString name = MenuName();
-    if (!name.isEmpty() && shell::RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name, this))
         return;
     Text7->setText(name);
     Text7->setEnabled(false);
-    // Lines joined by line breaks: an empty or unreadable script gives an empty editor.
-    const auto lines =
-        name.isEmpty()
-            ? std::nullopt
-            : engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
-    Text4->setPlainText(lines ? lines->join(u'\n') : QString());
+    Text4->SetScript(
+        name.isEmpty() ? QString()
+                       : EditorText(engine::WorkflowFolder(name) + QStringLiteral("/main.wf")));
     OpenPanel(addeditbox);
+    Text4->setFocus();
     editmode = QStringLiteral("edit");
 }
 
 void frmSet::Image5_Click() {
     const QString name = Text7->text();
     const QString folder = engine::WorkflowFolder(name);
-    const QString code = Text4->toPlainText();
+    const QString code = Text4->Script();
+    const auto Message = [this](const QString& text) { shell::ShowMessage(this, text); };
     if (editmode == u"add") {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (!checkpath(name) || shell::RefuseBadName(name)) {
+        } else if (!checkpath(name) || shell::RefuseBadName(name, this)) {
             // refused with its message
         } else if (Exists(folder)) {
             Message(QStringLiteral("The Keyword already exists, whether it is renamed ?"));
@@ -108,7 +113,7 @@ void frmSet::Image5_Click() {
     } else if (editmode == u"edit") {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (shell::RefuseBadName(name)) {
+        } else if (shell::RefuseBadName(name, this)) {
             // refused with its message
         } else if (QFileInfo(folder).isDir() && WriteScript(folder, code)) {
             Message(QStringLiteral("Successfully"));
@@ -124,42 +129,43 @@ void frmSet::editname_Click() {
     Text1->setText(MenuName());
     Text12->clear();
     OpenPanel(editnamebox);
+    Text12->setFocus();
 }
 
 void frmSet::Image10_Click() {
     const QString newName = Text12->text();
     const QString oldName = Text1->text();
-    if (newName.isEmpty() || !checkpath(newName) || shell::RefuseBadName(newName))
+    if (newName.isEmpty() || !checkpath(newName) || shell::RefuseBadName(newName, this))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
-        Message(QStringLiteral("Keyword already exists"));
+        shell::ShowMessage(this, QStringLiteral("Keyword already exists"));
         return;
     }
     QStringList rows = List->Rows();
     const qsizetype row = rows.indexOf(oldName);
-    if (row < 0 || shell::RefuseBadName(oldName))
+    if (row < 0 || shell::RefuseBadName(oldName, this))
         return;
     if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
-        Message(QStringLiteral("Error"));
+        shell::ShowMessage(this, QStringLiteral("Error"));
         return;
     }
     const int selected = List->ListIndex();
     rows[row] = newName;
     List->SetRows(rows);
     List->SetListIndex(selected);
-    Message(QStringLiteral("Successfully"));
+    shell::ShowMessage(this, QStringLiteral("Successfully"));
     BringToFront(List);
     ShowLauncherPanel();
     ConfigSave();
 }
 
 void frmSet::delthis_Click() {
-    QMessageBox ask(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("确定删除?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
+    OwnedMessageBox ask(QMessageBox::Information, QStringLiteral("提示"),
+                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No, this);
     if (ask.exec() != QMessageBox::Yes)
         return;
     const QString name = MenuName();
-    if (name.isEmpty() || shell::RefuseBadName(name))
+    if (name.isEmpty() || shell::RefuseBadName(name, this))
         return;
     try {
         // Links are removed, never followed; a folder that cannot go is not reported.

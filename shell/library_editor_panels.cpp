@@ -8,12 +8,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
+#include "shell/script_editor.h"
 
 using shell::TwipsRect;
 
@@ -138,7 +138,7 @@ void frmSet::BuildEditorPanels() {
     Label6[0] = Caption(QStringLiteral("Name:"), addeditbox, TwipsRect(120, 390, 900, 330));
     Text7 = TextBox(addeditbox, TwipsRect(1050, 360, 10800, 375));
     Label6[1] = Caption(QStringLiteral("Code:"), addeditbox, TwipsRect(120, 870, 900, 330));
-    Text4 = new QPlainTextEdit(addeditbox);
+    Text4 = new ScriptEditor(addeditbox);
     Text4->setGeometry(TwipsRect(120, 1200, 11760, 5460));
     Text4->setFont(shell::ConsolasFont(10.5, false));
     Text4->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -178,8 +178,14 @@ void frmSet::OpenPanel(QWidget* panel) {
 }
 
 void frmSet::ShowLauncherPanel() {
+    // The focus leaves a panel with it: the keyword box takes the keys typed next.
+    QWidget* focus = focusWidget();
+    const bool focusInPanel =
+        focus && (addeditbox->isAncestorOf(focus) || editnamebox->isAncestorOf(focus));
     okbox->show();
     resize(okbox->size());
     addeditbox->hide();
     editnamebox->hide();
+    if (focusInPanel)
+        Text8->setFocus();
 }

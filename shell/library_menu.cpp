@@ -2,9 +2,7 @@
 // changing it (Open the folder, Guide); with the code editor's file drop and the double
 // click on a match.
 
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -17,16 +15,22 @@
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
+#include "shell/owned_message_box.h"
+#include "shell/script_editor.h"
 #include "shell/tray_window.h"
 
 namespace {
 
-// A guide's address is opened only as a web address: a text that merely begins with
-// "http" could otherwise name a program or a file to start.
-bool IsWebAddress(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
+// A guide's address as a browser sends it: blanks at its ends dropped, blanks and letters
+// beyond ASCII within it percent-encoded (a host in its ASCII form). Empty for a text that
+// is no web address: one that merely begins with "http" could otherwise name a program or
+// a file to start.
+QString WebAddress(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
+        url.host().isEmpty())
+        return {};
+    return url.toString(QUrl::FullyEncoded);
 }
 
 }  // namespace
@@ -47,29 +51,29 @@ void frmSet::List_MouseUp(ListBox* list) {
 void frmSet::openthisfold_Click() {
     const QString name = MenuName();
     // With no row selected the library folder itself opens.
-    if (!name.isEmpty() && shell::RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name, this))
         return;
     platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
 }
 
 void frmSet::shuoming_Click() {
     const QString name = MenuName();
-    if (!name.isEmpty() && shell::RefuseBadName(name))
+    if (!name.isEmpty() && shell::RefuseBadName(name, this))
         return;
     const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);
     if (rest.startsWith(u"guide:http")) {
-        const QString address = rest.mid(6);
-        if (IsWebAddress(address))
+        const QString address = WebAddress(rest.mid(6));
+        if (!address.isEmpty())
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
-        QMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6), QMessageBox::Ok,
-                          this);
+        OwnedMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6),
+                              QMessageBox::Ok, this);
         guide.exec();
     } else {
-        engine::ShowSystemModalMessage(QStringLiteral("Guide does not exist"));
+        shell::ShowMessage(this, QStringLiteral("Guide does not exist"));
     }
 }
 

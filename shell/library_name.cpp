@@ -1,6 +1,6 @@
 #include "shell/library_name.h"
 
-#include "engine/message_box.h"
+#include "shell/owned_message_box.h"
 
 bool IsLibraryName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..")
@@ -18,10 +18,10 @@ QString BadNameMessage() {
     return QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
 }
 
-bool RefuseBadName(const QString& name) {
+bool RefuseBadName(const QString& name, QWidget* owner) {
     if (IsLibraryName(name))
         return false;
-    engine::ShowSystemModalMessage(BadNameMessage());
+    ShowMessage(owner, BadNameMessage());
     return true;
 }
 

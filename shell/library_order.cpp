@@ -1,12 +1,12 @@
 // The library order file and the check of workflow names, shared by the library editor,
 // the package install by drop and the store install.
 
-#include "engine/message_box.h"
 #include "engine/text_file.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
+#include "shell/owned_message_box.h"
 
 #include <QSaveFile>
 
@@ -24,14 +24,14 @@ void frmSet::ConfigSave() {
     file.commit();
 }
 
-bool frmSet::checkpath(const QString& name) {
+bool frmSet::checkpath(const QString& name, QWidget* owner) {
     if (name.isEmpty())
         return false;
     static const QString refused = QStringLiteral("\\/:*?\"<|>");
     const QString trimmed = name.trimmed();
     for (QChar c : trimmed) {
         if (refused.contains(c)) {
-            engine::ShowSystemModalMessage(shell::BadNameMessage());
+            shell::ShowMessage(owner ? owner : this, shell::BadNameMessage());
             return false;
         }
     }

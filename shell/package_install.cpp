@@ -10,10 +10,10 @@
 
 #include "engine/arguments.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
+#include "shell/owned_message_box.h"
 #include "shell/prompt_window.h"
 #include "store/package_unpack.h"
 
@@ -80,7 +80,7 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
     if (engine::GetExtension(path) != u".wfp" || path.contains(u'|'))
         return;
     const QString name = engine::GetBaseName(path);
-    if (shell::RefuseBadName(name))
+    if (shell::RefuseBadName(name, this))
         return;
     const QString spec = path + u'|' + name;
     const QString folder = engine::WorkflowFolder(name);
@@ -96,7 +96,7 @@ void frmSet::List_OLEDragDrop(const QMimeData* data) {
 // Only a package whose every entry unpacked and matched its CRC-32 is reported
 // "Successfully", listed and saved; any other is reported "Error" and leaves the library
 // as it was, an existing workflow included (the package is unpacked beside it first).
-void frmSet::SetupZip(const QString& spec) {
+void frmSet::SetupZip(const QString& spec, QWidget* owner) {
     QString zip, name;
     try {
         zip = engine::GetField(spec, QStringLiteral("|"), 0);
@@ -104,13 +104,15 @@ void frmSet::SetupZip(const QString& spec) {
     } catch (const std::exception&) {
         return;
     }
-    if (shell::RefuseBadName(name))
+    if (!owner)
+        owner = this;
+    if (shell::RefuseBadName(name, owner))
         return;
     if (!store::UnpackPackage(zip, engine::WorkflowFolder(name))) {
-        engine::ShowSystemModalMessage(QStringLiteral("Error"));
+        shell::ShowMessage(owner, QStringLiteral("Error"));
         return;
     }
-    engine::ShowSystemModalMessage(QStringLiteral("Successfully"));
+    shell::ShowMessage(owner, QStringLiteral("Successfully"));
     ListInstalled(name);
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/arguments.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/launcher_window.h"
@@ -71,12 +70,7 @@ void shurubox::BuildPackagePanels() {
 }
 
 void shurubox::MakeTopmost() {
-    if (windowFlags() & Qt::WindowStaysOnTopHint)
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);  // hides a shown window
-    if (shown)
-        show();
+    SetTopmost(true);
 }
 
 void shurubox::ShowPackagePrompt() {
@@ -95,7 +89,7 @@ void shurubox::Label3_Click() {
         return;
     if (shell::pendingflag == 1) {
         // The prompt stays in sight behind the "Successfully" message until it is closed.
-        launcher->SetupZip(shell::pendingzip);
+        launcher->SetupZip(shell::pendingzip, this);
     } else {
         StoreWindow(*launcher).XzSet(0, Text4->text());
     }
@@ -117,11 +111,11 @@ void shurubox::Image2_Click() {
         Label6->setText(exists);
         return;
     }
-    if (!launcher->checkpath(name))
+    if (!launcher->checkpath(name, this))
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
-    if (shell::RefuseBadName(name))
+    if (shell::RefuseBadName(name, this))
         return;
     if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
         QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
@@ -133,7 +127,7 @@ void shurubox::Image2_Click() {
     } else {
         const QString zip = engine::GetField(shell::pendingzip, QStringLiteral("|"), 0);
         shell::pendingzip = zip + u'|' + name;
-        launcher->SetupZip(shell::pendingzip);
+        launcher->SetupZip(shell::pendingzip, this);
     }
     Unload();
 }

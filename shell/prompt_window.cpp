@@ -144,10 +144,25 @@ void shurubox::Unload() {
     Text4->clear();
     Label6->clear();
     inputPanel->raise();
-    if (windowFlags() & Qt::WindowStaysOnTopHint)
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    SetTopmost(false);
     runWaits_ = false;
     centreOnShow_ = true;
+}
+
+// Changed once the window has its X window, the flag makes the toolkit put a new X window in
+// place of the old one the next time it shows it, after what was set on the old one before
+// it was mapped: out of the taskbar, its owner. The old one is let go here instead, and the
+// window is made anew, with the flag, when it is shown.
+void shurubox::SetTopmost(bool topmost) {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    destroy();
+    if (shown)
+        show();
 }
 
 void shurubox::Label1_Click() {

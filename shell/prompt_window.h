@@ -93,6 +93,8 @@ private:
     void BuildPackagePanels();
     void ShowForPause();
     void CentreOnFirstShow();
+    // Makes the window topmost or not, shown or hidden.
+    void SetTopmost(bool topmost);
 
     DragSurfaces* dragSurfaces_ = nullptr;
     bool runWaits_ = false;

@@ -1,11 +1,8 @@
 #include "shell/set_hotkey.h"
 
-#include <QLineEdit>
-
 #include "platform/global_hotkey.h"
 #include "shell/forms.h"
 #include "shell/launcher_window.h"
-#include "shell/window_activation.h"
 
 namespace sethotkey {
 
@@ -57,11 +54,7 @@ void ToggleMainWindow() {
         launcher->hide();
         return;
     }
-    launcher->show();
-    launcher->raise();
-    launcher->activateWindow();
-    launcher->Text8->setFocus();
-    ActivateWhenShown(launcher, launcher->Text8);
+    launcher->ShowActive();
 }
 
 }  // namespace sethotkey

@@ -179,7 +179,7 @@ void sett::PopupMenu(QMenu* menu) {
 
 void sett::xianshi_Click() {
     if (frmSet* launcher = TheLauncher())
-        launcher->setVisible(true);
+        launcher->ShowActive();
 }
 
 void sett::tuichu_Click() {

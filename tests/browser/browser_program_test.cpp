@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "platform/screen_capture.h"
 #include "tests/browser/browser_run.h"
 #include "tests/launcher_e2e/desktop.h"
 
@@ -238,6 +239,35 @@ TEST_F(BrowserProgram, DraggedByTitleAndLeftStripOnly) {
     // Not by the page.
     desktop::Drag(afterLeft + QPoint(300, 200), QPoint(100, 100));
     EXPECT_EQ(desktop::Geometry(window).topLeft(), afterLeft);
+}
+
+// The title " Tarnevik Run" shows whole beside the left strip: the strip's columns and the
+// blank before the title hold no letter, and the first letter follows the blank.
+TEST_F(BrowserProgram, TitleShowsItsFirstLetterBesideTheLeftStrip) {
+    BrowserRun browser({kGreenPage + "_air_,_640:480:0:0"});
+    const QString window = browser.WaitForWindow();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::Geometry(window).topLeft() == QPoint(0, 0); }));
+    ASSERT_TRUE(WaitForPixel(QPoint(6 + 320, 27 + 240), kGreen));
+    // The columns of the title strip (27 pixels high) that hold a letter's light pixels.
+    const auto letterColumns = [] {
+        const platform::BgrxImage strip = platform::CaptureScreen(0, 0, 60, 27);
+        QList<int> columns;
+        for (int x = 0; x < strip.width; ++x) {
+            for (int y = 0; y < strip.height; ++y) {
+                if (qGray(QRgb(strip.at(x, y))) > 160) {
+                    columns << x;
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    QList<int> columns;
+    ASSERT_TRUE(desktop::WaitUntil([&] { return !(columns = letterColumns()).isEmpty(); }));
+    const int strip = 100 / 15;  // the left strip, 100 twips
+    EXPECT_GT(columns.first(), strip) << "first letter at column " << columns.first();
+    EXPECT_LE(columns.first(), strip + 8) << "first letter at column " << columns.first();
 }
 
 // A command line holding web engine switches shows them as text: they never reach the

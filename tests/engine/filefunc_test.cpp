@@ -136,15 +136,17 @@ TEST_F(PathHelpers, ReadingLines) {
     EXPECT_EQ(ReadTextFile(temp.path(), 0), u"");  // a folder reads as nothing
 }
 
-TEST_F(PathHelpers, ListSubfoldersSkipsFilesAndHiddenFolders) {
-    Make("lib/a/main.wf");
-    Make("lib/b/main.wf");
+// Sub-folders come by name, as the Windows file system lists a folder: compared in
+// capitals, so letter case is ignored and "_" comes after the letters; names that differ
+// in case alone in the order of their characters.
+TEST_F(PathHelpers, ListSubfoldersSkipsFilesAndHiddenFoldersAndSortsByName) {
+    for (const char* name : {"b", "Beta", "_under", "a", "中文", "A", "a2", "Z"})
+        Make(QStringLiteral("lib/%1/main.wf").arg(QString::fromUtf8(name)));
     Make("lib/.hidden/main.wf");
     Make("lib/c.txt");
     QStringList list{"first"};
     ListSubfolders(list, temp.filePath("lib/"));
-    list.sort();
-    EXPECT_EQ(list, (QStringList{"a", "b", "first"}));
+    EXPECT_EQ(list, (QStringList{"first", "A", "a", "a2", "b", "Beta", "Z", "_under", "中文"}));
     QStringList none;
     ListSubfolders(none, temp.filePath("nothing/"));
     EXPECT_TRUE(none.isEmpty());
@@ -177,10 +179,15 @@ TEST_F(PathHelpers, FolderDeletionNeverFollowsLinksNorRemovesTheLibrary) {
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("config/apps/wf")));
     EXPECT_TRUE(QFileInfo::exists(outside));
 
-    // A link to a folder is not deleted through; the library root is refused.
+    // A link to a folder goes itself, and what it points to stays; so does a link to
+    // nothing. The library root is refused.
     ASSERT_TRUE(QFile::link(temp.filePath("outside"), temp.filePath("config/apps/ln")));
     FolderAction("delfold", temp.filePath("config/apps/ln"));
+    EXPECT_FALSE(QFileInfo(temp.filePath("config/apps/ln")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside));
+    ASSERT_TRUE(QFile::link(temp.filePath("gone"), temp.filePath("config/apps/dangling")));
+    FolderAction("delfold", temp.filePath("config/apps/dangling"));
+    EXPECT_FALSE(QFileInfo(temp.filePath("config/apps/dangling")).isSymLink());
     FolderAction("delfold", temp.filePath("config/apps"));
     FolderAction("delfold", temp.filePath("config/apps/"));
     EXPECT_TRUE(QFileInfo(temp.filePath("config/apps")).isDir());

@@ -44,13 +44,18 @@ QStringList FilesUnder(const QString& folder) {
     return files;
 }
 
+// The program folder's name: blanks, quotes, shell characters, a backslash and letters
+// beyond ASCII; and the same with "%", which desktop entries double.
+const QString kFolderName = QStringLiteral(R"(prog "q" $x `y` back\slash 中文)");
+const QString kFolderNameWithPercent = QStringLiteral(R"(prog "q" $x `y` 100% back\slash 中文)");
+
 class SetupProgram : public ::testing::Test {
 protected:
+    explicit SetupProgram(const QString& folderName = kFolderName) : folderName(folderName) {}
+
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        // The program folder's name: blanks, quotes, shell characters, a backslash and
-        // letters beyond ASCII.
-        programFolder = root.path() + QStringLiteral(R"(/prog "q" $x `y` back\slash 中文)");
+        programFolder = root.path() + u'/' + folderName;
         for (const QString& folder :
              {programFolder, home(), home() + "/Bureau", data(), config()}) {
             ASSERT_TRUE(QDir().mkpath(folder));
@@ -133,19 +138,28 @@ protected:
             [&] { return desktop::VisibleWindows(process.processId()).size() == 1; }));
     }
 
-    // The files Install writes, as they must be, byte for byte.
+    // The files Install writes, as they must be, byte for byte, and as the desktop's own
+    // check finds them.
     void ExpectInstalledFiles(const QByteArray& mimeappsBefore) {
-        const QByteArray folderInExec =
-            root.path().toUtf8() + R"(/prog \\"q\\" \\$x \\`y\\` back\\\\slash 中文)";
-        const QByteArray folderInValue =
-            root.path().toUtf8() + R"(/prog "q" $x `y` back\\slash 中文)";
+        // In Exec, in double quotes: '"', '`', '$' and '\' escaped with a backslash and "%"
+        // doubled, then every backslash doubled; in other values, backslashes doubled.
+        QByteArray folderInExec = programFolder.toUtf8();
+        for (const char* c : {"\\", "\"", "`", "$"})
+            folderInExec.replace(c, QByteArray("\\") + c);
+        folderInExec.replace("%", "%%").replace("\\", "\\\\");
+        const QByteArray folderInValue = programFolder.toUtf8().replace("\\", "\\\\");
+        // A program whose path holds "%" is started by env in its folder.
+        const QByteArray command =
+            programFolder.contains(u'%')
+                ? "\"/usr/bin/env\" \"-C\" \"" + folderInExec + "\" \"./tarnevik_one\""
+                : "\"" + folderInExec + "/tarnevik_one\"";
         EXPECT_EQ(ReadAll(shortcut()),
                   "[Desktop Entry]\n"
                   "Type=Application\n"
                   "Name=Tarnevik one\n"
-                  "Exec=\"" +
-                      folderInExec +
-                      "/tarnevik_one\"\n"
+                  "Exec=" +
+                      command +
+                      "\n"
                       "Path=" +
                       folderInValue +
                       "/\n"
@@ -156,9 +170,9 @@ protected:
                   "[Desktop Entry]\n"
                   "Type=Application\n"
                   "Name=Tarnevik one\n"
-                  "Exec=\"" +
-                      folderInExec +
-                      "/tarnevik_one\" %f\n"
+                  "Exec=" +
+                      command +
+                      " %f\n"
                       "Icon=" +
                       folderInValue +
                       "/tarnevik_one.svg\n"
@@ -179,6 +193,11 @@ protected:
                       "application/x-userfile=tarnevik_one.desktop\n");
         // The user's MIME database was rebuilt with the type.
         EXPECT_TRUE(ReadAll(data() + "/mime/globs2").contains(":application/x-userfile:*.wf"));
+        for (const QString& entry : {shortcut(), data() + "/applications/tarnevik_one.desktop"}) {
+            const auto checked = Tool("desktop-file-validate", {entry});
+            EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
+            EXPECT_EQ(checked.out + checked.err, "") << entry.toStdString();
+        }
     }
 
     // Runs a tool of the desktop in the temporary user's folders.
@@ -187,12 +206,26 @@ protected:
     }
 
     QTemporaryDir root;
+    const QString folderName;
     QString programFolder;
     QProcess process;
     QString window;
 };
 
-TEST_F(SetupProgram, InstallTiesScriptsToTarnevikOneAndMakesTheShortcut) {
+// Run from a program folder of each name.
+class SetupProgramFolders : public SetupProgram, public ::testing::WithParamInterface<QString> {
+protected:
+    SetupProgramFolders() : SetupProgram(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, SetupProgramFolders,
+                         ::testing::Values(kFolderName, kFolderNameWithPercent),
+                         [](const auto& info) {
+                             return std::string(info.param.contains(u'%') ? "WithPercent"
+                                                                          : "Plain");
+                         });
+
+TEST_P(SetupProgramFolders, InstallTiesScriptsToTarnevikOneAndMakesTheShortcut) {
     const QByteArray mimeappsBefore = "[Added Associations]\r\ntext/plain=gedit.desktop;\r\n\r\n";
     WriteFile(config() + "/mimeapps.list", mimeappsBefore);
     // A control shipped for Windows: neither copied nor registered anywhere.

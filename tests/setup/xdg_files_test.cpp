@@ -26,8 +26,13 @@ TEST(DesktopEntry, QuotesEveryWordAndEscapesValues) {
         {R"(/o/"q"/t)", R"(Exec="/o/\\"q\\"/t" %f)"},
         {"/o/$HOME/`id`/t", R"(Exec="/o/\\$HOME/\\`id\\`/t" %f)"},
         {R"(/o/back\slash/t)", R"(Exec="/o/back\\\\slash/t" %f)"},
-        // A literal percent sign is doubled; a line break is a string escape.
-        {"/o/100%/t", R"(Exec="/o/100%%/t" %f)"},
+        // A literal percent sign is doubled; a program whose path holds one is started
+        // by env from its folder, since desktops that check the first word of Exec look for
+        // it before they undo the doubling.
+        {"/o/100%/t", R"(Exec="/usr/bin/env" "-C" "/o/100%%" "./t" %f)"},
+        {"/o/%d $x/\"q\"/t", R"(Exec="/usr/bin/env" "-C" "/o/%%d \\$x/\\"q\\"" "./t" %f)"},
+        {"/100%/t", R"(Exec="/usr/bin/env" "-C" "/100%%" "./t" %f)"},
+        // A line break is a string escape.
         {"/o/line\nbreak/t", R"(Exec="/o/line\nbreak/t" %f)"},
         {"/o/'single' ;|&<>*?#()/t", R"(Exec="/o/'single' ;|&<>*?#()/t" %f)"},
     };

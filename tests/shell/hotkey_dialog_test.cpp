@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -156,6 +157,42 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     dialog.hotok_Click();
     EXPECT_FALSE(folder.exists("config/load"));
     EXPECT_TRUE(Toggles("shift+m", false));
+}
+
+// An X property of a window, as xprop prints it.
+QString Property(const QString& window, const char* name) {
+    const QStringList where = window.isEmpty() ? QStringList{"-root"} : QStringList{"-id", window};
+    QProcess xprop;
+    xprop.start("xprop", where + QStringList{QString::fromLatin1(name)});
+    xprop.waitForFinished(5000);
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The window manager's stacking order, bottom to top, as window numbers.
+QList<quint64> Stacking() {
+    QList<quint64> windows;
+    const QString list = Property("", "_NET_CLIENT_LIST_STACKING").section(u'#', 1);
+    for (const QString& id : list.split(u',', Qt::SkipEmptyParts))
+        windows << id.trimmed().toULongLong(nullptr, 16);
+    return windows;
+}
+
+TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
+    StartLauncher();
+    launcher->menuimg_Click();
+    hotkey& dialog = Dialog();
+    ASSERT_TRUE(WaitFocused(&dialog));
+    EXPECT_EQ(Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
+              QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
+                  .arg(launcher->winId(), 0, 16));
+    // A click on the launcher's keyword box, left of the dialog (both are centred).
+    const QPoint keywordBox = launcher->Text8->mapToGlobal(QPoint(10, 10));
+    ASSERT_FALSE(dialog.frameGeometry().contains(keywordBox));
+    ClickAtScreen(keywordBox, 1);
+    ASSERT_TRUE(WaitFocused(launcher.get()));
+    const QList<quint64> stacking = Stacking();
+    EXPECT_GE(stacking.indexOf(launcher->winId()), 0);
+    EXPECT_GT(stacking.indexOf(dialog.winId()), stacking.indexOf(launcher->winId()));
 }
 
 TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {

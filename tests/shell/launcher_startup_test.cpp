@@ -4,13 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
@@ -24,15 +25,12 @@ namespace {
 
 class StartupTest : public LauncherTest {};
 
-QStringList Sorted(QStringList list) {
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
 TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
-    for (const char* name : {"beta", "alpha", "中文工作"})
+    for (const char* name : {"beta", "Alpha", "中文工作", "_x", "alpha2"})
         QDir(folder.path()).mkpath(QString("config/apps/") + name);
-    const QStringList folders = Sorted({"beta", "alpha", "中文工作"});
+    // By name, as the Windows file system lists a folder: letter case ignored, the names
+    // compared in capitals ("_" after the letters).
+    const QStringList folders = {"Alpha", "alpha2", "beta", "_x", "中文工作"};
     struct Case {
         const char* name;
         std::optional<QByteArray> orderFile;
@@ -42,10 +40,10 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
     const std::vector<Case> cases = {
         {"no order file", std::nullopt, {}, true},
         {"empty order file", QByteArray(), {}, true},
-        {"order file alone", QByteArray("beta\r\nalpha\r\n"), {"beta", "alpha"}, false},
+        {"order file alone", QByteArray("beta\r\nAlpha\r\n"), {"beta", "Alpha"}, false},
         {"last line without CR LF",
-         QByteArray("beta\r\n//x\r\n\r\nalpha"),
-         {"beta", "//x", "", "alpha"},
+         QByteArray("beta\r\n//x\r\n\r\nAlpha"),
+         {"beta", "//x", "", "Alpha"},
          false},
         {"empty first line", QByteArray("\r\nbeta\r\n"), {"", "beta"}, true},
     };
@@ -58,7 +56,7 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
         const QStringList rows = launcher->List->Rows();
         ASSERT_EQ(rows.mid(0, c.head.size()), c.head);
         const QStringList rest = rows.mid(c.head.size());
-        EXPECT_EQ(Sorted(rest), c.foldersFollow ? folders : QStringList());
+        EXPECT_EQ(rest, c.foldersFollow ? folders : QStringList());
         EXPECT_EQ(engine::Run().runinfo[1], engine::kLauncherMode);
         EXPECT_EQ(engine::Run().runrange[2], 0);
         launcher.reset();
@@ -93,6 +91,63 @@ TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
     EXPECT_TRUE(launcher->Text8->hasFocus());
     EXPECT_EQ(launcher->FrontList(), launcher->List);
     EXPECT_TRUE(WindowStates(launcher.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+// The rows of `image` that hold ink: pixels much brighter than the keyword box's grey.
+QList<int> InkRows(const QImage& image) {
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 200) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Every typed character shows whole in the keyword box, on the screen: "_" at all, and
+// "gjpqy_" from the top of its tallest letter to the foot of its descenders.
+TEST_F(StartupTest, KeywordBoxShowsEveryTypedCharacterWhole) {
+    StartLauncher();
+    QLineEdit* box = launcher->Text8;
+    const auto screenshot = [&] {
+        const QPoint at = box->mapToGlobal(QPoint(0, 0));
+        return box->screen()->grabWindow(0, at.x(), at.y(), box->width(), box->height()).toImage();
+    };
+    TypeKeyword("_");
+    QList<int> ink;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(ink = InkRows(screenshot())).isEmpty(); }, 5000))
+        << "\"_\" does not show";
+
+    // The same text drawn in the box's font where nothing cuts it.
+    const auto inkHeight = [](const QList<int>& rows) {
+        return rows.isEmpty() ? 0 : rows.last() - rows.first() + 1;
+    };
+    QImage uncut(400, 100, QImage::Format_RGB32);
+    uncut.fill(QColor(143, 143, 143));
+    {
+        QPainter painter(&uncut);
+        painter.setFont(box->font());
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(10, 60), "gjpqy_");
+    }
+    const int height = inkHeight(InkRows(uncut));
+    ASSERT_GT(height, 10);
+
+    box->clear();
+    TypeKeyword("gjpqy_");
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            ink = InkRows(screenshot());
+            return inkHeight(ink) >= height - 1;
+        },
+        5000);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(whole);
+    EXPECT_GE(inkHeight(ink), height - 1) << "ink rows " << ink.first() << " to "
+                                                          << ink.last() << " of " << box->height();
 }
 
 TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {

@@ -4,13 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 
 #include "shell/click_label.h"
 #include "shell/list_box.h"
+#include "shell/script_editor.h"
 #include "tests/shell/shell_parts_fixture.h"
 
 namespace {
@@ -121,18 +126,38 @@ TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
     EXPECT_TRUE(boxes.seen[0].topmost);
 }
 
+// A script's lines end at CR LF, and Save writes the editor's text and one CR LF: a script
+// that ends with CR LF comes back byte for byte, whatever its lines hold, and one that does
+// not gains a CR LF at its end. Nothing else changes.
 TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
     StartWithLibrary({"w"});
+    QStringEncoder gb18030("GB18030");
+    ASSERT_TRUE(gb18030.isValid());
+    const QByteArray legacy = gb18030.encode(QStringLiteral("set.x \"中文\"\r\nos.tips 提示\r\n"));
+    const QByteArray legacyLastLine = gb18030.encode(QStringLiteral("set.x \"中文\""));
     struct Case {
         const char* name;
         std::optional<QByteArray> script;  // none: no main.wf
-        QByteArray editor;
+        QByteArray editor;                 // the editor's text, as UTF-8
         QByteArray saved;
     };
     const Case cases[] = {
-        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\n\nb 中", "a\r\n\r\nb 中\r\n"},
-        {"last line without CR LF", QByteArray("a\r\nb"), "a\nb", "a\r\nb\r\n"},
-        {"LF only", QByteArray("a\nb\n"), "a\nb", "a\r\nb\r\n"},
+        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\r\n\r\nb 中",
+         "a\r\n\r\nb 中\r\n"},
+        {"non-breaking space", QByteArray("set.x \"a\xC2\xA0" "b\"\r\n"), "set.x \"a\xC2\xA0" "b\"",
+         "set.x \"a\xC2\xA0" "b\"\r\n"},
+        {"line separator", QByteArray("set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"),
+         "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter", "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"},
+        {"paragraph separator", QByteArray("a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"),
+         "a\xE2\x80\xA9\xE2\x80\xA9" "b", "a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"},
+        {"CR CR LF", QByteArray("a\r\r\nb\r\n"), "a\r\r\nb", "a\r\r\nb\r\n"},
+        {"lone CR", QByteArray("a\rb\r\n\r"), "a\rb\r\n\r", "a\rb\r\n\r\r\n"},
+        {"LF only", QByteArray("a\nb\n"), "a\nb\n", "a\nb\n\r\n"},
+        {"last line without CR LF", QByteArray("a\r\nb"), "a\r\nb", "a\r\nb\r\n"},
+        {"tabs, NUL and frame marks", QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11),
+         QByteArray("a\tb\0c\xEF\xB7\x90" "d", 9), QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11)},
+        {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
+        {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine + "\r\n"},
         {"empty file", QByteArray(), "", "\r\n"},
         {"no script", std::nullopt, "", "\r\n"},
     };
@@ -147,13 +172,39 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         EXPECT_EQ(launcher->Text7->text(), "w");
         EXPECT_FALSE(launcher->Text7->isEnabled());
         EXPECT_EQ(launcher->editmode, "edit");
-        EXPECT_EQ(launcher->Text4->toPlainText(), QString::fromUtf8(c.editor));
+        EXPECT_EQ(launcher->Text4->Script(), QString::fromUtf8(c.editor));
         launcher->Image5_Click();
         EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
         EXPECT_EQ(Script("w"), c.saved);
         EXPECT_EQ(launcher->List->Rows(), QStringList{"w"});
         ExpectLauncherPanel();
     }
+}
+
+// A line break typed into a script is CR LF; the script's other lines keep their breaks
+// when lines around them are split and joined.
+TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
+    StartWithLibrary({"w"});
+    folder.writeFile("config/apps/w/main.wf", "one\ntwo\rthree\r\n");
+    SelectInList("w");
+    launcher->editok_Click();
+    ScriptEditor* editor = launcher->Text4;
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(6);  // "one\ntw|o"
+    editor->setTextCursor(caret);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->Script(), "one\ntw\r\no\rthree");
+    // Backspace at the start of "three" joins it to "o", dropping the CR between them.
+    caret.setPosition(editor->document()->findBlockByNumber(3).position());
+    editor->setTextCursor(caret);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->Script(), "one\ntw\r\nothree");
+    // Pasted lines, as typed ones, end with CR LF.
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText("\nfour\nfive");
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Script("w"), "one\ntw\r\nothree\r\nfour\r\nfive\r\n");
 }
 
 TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
@@ -179,6 +230,28 @@ TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     launcher->editok_Click();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
     EXPECT_TRUE(launcher->okbox->isVisible());
+}
+
+// The name locked by Edit shows greyed; the same name in Add, open to typing, black.
+TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
+    StartWithLibrary({"www"});
+    const auto darkest = [&] {
+        const QImage image = launcher->Text7->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        return darkest;
+    };
+    SelectInList("www");
+    launcher->editok_Click();
+    ASSERT_FALSE(launcher->Text7->isEnabled());
+    EXPECT_GT(darkest(), 90);
+    launcher->Image11_Click();
+    launcher->addnew_Click();
+    launcher->Text7->setText("www");
+    EXPECT_LT(darkest(), 40);
 }
 
 TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
@@ -291,6 +364,29 @@ TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     EXPECT_TRUE(folder.exists("config/load/config.txt"));
     EXPECT_EQ(OrderFile(), QByteArray());
     EXPECT_TRUE(Workflows().isEmpty());
+}
+
+// A workflow whose folder is a symbolic link: the link goes with the row, what it points
+// to stays, and the name can be added again.
+TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
+    folder.writeFile("elsewhere/main.wf", "set.x \"1\"\r\n");
+    QDir(folder.path()).mkpath("config/apps");
+    ASSERT_TRUE(QFile::link(folder.file("elsewhere"), folder.file("config/apps/linked")));
+    StartWithLibrary({"keep"});
+    launcher->List->SetRows({"linked", "keep"});
+    SelectInList("linked");
+    boxes.answer(QMessageBox::Yes);
+    launcher->delthis_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
+    EXPECT_FALSE(QFileInfo(folder.file("config/apps/linked")).isSymLink());
+    EXPECT_EQ(folder.readFile("elsewhere/main.wf"), "set.x \"1\"\r\n");
+    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+
+    launcher->addnew_Click();
+    launcher->Text7->setText("linked");
+    launcher->Image5_Click();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_TRUE(QFileInfo(folder.file("config/apps/linked")).isDir());
 }
 
 TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {

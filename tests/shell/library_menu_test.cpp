@@ -8,6 +8,7 @@
 
 #include "engine/run_state.h"
 #include "shell/list_box.h"
+#include "shell/script_editor.h"
 #include "tests/opener/recorder.h"
 #include "tests/shell/popup_chooser.h"
 #include "tests/shell/shell_parts_fixture.h"
@@ -110,6 +111,17 @@ TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
          QByteArray("//guide:https://help.example/"),
          {},
          {"xdg-open", "https://help.example/"}},
+        // Encoded as a browser sends it.
+        {"blanks and letters beyond ASCII",
+         QByteArray("//guide:https://help.example/my page/中文?q=a b&w=词 \r\n"),
+         {},
+         {"xdg-open", "https://help.example/my%20page/%E4%B8%AD%E6%96%87?q=a%20b&w=%E8%AF%8D"}},
+        {"host beyond ASCII",
+         QByteArray("//guide:http://例子.example/页"),
+         {},
+         {"xdg-open", "http://xn--fsqu00a.example/%E9%A1%B5"}},
+        {"encoded already", QByteArray("//guide:http://help.example/a%20b"), {},
+         {"xdg-open", "http://help.example/a%20b"}},
         {"text", QByteArray("//guide:Press F1, then 中文\r\n"), {"Press F1, then 中文"}, {}},
         {"empty text", QByteArray("//guide:\r\n"), {""}, {}},
         {"other comment", QByteArray("//just a note\r\n"), {"Guide does not exist"}, {}},

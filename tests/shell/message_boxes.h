@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -18,12 +19,18 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon;
         bool topmost;
+        QWidget* owner;  // the parent widget
+        int width;
     };
 
     MessageBoxes();
 
     // The answer to the next box that opens.
     void answer(QMessageBox::StandardButton button) { answers_.append(button); }
+    // From now on boxes are answered as a user answers them: once the window manager has
+    // made the box the active window, the answer's key is pressed through the X server
+    // (Return for the box's default button, else the button's letter).
+    void answerByKeyboard() { keyboard_ = true; }
     // The texts of the boxes seen so far, in order; cleared by take().
     QStringList texts() const;
     QStringList take();
@@ -36,4 +43,10 @@ private:
     QTimer timer_;
     QList<QMessageBox::StandardButton> answers_;
     QList<QPointer<QMessageBox>> handled_;
+    bool keyboard_ = false;
+    // The key pressed for the box last answered by the keyboard, pressed again should the
+    // box still be open a while later.
+    QPointer<QMessageBox> pressedBox_;
+    QString pressedKey_;
+    QElapsedTimer pressedAt_;
 };

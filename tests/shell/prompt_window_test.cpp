@@ -161,6 +161,7 @@ TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
     const QPoint submit = prompt.Label1->mapTo(&prompt, prompt.Label1->rect().center());
     EXPECT_TRUE(prompt.tipsbox->isAncestorOf(prompt.childAt(submit)));
     QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(QFile::exists(Out()));
 
     ClickOn(prompt.Image1);
@@ -170,6 +171,32 @@ TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
     Ask();
     EXPECT_FALSE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_EQ(prompt.tipsbox->toPlainText(), "");
+}
+
+// The window's X window, made anew by the toolkit when the window turns topmost or back,
+// keeps the window out of the taskbar each time; also when it is made topmost while shown
+// (the package prompt over a paused input).
+TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
+    const auto states = [](shurubox& prompt) {
+        return QTest::qWaitFor(
+            [&] { return WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 5000)
+                   ? WindowStates(&prompt)
+                   : QString("not out of the taskbar: " + WindowStates(&prompt));
+    };
+    shurubox& prompt = Ask();
+    EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
+    ClickOn(prompt.Image1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine::CurrentPhase() == engine::RunPhase::Idle; }));
+
+    Tip();
+    EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
+    ClickOn(prompt.Image1);
+
+    Ask();
+    EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
+    prompt.ShowPackagePrompt();
+    ASSERT_TRUE(WaitFocused(&prompt));
+    EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
 }
 
 TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {

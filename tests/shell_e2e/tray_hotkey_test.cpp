@@ -110,6 +110,43 @@ TEST_F(ShellProgram, TrayMenuExitRemovesTheIconAndEndsWithNothingSaved) {
     EXPECT_TRUE(CtrlQIsFree());
 }
 
+// The tray menu's Show, on a hidden launcher and on a shown one without the keyboard: the
+// launcher comes up active with the keyword box focused, as with the hotkey.
+TEST_F(ShellProgram, TrayShowActivatesTheLauncherForTheKeyboard) {
+    TrayHost tray;
+    ASSERT_TRUE(tray.ready());
+    Program launcher(folder, {});
+    const QString window = launcher.WaitForActiveWindow(2);
+    ASSERT_FALSE(window.isEmpty());
+    QStringList windows = desktop::VisibleWindows(launcher.pid());
+    windows.removeAll(window);
+    ASSERT_EQ(windows.size(), 1);  // the tray icon
+    const QPoint icon = desktop::Geometry(windows.first()).center();
+    const auto show = [&] {
+        desktop::ClickAt(icon);
+        QThread::msleep(300);
+        Xdo({"key", "Down"});  // Show
+        Xdo({"key", "Return"});
+    };
+
+    Xdo({"key", "ctrl+q"});
+    ASSERT_TRUE(desktop::WaitUntil(
+        [&] { return desktop::VisibleWindows(launcher.pid()).size() == 1; }));
+    show();
+    EXPECT_EQ(launcher.WaitForActiveWindow(2), window);
+    Xdo({"type", "--delay", "20", "sav"});
+
+    // Shown, but the keyboard elsewhere: on nothing, after a click on the bare desktop.
+    desktop::ClickAt(QPoint(3, 1075));
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::ActiveWindow() != window; }));
+    show();
+    EXPECT_EQ(launcher.WaitForActiveWindow(2), window);
+    EXPECT_EQ(Xdo({"getwindowfocus"}), window);
+    Xdo({"type", "--delay", "20", "e"});
+    Xdo({"key", "Return"});
+    EXPECT_TRUE(desktop::WaitUntil([&] { return folder.exists("saved.txt"); }));
+}
+
 TEST_F(ShellProgram, ScriptModeHasATrayIconOnlyOnceTheMonitorWasTurnedOff) {
     TrayHost tray;
     ASSERT_TRUE(tray.ready());

@@ -1,6 +1,8 @@
 // The entry dialog: OK's checks and their messages in websift and keyopen, the close
 // picture, and drops of text and files on the list and on the target box.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +53,12 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
         {true, "", "", "Keyword cannot be empty"},
         {true, "", "https://s/{query}", "Keyword cannot be empty"},
         {true, "a:b", "https://s/{query}", "Keyword cannot contain \":\""},
+        // A line break would split the entry into two lines of data.txt.
+        {true, "a\nb", "https://s/{query}", "Keyword cannot contain a line break"},
+        {true, "ab\r", "https://s/{query}", "Keyword cannot contain a line break"},
+        {true, "g", "https://s/{query}\r\nx:https://evil/{query}", "URL cannot contain a line break"},
+        {false, "k", "/a\n/b", "file path cannot contain a line break"},
+        {false, "k", "\r/a", "file path cannot contain a line break"},
         {true, "g", "", "URL can notbe empty"},
         {true, "g", "https://s/?q=", "Cannot find \"{query}\" in URL"},
         {true, "g", "https://s/?q={QUERY}", "Cannot find \"{query}\" in URL"},
@@ -81,6 +89,20 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
         }
         editor.reset();
     }
+}
+
+// Pasted text holding a line break, in either box, is refused as typed text is.
+TEST_F(EntryDialog, PastedLineBreaksAreRefused) {
+    Start(keyopen::Program(), std::nullopt);
+    editor->addone->trigger();
+    QGuiApplication::clipboard()->setText("/first\r\nsecond:/other");
+    Dialog().Text1->setText("k");
+    Dialog().Text2->paste();
+    MessageAnswers answers({QMessageBox::Ok});
+    Click(Dialog().Label3);
+    ASSERT_EQ(answers.seen.size(), 1);
+    EXPECT_EQ(answers.seen[0].text, "file path cannot contain a line break");
+    EXPECT_EQ(Rows(), QStringList());
 }
 
 TEST_F(EntryDialog, ClosePictureLeavesTheListAsItWas) {

@@ -7,7 +7,8 @@ namespace keyopen {
 const keywordlist::KeywordProgram& Program() {
     static const keywordlist::KeywordProgram program{
         QStringLiteral("keyopen"), QStringLiteral("pro=keyopen&ver=1.0"),
-        QStringLiteral("file path cannot be empty"), false};
+        QStringLiteral("file path cannot be empty"),
+        QStringLiteral("file path cannot contain a line break"), false};
     return program;
 }
 

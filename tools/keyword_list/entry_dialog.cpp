@@ -23,6 +23,12 @@ const QColor kWindowColour(14, 151, 231);
 const QColor kPanelColour(255, 255, 192);
 const QColor kOkColour(14, 151, 231);
 
+// A line break (pasted or dropped into a box) would end the entry's line in data.txt: the
+// rest would come back as an entry of its own.
+bool HoldsLineBreak(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
 }  // namespace
 
 Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
@@ -84,8 +90,12 @@ QString Form2::CheckEntry() const {
     // there, with its rest moved into the target.
     if (Text1->text().contains(u':'))
         return QStringLiteral("Keyword cannot contain \":\"");
+    if (HoldsLineBreak(Text1->text()))
+        return QStringLiteral("Keyword cannot contain a line break");
     if (Text2->text().isEmpty())
         return program.emptyTargetMessage;
+    if (HoldsLineBreak(Text2->text()))
+        return program.lineBreakMessage;
     if (program.targetNeedsQuery && !Text2->text().contains(QStringLiteral("{query}")))
         return QStringLiteral("Cannot find \"{query}\" in URL");
     return {};

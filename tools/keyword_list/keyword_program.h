@@ -11,6 +11,7 @@ struct KeywordProgram {
     QString title;               // the editor's title, and the title of its messages
     QString helpQuery;           // query of the help page on the maker's web host
     QString emptyTargetMessage;  // shown when OK finds the second box empty
+    QString lineBreakMessage;    // shown when OK finds a line break in the second box
     bool targetNeedsQuery;       // OK refuses a target without "{query}"
 };
 

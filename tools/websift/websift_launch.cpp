@@ -5,9 +5,10 @@
 namespace websift {
 
 const keywordlist::KeywordProgram& Program() {
-    static const keywordlist::KeywordProgram program{QStringLiteral("websift"),
-                                                     QStringLiteral("pro=websift&ver=1.1"),
-                                                     QStringLiteral("URL can notbe empty"), true};
+    static const keywordlist::KeywordProgram program{
+        QStringLiteral("websift"), QStringLiteral("pro=websift&ver=1.1"),
+        QStringLiteral("URL can notbe empty"), QStringLiteral("URL cannot contain a line break"),
+        true};
     return program;
 }
 

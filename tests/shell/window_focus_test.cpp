@@ -1,0 +1,251 @@
+// Where the keyboard goes after the program's windows close: every message box of the
+// library editor, of the package install by drop and of the package prompt is answered
+// with a key, as a user answers it, and then the window it spoke for must be the window
+// manager's active window, hold the X input focus, and take the next keys typed through
+// the X server in the box that had them before. The editing panels open with the box the
+// user fills first focused.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <functional>
+
+#include "shell/list_box.h"
+#include "shell/prompt_window.h"
+#include "shell/script_editor.h"
+#include "tests/shell/shell_parts_fixture.h"
+#include "tests/store_window/download_server.h"
+
+namespace {
+
+const QString kBadName = QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
+
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The window the window manager names active (_NET_ACTIVE_WINDOW), as a number.
+quint64 ActiveWindow() {
+    const QString line = Output("xprop", {"-root", "-notype", "_NET_ACTIVE_WINDOW"});
+    return line.section(u'#', 1).trimmed().section(u',', 0, 0).toULongLong(nullptr, 16);
+}
+
+// The window that holds the X input focus.
+quint64 FocusWindow() {
+    return Output("xdotool", {"getwindowfocus"}).toULongLong();
+}
+
+class WindowFocusTest : public ShellPartsTest {
+protected:
+    void SetUp() override {
+        ShellPartsTest::SetUp();
+        boxes.answerByKeyboard();
+    }
+
+    // The keyboard is in `window`: the window manager's active window, and the X focus.
+    bool KeyboardIn(QWidget* window) {
+        const quint64 id = window->winId();
+        const bool in = QTest::qWaitFor(
+            [&] { return ActiveWindow() == id && FocusWindow() == id; }, 10000);
+        if (!in) {
+            ADD_FAILURE() << "active " << ActiveWindow() << ", focus " << FocusWindow()
+                          << ", wanted " << id;
+        }
+        return in;
+    }
+
+    // Types `keys` through the X server; true once `text` (the text of the box that should
+    // take them) ends with them.
+    bool Typed(const QString& keys, const std::function<QString()>& text) {
+        Output("xdotool", {"type", "--delay", "30", keys});
+        const bool landed = QTest::qWaitFor([&] { return text().endsWith(keys); }, 5000);
+        if (!landed)
+            ADD_FAILURE() << "the keys did not land: " << text().toStdString();
+        return landed;
+    }
+    std::function<QString()> TextOf(QLineEdit* box) {
+        return [box] { return box->text(); };
+    }
+
+    void Select(const QString& name) {
+        launcher->menulist = "0";
+        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+    }
+
+    // The boxes since the last call, each owned by `owner`: their texts.
+    QStringList BoxesOwnedBy(QWidget* owner) {
+        for (const MessageBoxes::Box& box : boxes.seen)
+            EXPECT_EQ(box.owner, owner) << box.text.toStdString();
+        return boxes.take();
+    }
+};
+
+TEST_F(WindowFocusTest, LibraryEditorMessagesHandTheKeyboardBack) {
+    folder.writeWorkflow("alpha", {"//guide:Read me first", "set.x \"1\""});
+    folder.writeWorkflow("beta", {"set.x \"2\""});
+    folder.writeWorkflow("gamma", {"//just a note"});
+    WriteLibraryOrder({"alpha", "beta", "gamma"});
+    StartLauncher();
+    ASSERT_TRUE(KeyboardIn(launcher.get()));
+    ASSERT_TRUE(Typed("al", TextOf(launcher->Text8)));
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList messages;
+        QLineEdit* keysGoTo;  // the box that had the focus when the message opened
+    };
+    const Case cases[] = {
+        {"Add: the name box focused, then Successfully",
+         [&] {
+             launcher->addnew_Click();
+             ASSERT_TRUE(Typed("new1", TextOf(launcher->Text7)));
+             launcher->Image5_Click();
+         },
+         {"Successfully"},
+         launcher->Text8},
+        {"Add without a name: Keyword is required",
+         [&] {
+             launcher->addnew_Click();
+             launcher->Image5_Click();
+         },
+         {"Keyword is required"},
+         launcher->Text8},
+        {"Edit: the code editor focused, then Successfully",
+         [&] {
+             Select("beta");
+             launcher->editok_Click();
+             ASSERT_TRUE(Typed("ok", [&] { return launcher->Text4->Script().left(2); }));
+             launcher->Image5_Click();
+         },
+         {"Successfully"},
+         launcher->Text8},
+        {"Rename to a name in use: the new-name box keeps the keys",
+         [&] {
+             Select("beta");
+             launcher->editname_Click();
+             ASSERT_TRUE(Typed("alpha", TextOf(launcher->Text12)));
+             launcher->Image10_Click();
+         },
+         {"Keyword already exists"},
+         launcher->Text12},
+        {"Rename to a bad name",
+         [&] {
+             launcher->Text12->setText("a:b");
+             launcher->Image10_Click();
+         },
+         {kBadName},
+         launcher->Text12},
+        {"Delete answered No",
+         [&] {
+             launcher->Image9_Click();
+             Select("beta");
+             boxes.answer(QMessageBox::No);
+             launcher->delthis_Click();
+         },
+         {"确定删除?"},
+         launcher->Text8},
+        {"Delete answered Yes",
+         [&] {
+             Select("new1");
+             boxes.answer(QMessageBox::Yes);
+             launcher->delthis_Click();
+         },
+         {"确定删除?"},
+         launcher->Text8},
+        {"Guide text",
+         [&] {
+             Select("alpha");
+             launcher->shuoming_Click();
+         },
+         {"Read me first"},
+         launcher->Text8},
+        {"Guide does not exist",
+         [&] {
+             Select("gamma");
+             launcher->shuoming_Click();
+         },
+         {"Guide does not exist"},
+         launcher->Text8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher->Text8->clear();
+        c.act();
+        EXPECT_EQ(BoxesOwnedBy(launcher.get()), c.messages);
+        ASSERT_TRUE(KeyboardIn(launcher.get()));
+        ASSERT_TRUE(Typed("zq", TextOf(c.keysGoTo)));
+    }
+    EXPECT_FALSE(folder.exists("config/apps/new1"));
+    EXPECT_EQ(folder.readFile("config/apps/beta/main.wf"), "okset.x \"2\"\r\n");
+}
+
+TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
+    folder.writeWorkflow("keep", {"set.v \"keep\""});
+    WriteLibraryOrder({"keep"});
+    StartLauncher();
+    ASSERT_TRUE(KeyboardIn(launcher.get()));
+    const auto package = [&](const QString& name, const QByteArray& bytes) {
+        folder.writeFile("drops/" + name, bytes);
+        return folder.file("drops/" + name);
+    };
+    const QByteArray zip = storetest::MakePackage({{"main.wf", "set.v \"new\"\r\n"}});
+    ASSERT_FALSE(zip.isEmpty());
+
+    // Dropped on the launcher: the messages are the launcher's.
+    for (const auto& [file, bytes, message] :
+         {std::tuple{QString("fresh.wfp"), zip, QString("Successfully")},
+          std::tuple{QString("broken.wfp"), QByteArray("no archive"), QString("Error")}}) {
+        SCOPED_TRACE(message.toStdString());
+        launcher->Text8->setText("ab");
+        DropOn(launcher->List->viewport(), FileDrop({package(file, bytes)}).get());
+        EXPECT_EQ(BoxesOwnedBy(launcher.get()), QStringList{message});
+        ASSERT_TRUE(KeyboardIn(launcher.get()));
+        ASSERT_TRUE(Typed("zq", TextOf(launcher->Text8)));
+    }
+
+    // The package prompt: its own messages are its own, and keep its new-name box in the
+    // keys' way; once it is answered, the launcher has them again.
+    DropOn(launcher->List->viewport(), FileDrop({package("keep.wfp", zip)}).get());
+    shurubox& prompt = launcher->Prompt();
+    ASSERT_TRUE(KeyboardIn(&prompt));
+    prompt.Label4_Click();
+    ASSERT_TRUE(Typed("a:b", TextOf(prompt.Text4)));
+    prompt.Image2_Click();
+    EXPECT_EQ(BoxesOwnedBy(&prompt), QStringList{kBadName});
+    ASSERT_TRUE(KeyboardIn(&prompt));
+    ASSERT_TRUE(Typed("zq", TextOf(prompt.Text4)));
+
+    launcher->Text8->setText("k");
+    prompt.Label3_Click();  // Overwrite
+    EXPECT_EQ(BoxesOwnedBy(&prompt), QStringList{"Successfully"});
+    EXPECT_FALSE(prompt.isVisible());
+    ASSERT_TRUE(KeyboardIn(launcher.get()));
+    ASSERT_TRUE(Typed("zq", TextOf(launcher->Text8)));
+    EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"new\"\r\n");
+}
+
+// The program's short messages are wide enough for the window manager's title bar to show
+// their whole title ("Tarnevik one") beside its buttons, in its bold title font.
+TEST_F(WindowFocusTest, ShortMessagesShowTheirWholeTitle) {
+    folder.writeWorkflow("g", {"//guide:x"});
+    folder.writeWorkflow("n", {"//note"});
+    StartLauncher();
+    for (const QString name : {"g", "n"}) {
+        Select(name);
+        launcher->shuoming_Click();
+    }
+    ASSERT_EQ(boxes.texts(), QStringList({"x", "Guide does not exist"}));
+    QFont titleFont(QStringLiteral("sans"), 8, QFont::Bold);
+    for (const MessageBoxes::Box& box : boxes.seen) {
+        const int title = QFontMetrics(titleFont).horizontalAdvance(box.title);
+        // The icon, the minimise and close buttons and their gaps take about 90 pixels.
+        EXPECT_GE(box.width, title + 90) << box.text.toStdString() << ": title " << title;
+    }
+}
+
+}  // namespace
