@@ -153,10 +153,11 @@ QString ReadTextFile(const QString& path, int mode) {
 }
 
 QString ReadNthLine(const QString& path, int n) {
-    const auto lines = ReadLines(path);
+    QString error;
+    const auto lines = ReadLines(path, &error);
     if (!lines) {
         FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
-                    QStringLiteral("File not found: %1").arg(path));
+                    QStringLiteral("could not read %1: %2").arg(path, error));
     }
     if (n < 1 || n > lines->size()) {
         FileFailure(kSubscriptOutOfRange, QStringLiteral("ReadNthLine"),

@@ -30,12 +30,19 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> ReadLines(const QString& path) {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+std::optional<QStringList> ReadLines(const QString& path, QString* error) {
+    auto fail = [&](const QString& reason) -> std::optional<QStringList> {
+        if (error)
+            *error = reason;
         return std::nullopt;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return fail(file.errorString());
     return SplitLines(DecodeText(file.readAll()));
 }
 

@@ -19,9 +19,9 @@ QString DecodeText(const QByteArray& bytes);
 // a line; a text that ends with LF gives no extra empty line; the empty text has no line.
 QStringList SplitLines(const QString& text);
 
-// The lines of a file; nothing when it cannot be opened (missing, a folder, unreadable,
-// an empty path).
-std::optional<QStringList> ReadLines(const QString& path);
+// The lines of a file; nothing, with a reason, when it cannot be opened (missing, a
+// folder, unreadable, an empty path).
+std::optional<QStringList> ReadLines(const QString& path, QString* error = nullptr);
 
 enum class WriteMode {
     Overwrite,  // creates the file or replaces it whole; a failed write leaves the old file
