@@ -57,6 +57,13 @@ void ToggleMainWindow() {
         launcher->hide();
         return;
     }
+    ShowMainWindow();
+}
+
+void ShowMainWindow() {
+    frmSet* launcher = TheLauncher();
+    if (!launcher)
+        return;
     launcher->show();
     launcher->raise();
     launcher->activateWindow();

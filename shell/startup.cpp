@@ -21,6 +21,7 @@
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
+#include "shell/set_hotkey.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 
@@ -90,8 +91,12 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
 // Launcher mode. Every step that fails is skipped.
 void frmSet::LoadLauncherMode() {
     const QString folder = platform::ProgramFolder();
-    if (!platform::AcquireLauncherLock(folder))
+    if (!platform::AcquireLauncherLock(folder)) {
+        // A second start brings the running launcher to the front; nothing else changes.
+        platform::RequestShow(folder);
         engine::Host().endProcess(0);
+    }
+    platform::ListenForShowRequests(folder, &sethotkey::ShowMainWindow);
 
     engine::RunState& run = engine::Run();
     run.runinfo[1] = engine::kLauncherMode;

@@ -64,6 +64,27 @@ TEST_F(LauncherProgram, SecondLauncherEndsAtOnce) {
     EXPECT_EQ(desktop::VisibleWindows(first.pid()).size(), 1);
 }
 
+// A launcher hidden by Alt+F4 (or Hide) keeps running without a window: a second start
+// brings it back, shown and active with the keyword box focused, and ends.
+TEST_F(LauncherProgram, SecondStartBringsTheHiddenLauncherToTheFront) {
+    AddSavingWorkflow("saveit", "saved.txt");
+    Program first(folder, {});
+    ASSERT_FALSE(first.WaitForActiveWindow().isEmpty());
+    Xdo({"key", "alt+F4"});
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).isEmpty(); }));
+    ASSERT_TRUE(first.running());
+
+    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 10000);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(first.WaitForActiveWindow().isEmpty());
+    // Typed keys reach the keyword box.
+    Xdo({"type", "--delay", "20", "save"});
+    Xdo({"key", "Return"});
+    EXPECT_TRUE(desktop::WaitUntil([&] { return folder.exists("saved.txt"); }));
+    EXPECT_TRUE(first.running());
+}
+
 TEST_F(LauncherProgram, LauncherEndsWhileAScriptRunsAndScriptsAlwaysRun) {
     // A script waiting at its prompt keeps running.
     const QString waiting = folder.writeScript("waiting.wf", {"input.text \"v\",\"Waiting\""});
