@@ -74,12 +74,10 @@ bool ConnectOnce(const sockaddr_un& address) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+    // The connection is the request: nothing is written, so the launcher may close its
+    // end at once.
     const bool connected =
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (connected) {
-        const char request = 's';
-        (void)!::write(fd, &request, 1);
-    }
     ::close(fd);
     return connected;
 }
