@@ -20,35 +20,33 @@ namespace {
 // A field that the text does not have; fields are counted from 1 in the message, as a
 // script writer counts them.
 [[noreturn]] void MissingField(const char* origin, const QString& text, int index) {
-    throw ScriptError(kSubscriptOutOfRange, QString::fromLatin1(origin),
-                      QStringLiteral("Subscript out of range: no field %1 in %2")
-                          .arg(index + 1)
-                          .arg(text));
+    throw ScriptError(
+        kSubscriptOutOfRange, QString::fromLatin1(origin),
+        QStringLiteral("Subscript out of range: no field %1 in %2").arg(index + 1).arg(text));
 }
 
 // For the trace: a token that is read as something the script most likely did not mean.
 void NoteOnToken(const QString& token, bool quoted) {
     if (quoted) {
         if (token.contains(u"+?+") || (token.contains(u"+(") && token.endsWith(u")\""))) {
-            TraceNote(QStringLiteral("the quoted text %1 is taken as written: a template is "
-                                     "written without quotes")
-                          .arg(token));
+            TraceNote(QStringLiteral("the quoted text %1 is taken as written").arg(token),
+                      QStringLiteral("a template is written without quotes"));
         }
         return;
     }
     const QString trimmed = token.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"')) {
-        TraceNote(QStringLiteral("the argument [%1] has a blank outside its quotes, so "
-                                 "it is no text: fields are separated by a comma alone")
-                      .arg(token));
+        TraceNote(QStringLiteral("the argument [%1] has a blank outside its quotes, so it is "
+                                 "no text")
+                      .arg(token),
+                  QStringLiteral("fields are separated by a comma alone"));
     } else if (token.startsWith(u'"') || token.endsWith(u'"')) {
-        TraceNote(QStringLiteral("the argument %1 has an unclosed quote, so it is no text (a "
-                                 "comma inside a text is written _,_)")
-                      .arg(token));
+        TraceNote(
+            QStringLiteral("the argument %1 has an unclosed quote, so it is no text").arg(token),
+            QStringLiteral("a comma inside a text is written _,_"));
     } else if (!token.contains(u'.')) {
-        TraceNote(QStringLiteral("the bare word %1 is an empty text: a text is written in "
-                                 "double quotes, a variable as set.<name>")
-                      .arg(token));
+        TraceNote(QStringLiteral("the bare word %1 is an empty text").arg(token),
+                  QStringLiteral("a text is written in double quotes, a variable as set.<name>"));
     }
 }
 

@@ -78,8 +78,9 @@ Handler HandlerFor(QStringView word) {
 // A word in no row does nothing; the trace says what was likely meant.
 void TraceUnknownWord(const QString& word) {
     if (word.isEmpty() || word.front().isSpace()) {
-        TraceWhy(QStringLiteral("the line begins with a blank or a tab: a statement begins "
-                                "at the line's first character"));
+        TraceWhy(
+            QStringLiteral("the line begins with a blank or a tab: a statement begins "
+                           "at the line's first character"));
     } else if (HandlerFor(word.toLower()) || word.toLower() == u"while") {
         TraceWhy(QStringLiteral("unknown word \"%1\" (words are written in lower case: "
                                 "\"%2\")")

@@ -12,6 +12,7 @@ struct TracedStatement {
     int lineNumber;
     QStringList whys;
     QStringList notes;
+    QStringList hints;
 };
 
 // The statements under way, innermost last.
@@ -36,9 +37,12 @@ void TraceWhy(const QString& why) {
         AddOnce(Statements().last().whys, why);
 }
 
-void TraceNote(const QString& note) {
-    if (platform::TraceOn() && !Statements().isEmpty())
-        AddOnce(Statements().last().notes, note);
+void TraceNote(const QString& note, const QString& hint) {
+    if (!platform::TraceOn() || Statements().isEmpty())
+        return;
+    AddOnce(Statements().last().notes, note);
+    if (!hint.isEmpty())
+        AddOnce(Statements().last().hints, hint);
 }
 
 void TraceUnknownSubCommand(QStringView word, const QString& sub) {
@@ -54,7 +58,7 @@ void TraceUnknownSubCommand(QStringView word, const QString& sub) {
 void TraceStatementStart(int index, const QString& line) {
     if (!platform::TraceOn())
         return;
-    Statements().append({index + 1, {}, {}});
+    Statements().append({index + 1, {}, {}, {}});
     PrintFor(index + 1, line);
 }
 
@@ -69,8 +73,12 @@ void TraceStatementEnd(const QString& failure) {
     } else if (!whys.isEmpty()) {
         PrintFor(done.lineNumber, QStringLiteral("did nothing: ") + whys);
     }
-    if (!done.notes.isEmpty())
-        PrintFor(done.lineNumber, QStringLiteral("note: ") + done.notes.join(QStringLiteral("; ")));
+    if (!done.notes.isEmpty()) {
+        QString note = QStringLiteral("note: ") + done.notes.join(QStringLiteral("; "));
+        if (!done.hints.isEmpty())
+            note += QStringLiteral(" (") + done.hints.join(QStringLiteral("; ")) + u')';
+        PrintFor(done.lineNumber, note);
+    }
 }
 
 }  // namespace engine

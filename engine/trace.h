@@ -13,7 +13,7 @@
 //   tarnevik: line 4: time.sleep "half"
 //   tarnevik: line 4: failed: Type mismatch: "half" is no number
 //   tarnevik: line 5: set.name world
-//   tarnevik: line 5: note: the bare word world is an empty text (...)
+//   tarnevik: line 5: note: the bare word world is an empty text (a text is written ...)
 //
 // Handlers and the helpers they call say why through TraceWhy and TraceNote; the
 // interpreter prints what was said when the statement is done.
@@ -26,8 +26,9 @@ namespace engine {
 void TraceWhy(const QString& why);
 
 // How an argument of the statement being run was read, when that is likely not what the
-// script meant (a bare word, an unclosed quote); printed as a note.
-void TraceNote(const QString& note);
+// script meant (a bare word, an unclosed quote); printed as a note, with `hint` (what to
+// write instead) once after the notes of the statement.
+void TraceNote(const QString& note, const QString& hint = QString());
 
 // Handlers: `sub` is none of the sub-commands of `word`, so the statement does nothing.
 void TraceUnknownSubCommand(QStringView word, const QString& sub);

@@ -110,17 +110,16 @@ void ListenForShowRequests(const QString& programFolder, std::function<void()> o
     }
     // Lives as long as the launcher; every connection waiting is one request, answered once.
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [fd, onRequest = std::move(onRequest)] {
-                         bool requested = false;
-                         for (int client; (client = ::accept4(fd, nullptr, nullptr,
-                                                              SOCK_CLOEXEC)) >= 0;) {
-                             ::close(client);
-                             requested = true;
-                         }
-                         if (requested)
-                             onRequest();
-                     });
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, notifier, [fd, onRequest = std::move(onRequest)] {
+            bool requested = false;
+            for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                ::close(client);
+                requested = true;
+            }
+            if (requested)
+                onRequest();
+        });
 }
 
 bool RequestShow(const QString& programFolder) {

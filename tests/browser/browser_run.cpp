@@ -19,10 +19,9 @@ public:
         idMask_ = setup->resource_id_mask;
         const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
         const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_discard_reply(connection_,
-                          xcb_change_window_attributes_checked(connection_, root,
-                                                               XCB_CW_EVENT_MASK, &events)
-                              .sequence);
+        xcb_discard_reply(connection_, xcb_change_window_attributes_checked(
+                                           connection_, root, XCB_CW_EVENT_MASK, &events)
+                                           .sequence);
         xcb_flush(connection_);
     }
     ~ManagedWindowWatch() { xcb_disconnect(connection_); }

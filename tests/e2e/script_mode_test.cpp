@@ -79,13 +79,16 @@ TEST_F(ScriptMode, CommandLineForms) {
         QStringList args;
         QString message;
     } cannotRun[] = {
-        {{upper}, "tarnevik_one: cannot run " + upper + ": the name of a script file ends in \".wf\""},
-        {{other}, "tarnevik_one: cannot run " + other + ": the name of a script file ends in \".wf\""},
+        {{upper},
+         "tarnevik_one: cannot run " + upper + ": the name of a script file ends in \".wf\""},
+        {{other},
+         "tarnevik_one: cannot run " + other + ": the name of a script file ends in \".wf\""},
         {{"\""}, "tarnevik_one: cannot run : no script file is named"},
         {{folder.file("missing.wf")},
          "tarnevik_one: cannot run " + folder.file("missing.wf") + ": No such file or directory"},
-        {{folder.file("folder.wf")}, "tarnevik_one: cannot run " + folder.file("folder.wf") + ": " +
-                                         folder.file("folder.wf") + " is a folder"},
+        {{folder.file("folder.wf")},
+         "tarnevik_one: cannot run " + folder.file("folder.wf") + ": " + folder.file("folder.wf") +
+             " is a folder"},
     };
     for (const auto& c : cannotRun) {
         const ProgramResult result = Start(c.args);
@@ -110,7 +113,8 @@ TEST_F(ScriptMode, CommandLineForms) {
 TEST_F(ScriptMode, AnUnreadableScriptIsNamedWithTheReason) {
     if (geteuid() == 0)
         GTEST_SKIP() << "the root user reads every file";
-    const QString script = folder.writeScript("locked.wf", Save(folder.file("locked.txt"), "\"ran\""));
+    const QString script =
+        folder.writeScript("locked.wf", Save(folder.file("locked.txt"), "\"ran\""));
     QFile::setPermissions(script, QFile::WriteOwner);
     const ProgramResult result = Start({script});
     ASSERT_TRUE(result.finished);
@@ -124,7 +128,8 @@ TEST_F(ScriptMode, HelpPrintsTheUsage) {
     const ProgramResult result = Start({"--help"});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.out.startsWith("Usage: tarnevik_one [SCRIPT.wf]\n")) << result.out.constData();
+    EXPECT_TRUE(result.out.startsWith("Usage: tarnevik_one [SCRIPT.wf]\n"))
+        << result.out.constData();
     EXPECT_TRUE(result.out.contains("TARNEVIK_TRACE=1"));
     EXPECT_TRUE(result.err.isEmpty());
 }
@@ -134,42 +139,51 @@ TEST_F(ScriptMode, HelpPrintsTheUsage) {
 TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
     const QString missingFolder = folder.file("no/such/folder/out.txt");
     const QString missingFile = folder.file("missing.txt");
+    const QString bareHint = "(a text is written in double quotes, a variable as set.<name>)";
     const struct {
         QString statement;
-        QString why;  // the line that follows the statement's own; "" for none
+        QStringList why;  // the lines that follow the statement's own
     } cases[] = {
-        {"fiel.save \"x\",\"y\"", "did nothing: unknown word \"fiel\""},
+        {"fiel.save \"x\",\"y\"", {"did nothing: unknown word \"fiel\""}},
         {"File.save \"x\",\"y\"",
-         "did nothing: unknown word \"File\" (words are written in lower case: \"file\")"},
+         {"did nothing: unknown word \"File\" (words are written in lower case: \"file\")"}},
         {" file.save \"x\",\"y\"",
-         "did nothing: the line begins with a blank or a tab: a statement begins at the "
-         "line's first character"},
-        {"file.sve \"x\",\"y\"", "did nothing: unknown sub-command \"sve\" of file"},
-        {"os \"x\"", "did nothing: os needs a sub-command (os.<sub-command>)"},
-        {"input.txt \"a\",\"b\"", "did nothing: unknown sub-command \"txt\" of input"},
+         {"did nothing: the line begins with a blank or a tab: a statement begins at the "
+          "line's first character"}},
+        {"file.sve \"x\",\"y\"", {"did nothing: unknown sub-command \"sve\" of file"}},
+        {"os \"x\"", {"did nothing: os needs a sub-command (os.<sub-command>)"}},
+        {"input.txt \"a\",\"b\"", {"did nothing: unknown sub-command \"txt\" of input"}},
         {"set.line \"a",
-         "note: the argument \"a has an unclosed quote, so it is no text (a comma inside a text "
-         "is written _,_)"},
+         {"note: the argument \"a has an unclosed quote, so it is no text (a comma inside a "
+          "text is written _,_)"}},
         {"set.line \"Hello +?+!+(set.name)\"",
-         "note: the quoted text \"Hello +?+!+(set.name)\" is taken as written: a template is "
-         "written without quotes"},
-        {"set.line world",
-         "note: the bare word world is an empty text: a text is written in double quotes, a "
-         "variable as set.<name>"},
+         {"note: the quoted text \"Hello +?+!+(set.name)\" is taken as written (a template is "
+          "written without quotes)"}},
+        {"set.line world", {"note: the bare word world is an empty text " + bareHint}},
+        {"file.save \"" + folder.file("a.txt") + "\", \"line\"",
+         {"note: the argument [ \"line\"] has a blank outside its quotes, so it is no text "
+          "(fields are separated by a comma alone)"}},
         {"file.save \"" + missingFolder + "\",\"line\"",
-         "did nothing: file.save could not write " + missingFolder +
-             ": No such file or directory"},
+         {"did nothing: file.save could not write " + missingFolder +
+          ": No such file or directory"}},
         {"file.save \"" + folder.file("out.txt") + "\",\"line\",\"overwrite\"",
-         "did nothing: file.save: unknown mode \"overwrite\" (\"\", \"覆盖\" or \"append\")"},
+         {"did nothing: file.save: unknown mode \"overwrite\" (\"\", \"覆盖\" or \"append\")"}},
         {"file.read \"" + missingFile + "\",\"\",\"t\"",
-         "did nothing: file.read stored \"\": could not read " + missingFile +
-             ": No such file or directory"},
+         {"did nothing: file.read stored \"\": could not read " + missingFile +
+          ": No such file or directory"}},
         {"time.sleep \"half\"",
-         "failed: [clsWaitableTimer.Wait]Type mismatch: \"half\" is no number"},
+         {"failed: [clsWaitableTimer.Wait]Type mismatch: \"half\" is no number"}},
         {"text.replace \"r\",\"abc\"",
-         "failed: Subscript out of range: no field 3 in \"r\",\"abc\""},
-        {"while.end", "did nothing: while.end without a while.start before it in this run"},
-        {"set.line \"fine\"", ""},
+         {"failed: Subscript out of range: no field 3 in \"r\",\"abc\""}},
+        {"while.end", {"did nothing: while.end without a while.start before it in this run"}},
+        // The loop's spec is read at its end.
+        {"while.start count,3", {}},
+        {"while.end",
+         {"did nothing: the loop repeats nothing: the first field of while.start is \"\", not "
+          "\"count\"",
+          "note: the bare word count is an empty text; the bare word 3 is an empty text " +
+              bareHint}},
+        {"set.line \"fine\"", {}},
     };
     // A comment and an empty line first: the statements are on lines 3, 4, ...
     QStringList lines = {"// mistakes", ""};
@@ -187,8 +201,8 @@ TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
     for (const auto& c : cases) {
         const QString prefix = QStringLiteral("tarnevik: line %1: ").arg(number++);
         expected << prefix + c.statement;
-        if (!c.why.isEmpty())
-            expected << prefix + c.why;
+        for (const QString& why : c.why)
+            expected << prefix + why;
     }
     EXPECT_EQ(QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts), expected);
 }
