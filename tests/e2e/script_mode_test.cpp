@@ -31,6 +31,17 @@ protected:
                 QStringLiteral("file.save \"%1\",\"out_\",\"%2\"").arg(file, mode)};
     }
 
+    // The lines of the program's own on stderr (the toolkit may add warnings of its own,
+    // depending on the environment).
+    static QStringList OwnLines(const QByteArray& err) {
+        QStringList own;
+        for (const QString& line : QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("tarnevik"))
+                own << line;
+        }
+        return own;
+    }
+
     TempProgramFolder folder;
 };
 
@@ -94,7 +105,7 @@ TEST_F(ScriptMode, CommandLineForms) {
         const ProgramResult result = Start(c.args);
         ASSERT_TRUE(result.finished) << c.args.join(' ').toStdString();
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(QString::fromUtf8(result.err), c.message + "\n");
+        EXPECT_EQ(OwnLines(result.err), QStringList{c.message});
         EXPECT_TRUE(result.out.isEmpty());
     }
     EXPECT_FALSE(folder.exists("upper_out.txt"));
@@ -106,8 +117,8 @@ TEST_F(ScriptMode, CommandLineForms) {
     relative.start(folder.file("tarnevik_one"), {"missing.wf"});
     ASSERT_TRUE(relative.waitForFinished(20000));
     EXPECT_EQ(relative.exitCode(), 1);
-    EXPECT_EQ(relative.readAllStandardError(),
-              "tarnevik_one: cannot run missing.wf: No such file or directory\n");
+    EXPECT_EQ(OwnLines(relative.readAllStandardError()),
+              QStringList{"tarnevik_one: cannot run missing.wf: No such file or directory"});
 }
 
 TEST_F(ScriptMode, AnUnreadableScriptIsNamedWithTheReason) {
@@ -119,8 +130,8 @@ TEST_F(ScriptMode, AnUnreadableScriptIsNamedWithTheReason) {
     const ProgramResult result = Start({script});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(result.err),
-              "tarnevik_one: cannot run " + script + ": Permission denied\n");
+    EXPECT_EQ(OwnLines(result.err),
+              QStringList{"tarnevik_one: cannot run " + script + ": Permission denied"});
     EXPECT_FALSE(folder.exists("locked.txt"));
 }
 
@@ -131,7 +142,7 @@ TEST_F(ScriptMode, HelpPrintsTheUsage) {
     EXPECT_TRUE(result.out.startsWith("Usage: tarnevik_one [SCRIPT.wf]\n"))
         << result.out.constData();
     EXPECT_TRUE(result.out.contains("TARNEVIK_TRACE=1"));
-    EXPECT_TRUE(result.err.isEmpty());
+    EXPECT_TRUE(OwnLines(result.err).isEmpty());
 }
 
 // The trace: each statement with its line number as an editor shows it, and for each one
@@ -204,7 +215,7 @@ TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
         for (const QString& why : c.why)
             expected << prefix + why;
     }
-    EXPECT_EQ(QString::fromUtf8(result.err).split('\n', Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(OwnLines(result.err), expected);
 }
 
 TEST_F(ScriptMode, TraceIsOffForZeroAndEmpty) {
@@ -214,7 +225,7 @@ TEST_F(ScriptMode, TraceIsOffForZeroAndEmpty) {
         env.insert("TARNEVIK_TRACE", value);
         const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, env);
         ASSERT_TRUE(result.finished);
-        EXPECT_TRUE(result.err.isEmpty()) << value << ": " << result.err.constData();
+        EXPECT_TRUE(OwnLines(result.err).isEmpty()) << value << ": " << result.err.constData();
     }
 }
 
