@@ -85,7 +85,7 @@ protected:
         }
         EXPECT_EQ(Xdo({"getwindowname", window}), "Tarnevik Run");
         // One window for the life of the program: none was mapped and then replaced.
-        EXPECT_EQ(browser.WindowsManaged(), QStringList{window});
+        EXPECT_EQ(browser.WindowsManaged(window), QStringList{window});
     }
 
     QTemporaryDir scratch;

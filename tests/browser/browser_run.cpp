@@ -80,11 +80,10 @@ QProcessEnvironment BrowserEnvironment(bool sandboxOff, bool gpuOff) {
     return env;
 }
 
-QStringList BrowserRun::WindowsManaged() {
-    const QStringList windows = desktop::VisibleWindows(pid());
-    if (windows.isEmpty())
-        return {};
-    return watch_->MadeWithWindow(windows.first().toUInt());
+// The window is named rather than searched for again: a search over every window can fail
+// when windows of tests running beside this one vanish during it.
+QStringList BrowserRun::WindowsManaged(const QString& window) {
+    return watch_->MadeWithWindow(window.toUInt());
 }
 
 QString BrowserRun::WaitForWindow(std::optional<QSize> size, const QString& name) {

@@ -34,9 +34,9 @@ public:
     // "" when none came. Never just the first window that shows.
     QString WaitForWindow(std::optional<QSize> size = std::nullopt,
                           const QString& name = QStringLiteral("Tarnevik Run"));
-    // Every window of the program that the window manager has taken on since the start:
-    // one window for the life of the program gives one.
-    QStringList WindowsManaged();
+    // Every window that the X client of the program's `window` made and the window manager
+    // took on since the start: one window for the life of the program gives one.
+    QStringList WindowsManaged(const QString& window);
     // Waits for the program to end; its exit code, or -1 when it did not end.
     int WaitForEnd(int timeoutMs = 10000);
 

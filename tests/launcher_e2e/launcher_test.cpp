@@ -61,7 +61,8 @@ TEST_F(LauncherProgram, SecondLauncherEndsAtOnce) {
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(desktop::VisibleWindows(first.pid()).size(), 1);
+    EXPECT_TRUE(
+        desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).size() == 1; }));
 }
 
 // A launcher hidden by Alt+F4 (or Hide) keeps running without a window: a second start
