@@ -11,11 +11,14 @@ deps:
 configure:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Everything: the program folder, the tests, the benchmarks and the fuzz targets.
 build: configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
 # Starts the launcher from the program folder (on a display of its own when none is set).
-run: deps build
+# Only the program folder's targets are built for it.
+run: deps configure
+	@cmake --build $(BUILD_DIR) --target dist -j$(JOBS)
 	@scripts/run-program $(BUILD_DIR)/dist/tarnevik_one
 
 # Every test, under CTest, on a test desktop the harness starts and stops itself.

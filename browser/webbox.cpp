@@ -57,6 +57,7 @@ webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     llq = new QWebEngineView(this);
     llq->setGeometry(TwipsRect(kViewLeft, 375, 15885, 8310));
     connect(llq, &QWebEngineView::loadFinished, this, [this] {
+        ViewSurfaceReady();  // at the latest: a page has loaded, so the view draws
         if (!writePending_)
             return;
         writePending_ = false;
@@ -79,19 +80,45 @@ webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     qApp->installEventFilter(this);
 }
 
-// The page is asked for before the window first shows: the web view's first page changes
-// the kind of surface the window draws on, and a window already shown would be made anew.
+// The page is asked for before the window shows: the web view's drawing surface, which
+// comes with its first page, changes the kind of surface the whole window draws on, and a
+// window already mapped would be replaced by a new one (a caller holding the first one
+// would hold a dead window). So the window is mapped once, when the surface is there. An
+// empty window gets the blank page for it: a view shown without a page makes its surface
+// then, after the window was mapped.
 void webbox::Form_Load(const Request& request) {
-    if (request.action == Request::Action::Show)
+    surfacePending_ = true;
+    if (request.action == Request::Action::Show) {
         ShowContent(request);
+    } else {
+        llq->load(QUrl(QStringLiteral("about:blank")));
+    }
     if (!request.viewSize) {
         CentreOnScreen();
-        show();
+        ShowOnceViewIsReady();
         return;
     }
-    llqwh(request.viewSize->width(), request.viewSize->height());
-    if (request.topLeft)
+    if (request.topLeft) {
+        SizeView(request.viewSize->width(), request.viewSize->height());
         move(*request.topLeft);
+        ShowOnceViewIsReady();
+    } else {
+        llqwh(request.viewSize->width(), request.viewSize->height());
+    }
+}
+
+void webbox::ShowOnceViewIsReady() {
+    showWanted_ = true;
+    if (!surfacePending_)
+        show();
+}
+
+void webbox::ViewSurfaceReady() {
+    if (!surfacePending_)
+        return;
+    surfacePending_ = false;
+    if (showWanted_)
+        show();
 }
 
 void webbox::ShowContent(const Request& request) {
@@ -109,6 +136,11 @@ void webbox::webw(const QString& html) {
 }
 
 void webbox::llqwh(int w, int h) {
+    SizeView(w, h);
+    ShowOnceViewIsReady();
+}
+
+void webbox::SizeView(int w, int h) {
     const int viewWidth = 15 * w;
     const int viewHeight = 15 * h;
     // The window's measures are 16-bit; the command line keeps w and h small enough.
@@ -118,7 +150,6 @@ void webbox::llqwh(int w, int h) {
     resize(Twips(width), Twips(height));
     FitStrips(width, height);
     CentreOnScreen();
-    show();
 }
 
 void webbox::FitStrips(int width, int height) {
@@ -147,13 +178,6 @@ void webbox::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// A window made anew by the toolkit (see Form_Load) is kept out of the taskbar as well.
-bool webbox::event(QEvent* event) {
-    if (event->type() == QEvent::WinIdChange && isVisible())
-        platform::SkipTaskbar(windowHandle());
-    return QWidget::event(event);
-}
-
 // A request to close the window (the window manager's close, Alt+F4) hides the window
 // before the program ends.
 void webbox::closeEvent(QCloseEvent* event) {
@@ -163,6 +187,12 @@ void webbox::closeEvent(QCloseEvent* event) {
 }
 
 bool webbox::eventFilter(QObject* watched, QEvent* event) {
+    // The web view's drawing surface is a widget of its own, made for its first page. The
+    // window is shown once that widget is whole, after the event that announces it.
+    if (watched == llq && event->type() == QEvent::ChildAdded &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+        QMetaObject::invokeMethod(this, &webbox::ViewSurfaceReady, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);

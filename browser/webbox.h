@@ -28,11 +28,10 @@ public:
     // has loaded. The document is left open, as a page written in one go is.
     void webw(const QString& html);
     // Sizes the web view to w x h pixels, fits the window and its strips around it,
-    // centres the window on the screen and shows it.
+    // centres the window on the screen and shows it (once the web view can draw).
     void llqwh(int w, int h);
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +40,11 @@ private:
     // Lays the controls out for a window of `width` x `height` twips.
     void FitStrips(int width, int height);
     void CentreOnScreen();
+    // llqwh without showing.
+    void SizeView(int w, int h);
+    // The window is mapped once, when the web view has its drawing surface.
+    void ShowOnceViewIsReady();
+    void ViewSurfaceReady();
     // Writes the requested HTML, or opens the requested address.
     void ShowContent(const Request& request);
     void cimg_Click();
@@ -53,6 +57,8 @@ private:
 
     QString pendingHtml_;
     bool writePending_ = false;
+    bool surfacePending_ = false;  // a page was asked for; the view's surface is not there yet
+    bool showWanted_ = false;
 };
 
 }  // namespace browser

@@ -9,16 +9,46 @@
 #include "engine/numbers.h"
 #include "engine/run_state.h"
 #include "engine/script_error.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_folder.h"
+#include "platform/trace.h"
 
 namespace engine {
 namespace {
 
-[[noreturn]] void OutOfRange(const char* origin) {
-    throw ScriptError(kSubscriptOutOfRange, QString::fromLatin1(origin),
-                      QStringLiteral("Subscript out of range"));
+// A field that the text does not have; fields are counted from 1 in the message, as a
+// script writer counts them.
+[[noreturn]] void MissingField(const char* origin, const QString& text, int index) {
+    throw ScriptError(
+        kSubscriptOutOfRange, QString::fromLatin1(origin),
+        QStringLiteral("Subscript out of range: no field %1 in %2").arg(index + 1).arg(text));
+}
+
+// For the trace: a token that is read as something the script most likely did not mean.
+void NoteOnToken(const QString& token, bool quoted) {
+    if (quoted) {
+        if (token.contains(u"+?+") || (token.contains(u"+(") && token.endsWith(u")\""))) {
+            TraceNote(QStringLiteral("the quoted text %1 is taken as written").arg(token),
+                      QStringLiteral("a template is written without quotes"));
+        }
+        return;
+    }
+    const QString trimmed = token.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"')) {
+        TraceNote(QStringLiteral("the argument [%1] has a blank outside its quotes, so it is "
+                                 "no text")
+                      .arg(token),
+                  QStringLiteral("fields are separated by a comma alone"));
+    } else if (token.startsWith(u'"') || token.endsWith(u'"')) {
+        TraceNote(
+            QStringLiteral("the argument %1 has an unclosed quote, so it is no text").arg(token),
+            QStringLiteral("a comma inside a text is written _,_"));
+    } else if (!token.contains(u'.')) {
+        TraceNote(QStringLiteral("the bare word %1 is an empty text").arg(token),
+                  QStringLiteral("a text is written in double quotes, a variable as set.<name>"));
+    }
 }
 
 [[noreturn]] void BadToken(const QString& token) {
@@ -38,7 +68,7 @@ QString FieldAt(const QString& text, const QString& separator, int index, const 
     const QStringList fields =
         separator.isEmpty() ? QStringList{text} : text.split(separator, Qt::KeepEmptyParts);
     if (index < 0 || index >= fields.size())
-        OutOfRange(origin);
+        MissingField(origin, text, index);
     return fields.at(index);
 }
 
@@ -260,9 +290,13 @@ QString EvaluateArgument(const QString& token, int mode) {
         if (token.size() < 2)
             BadToken(token);  // a lone double quote
         value = token.mid(1, token.size() - 2);
+        if (platform::TraceOn())
+            NoteOnToken(token, true);
     } else if (token.endsWith(u')')) {
         value = EvaluateTemplate(token, mode);
     } else {
+        if (platform::TraceOn())
+            NoteOnToken(token, false);
         value = ExpandVariable(token, mode);
     }
     return ReplaceAll(value, kCommaMarker, QStringLiteral(","));

@@ -2,7 +2,6 @@
 
 #include <QVector>
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
@@ -11,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/script_error.h"
 #include "engine/statement.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "engine/wait.h"
 
@@ -28,12 +28,6 @@ struct OpenLoop {
 };
 
 const QString kComma = QStringLiteral(",");
-
-// TARNEVIK_TRACE=1 prints every statement and every abandoned statement to stderr.
-bool Tracing() {
-    static const bool on = qEnvironmentVariableIsSet("TARNEVIK_TRACE");
-    return on;
-}
 
 void EndOfRun() {
     vardict().removeAll();
@@ -56,8 +50,12 @@ void InputPause(const QString& args) {
 void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
     const QString f0 = GetArgument(spec, kComma, 0, 1);
     const QString f1 = GetArgument(spec, kComma, 1, 1);
-    if (f0 != u"count")
+    if (f0 != u"count") {
+        TraceWhy(QStringLiteral("the loop repeats nothing: the first field of while.start is "
+                                "\"%1\", not \"count\"")
+                     .arg(f0));
         return;
+    }
     const double n = ToNumber(f1);
     if (n > 0) {
         const std::int32_t lastPass = ToInt32(n - 2);
@@ -78,7 +76,30 @@ Handler HandlerFor(QStringView word) {
         if (word == entry.word)
             return entry.handler;
     }
-    return [](const QString&, const QString&) {};
+    return nullptr;
+}
+
+// A word in no row does nothing; the trace says what was likely meant.
+void TraceUnknownWord(const QString& word) {
+    if (word.isEmpty() || word.front().isSpace()) {
+        TraceWhy(
+            QStringLiteral("the line begins with a blank or a tab: a statement begins "
+                           "at the line's first character"));
+    } else if (HandlerFor(word.toLower()) || word.toLower() == u"while") {
+        TraceWhy(QStringLiteral("unknown word \"%1\" (words are written in lower case: "
+                                "\"%2\")")
+                     .arg(word, word.toLower()));
+    } else {
+        TraceWhy(QStringLiteral("unknown word \"%1\"").arg(word));
+    }
+}
+
+void RunHandler(const QString& word, const QString& sub, const QString& args) {
+    if (const Handler handler = HandlerFor(word)) {
+        handler(sub, args);
+    } else {
+        TraceUnknownWord(word);
+    }
 }
 
 // Dispatches one statement. Returns normally, or throws for a failing step.
@@ -86,7 +107,7 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
               QVector<OpenLoop>& loops) {
     RunState& run = Run();
     if (word == u"os") {
-        HandlerFor(u"os")(sub, args);
+        RunHandler(word, sub, args);
         if (sub == u"tips")
             g_paused = true;
         return;
@@ -97,14 +118,18 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
             loops.append({line + 1, args});
         } else if (sub == u"end") {
             run.runrange[1] = line - 1;
-            if (loops.isEmpty())
-                return;  // a stray end repeats nothing
+            if (loops.isEmpty()) {  // a stray end repeats nothing
+                TraceWhy(QStringLiteral("while.end without a while.start before it in this run"));
+                return;
+            }
             const OpenLoop loop = loops.takeLast();
             RunWhileLoop(loop.spec, loop.bodyStart, line - 1);
             if (g_paused)
                 return;
             run.runrange[0] = line;
             run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
+        } else {
+            TraceUnknownSubCommand(word, sub);
         }
         return;
     }
@@ -112,7 +137,9 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
         if (sub == u"text") {
             InputPause(args);
         } else if (sub.left(5) == u"enter") {
-            HandlerFor(u"input")(sub, args);
+            RunHandler(word, sub, args);
+        } else {
+            TraceUnknownSubCommand(word, sub);
         }
         return;
     }
@@ -120,12 +147,12 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
         if (sub == u"text_input") {
             InputPause(args);
         } else {
-            HandlerFor(u"input")(sub, args);
+            RunHandler(QStringLiteral("input"), sub, args);
         }
         return;
     }
     // "os", "input" and "me" were decided above; the rest go to the first matching word.
-    HandlerFor(word)(sub, args);
+    RunHandler(word, sub, args);
 }
 
 }  // namespace
@@ -177,16 +204,16 @@ void opendo(int first, int last) {
         if (const std::optional<Statement> statement = SplitStatement(line)) {
             const auto& [word, sub, args] = *statement;
 
-            if (Tracing())
-                std::fprintf(stderr, "tarnevik: line %d: %s\n", i, qPrintable(line));
+            TraceStatementStart(i, line);
+            QString failure;
             try {
                 WaitMs(10.0);
                 Dispatch(word, sub, args, i, loops);
             } catch (const std::exception& e) {
                 // The statement is abandoned at its failing step; the run goes on.
-                if (Tracing())
-                    std::fprintf(stderr, "tarnevik: line %d abandoned: %s\n", i, e.what());
+                failure = QString::fromUtf8(e.what());
             }
+            TraceStatementEnd(failure);
             if (g_paused) {
                 // Only the call in which the pause happened records the resume line; the
                 // enclosing calls (loop passes and the run around them) return untouched.

@@ -2,10 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -46,7 +53,88 @@ bool Lock(const QString& programFolder, int operation) {
     return false;
 }
 
+// The socket of the show requests: beside the lock file, under the same name.
+QByteArray SocketPath(const QString& programFolder) {
+    QString path = InstanceLockPath(programFolder);
+    path.chop(QStringLiteral(".lock").size());
+    return QFile::encodeName(path + QStringLiteral(".sock"));
+}
+
+// The address of `path`; false when the path does not fit a socket address.
+bool SocketAddress(const QByteArray& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return true;
+}
+
+bool ConnectOnce(const sockaddr_un& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // The connection is the request: nothing is written, so the launcher may close its
+    // end at once.
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// True when a launcher holds the lock of `programFolder`: a shared lock cannot be had.
+bool LauncherHoldsLock(const QString& programFolder) {
+    const int fd = OpenLockFile(programFolder);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace
+
+void ListenForShowRequests(const QString& programFolder, std::function<void()> onRequest) {
+    const QByteArray path = SocketPath(programFolder);
+    sockaddr_un address;
+    if (!SocketAddress(path, &address))
+        return;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    ::unlink(path.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
+    // Lives as long as the launcher; every connection waiting is one request, answered once.
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, notifier, [fd, onRequest = std::move(onRequest)] {
+            bool requested = false;
+            for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                ::close(client);
+                requested = true;
+            }
+            if (requested)
+                onRequest();
+        });
+}
+
+bool RequestShow(const QString& programFolder) {
+    sockaddr_un address;
+    if (!SocketAddress(SocketPath(programFolder), &address))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!ConnectOnce(address)) {
+        if (!LauncherHoldsLock(programFolder) || waited.elapsed() > 2000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 QString InstanceLockPath(const QString& programFolder) {
     const QByteArray hash =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -17,6 +18,18 @@ bool AcquireLauncherLock(const QString& programFolder);
 
 // Takes the shared lock for `programFolder` when it is free; does nothing otherwise.
 void HoldScriptLock(const QString& programFolder);
+
+// A second start of the launcher asks the running one to come to the front: the launcher
+// listens on a local socket beside its lock file, and a connection is the request.
+
+// The launcher: calls `onRequest` (on the event loop) for every request that arrives.
+// Called once the launcher lock is held, so a socket left by an ended launcher is stale.
+void ListenForShowRequests(const QString& programFolder, std::function<void()> onRequest);
+
+// A start that did not get the launcher lock: asks the launcher of `programFolder` to come
+// to the front. False when no launcher listens (the lock is held by scripts only). A
+// launcher that holds the lock but does not listen yet is waited for briefly.
+bool RequestShow(const QString& programFolder);
 
 // The lock file that stands for `programFolder`: in $XDG_RUNTIME_DIR, else in the
 // temporary folder under a name that also holds the user id.

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/trace.h"
+
 namespace platform::x11 {
 namespace {
 
@@ -19,9 +21,7 @@ int RecordError(Display* display, XErrorEvent* event) {
                       .arg(event->request_code)
                       .arg(event->minor_code)
                       .arg(QString::fromLocal8Bit(text));
-    if (qEnvironmentVariableIsSet("TARNEVIK_TRACE")) {
-        fprintf(stderr, "tarnevik: %s\n", qPrintable(g_lastError));
-    }
+    platform::TraceLine(g_lastError);
     g_errorCount.fetch_add(1);
     return 0;
 }

@@ -8,10 +8,10 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QWindow>
-#include <cstdio>
 
 #include "engine/run_state.h"
 #include "engine/text_file.h"
+#include "platform/trace.h"
 #include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
@@ -198,9 +198,8 @@ void frmSet::Form_Activate() {
     // While an editing panel shows, its own box keeps the focus.
     if (okbox->isVisible())
         Text8->setFocus();
-    if (qEnvironmentVariableIsSet("TARNEVIK_TRACE") && Text8->hasFocus()) {
-        std::fprintf(stderr, "tarnevik: launcher active, keyword box focused\n");
-    }
+    if (Text8->hasFocus())
+        platform::TraceLine(QStringLiteral("launcher active, keyword box focused"));
 }
 
 bool frmSet::eventFilter(QObject* watched, QEvent* event) {

@@ -1,11 +1,33 @@
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/host.h"
 #include "shell/launcher_window.h"
 #include "shell/shell_host.h"
 
+namespace {
+
+const char kUsage[] =
+    "Usage: tarnevik_one [SCRIPT.wf]\n"
+    "\n"
+    "Without a script: starts the launcher of this program folder, or brings the running\n"
+    "launcher to the front.\n"
+    "With the path of a script file (its name ends in \".wf\"): runs that script without the\n"
+    "launcher and ends after its last line, with status 0; a script file that cannot be\n"
+    "run is named on stderr and the status is 1.\n"
+    "\n"
+    "TARNEVIK_TRACE=1 prints each statement with its line number on stderr, and for a\n"
+    "statement that did nothing or failed, why.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // The process ends only through the exit routine or the end of a script-mode run,
     // never because its last window was closed.

@@ -57,4 +57,9 @@ void ToggleMainWindow() {
     launcher->ShowActive();
 }
 
+void ShowMainWindow() {
+    if (frmSet* launcher = TheLauncher())
+        launcher->ShowActive();
+}
+
 }  // namespace sethotkey

@@ -25,5 +25,7 @@ void UnhookHotkey();
 // The hotkey's action: a hidden launcher is shown with the keyword box focused, a visible
 // one is hidden (even when other windows cover it).
 void ToggleMainWindow();
+// The launcher shown (when hidden), raised and active, with the keyword box focused.
+void ShowMainWindow();
 
 }  // namespace sethotkey

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdio>
+#include <optional>
 
 #include "engine/filefunc.h"
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
+#include "engine/text_file.h"
 #include "engine/variables.h"
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
@@ -18,6 +21,7 @@
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
+#include "shell/set_hotkey.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 
@@ -54,15 +58,30 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
         if (commandLine.size() >= 2)
             run.runinfo[0] = path;
     }
+    const QString named = path;
     // A relative path is taken from the current folder, so that the script's own folder
     // ("_pfold_", os.path_pfold) is where the script is, never the file system's root.
     if (!path.isEmpty() && QDir::isRelativePath(path)) {
         path = QDir::current().absoluteFilePath(path);
         run.runinfo[0] = path;
     }
-    const QString file = path.endsWith(QStringLiteral(".wf")) ? path : QString();
-    run.runlist.clear();
-    listadd(file, run.runlist);
+    // A script that cannot be run says why and ends with a failure; a script that runs
+    // ends with status 0, whatever its statements did.
+    QString error;
+    std::optional<QStringList> lines;
+    if (path.isEmpty()) {
+        error = QStringLiteral("no script file is named");
+    } else if (!path.endsWith(QStringLiteral(".wf"))) {
+        error = QStringLiteral("the name of a script file ends in \".wf\"");
+    } else {
+        lines = engine::ReadLines(path, &error);
+    }
+    if (!lines) {
+        std::fprintf(stderr, "tarnevik_one: cannot run %s: %s\n", qPrintable(named),
+                     qPrintable(error));
+        engine::Host().endProcess(1);
+    }
+    run.runlist = *lines;
     run.runrange[0] = 0;
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::CreateVarDictionary();
@@ -72,8 +91,12 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
 // Launcher mode. Every step that fails is skipped.
 void frmSet::LoadLauncherMode() {
     const QString folder = platform::ProgramFolder();
-    if (!platform::AcquireLauncherLock(folder))
+    if (!platform::AcquireLauncherLock(folder)) {
+        // A second start brings the running launcher to the front; nothing else changes.
+        platform::RequestShow(folder);
         engine::Host().endProcess(0);
+    }
+    platform::ListenForShowRequests(folder, &sethotkey::ShowMainWindow);
 
     engine::RunState& run = engine::Run();
     run.runinfo[1] = engine::kLauncherMode;

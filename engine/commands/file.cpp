@@ -9,11 +9,22 @@
 #include "engine/net/http_get.h"
 #include "engine/numbers.h"
 #include "engine/script_error.h"
+#include "engine/text_file.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/opener.h"
+#include "platform/trace.h"
 
 namespace engine {
 namespace {
+
+// Tells the trace why the file at `path` (already resolved) gave no text, when it could
+// not be read at all; `what` says what the statement did instead.
+void TraceUnreadable(const QString& what, const QString& path) {
+    QString error;
+    if (platform::TraceOn() && !ReadLines(path, &error))
+        TraceWhy(QStringLiteral("%1: could not read %2: %3").arg(what, path, error));
+}
 
 // `file.read path,mode,var`: mode "" joins the lines, "r" ends each with CR LF, a number n
 // reads line n. A read that fails stores "".
@@ -21,18 +32,22 @@ void FileRead(const QString& args) {
     const QString var = OptionalArgument(args, 2);
     QString path = OptionalArgument(args, 0);
     const QString mode = OptionalArgument(args, 1);
+    const QString file = ResolvePackagePath(path);
     QString text;
     try {
         if (mode.isEmpty()) {
-            text = ReadTextFile(ResolvePackagePath(path), 0);
+            text = ReadTextFile(file, 0);
         } else if (mode == u"r") {
-            text = ReadTextFile(ResolvePackagePath(path), 1);
+            text = ReadTextFile(file, 1);
         } else {
-            text = ReadNthLine(ResolvePackagePath(path), ToInt16(mode));
+            text = ReadNthLine(file, ToInt16(mode));
         }
-    } catch (const ScriptError&) {
+    } catch (const ScriptError& e) {
         text.clear();
+        TraceWhy(QStringLiteral("file.read stored \"\": ") + e.reason());
     }
+    if (text.isEmpty() && (mode.isEmpty() || mode == u"r"))
+        TraceUnreadable(QStringLiteral("file.read stored \"\""), file);
     SetVariable(var, text);
 }
 
@@ -44,11 +59,18 @@ void FileSave(const QString& args) {
     QString mode = OptionalArgument(args, 2);
     if (mode.isEmpty())
         mode = QStringLiteral("覆盖");
+    const QString path = OptionalArgument(args, 0).replace(u'\\', u'/');
     try {
-        const QString path = OptionalArgument(args, 0).replace(u'\\', u'/');
         SaveTextFile(path, GetVariable(OptionalArgument(args, 1)), mode);
-    } catch (const ScriptError&) {
+    } catch (const ScriptError& e) {
         // A file that cannot be written and an unknown mode write nothing; nothing is shown.
+        if (e.code() == kInvalidCall) {
+            TraceWhy(QStringLiteral("file.save: unknown mode \"%1\" (\"\", \"覆盖\" or "
+                                    "\"append\")")
+                         .arg(mode));
+        } else {
+            TraceWhy(QStringLiteral("file.save could not write %1: %2").arg(path, e.reason()));
+        }
     }
 }
 
@@ -144,7 +166,10 @@ void FileCallJs(const QString& args) {
             code.clear();
         }
     } else {
-        code = ReadTextFile(ResolvePackagePath(source), 0);
+        const QString file = ResolvePackagePath(source);
+        code = ReadTextFile(file, 0);
+        if (code.isEmpty())
+            TraceUnreadable(QStringLiteral("file.call_js has no code"), file);
     }
     QString result;
     try {
@@ -170,6 +195,8 @@ void RunFileCommand(const QString& sub, const QString& args) {
         FileRead(args);
     } else if (command == u"save") {
         FileSave(args);
+    } else {
+        TraceUnknownSubCommand(u"file", sub);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/host.h"
 #include "engine/numbers.h"
 #include "engine/script_error.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ void RunInputCommand(const QString& sub, const QString& args) {
         SetVariable(name, TextAfterFirstSpace(Host().keywordText()));
     } else if (sub == u"hide") {
         Host().hideLauncher();
+    } else {
+        // "input" hands only its "enter" sub-commands here: the rest come from "me".
+        TraceUnknownSubCommand(u"me", sub);
     }
 }
 

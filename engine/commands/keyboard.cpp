@@ -1,5 +1,6 @@
 #include "engine/commands/keyboard.h"
 #include "engine/commands/commands.h"
+#include "engine/trace.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ void RunKeyboardCommand(const QString& sub, const QString& args) {
         PressNamedKey(args);
     } else if (sub == u"key_up") {
         ReleaseNamedKey(args);
+    } else {
+        TraceUnknownSubCommand(u"keyboard", sub);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/commands/commands.h"
 #include "engine/message_box.h"
 #include "engine/numbers.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "engine/wait.h"
 
@@ -139,6 +140,8 @@ void RunMouseCommand(const QString& sub, const QString& args) {
         RightButtonDown();
     } else if (sub == u"r_up") {
         RightButtonUp();
+    } else {
+        TraceUnknownSubCommand(u"mouse", sub);
     }
 }
 

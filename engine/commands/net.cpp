@@ -4,6 +4,7 @@
 #include "engine/net/http_get.h"
 #include "engine/net/upload_file.h"
 #include "engine/script_error.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/opener.h"
 #include "platform/program_folder.h"
@@ -70,6 +71,8 @@ void RunNetCommand(const QString& sub, const QString& args) {
         NetUpload(args);
     } else if (command == u"download") {
         NetDownload(args);
+    } else {
+        TraceUnknownSubCommand(u"net", sub);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/host.h"
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/session.h"
@@ -75,6 +76,8 @@ void RunOsCommand(const QString& sub, const QString& args) {
         // The raw argument text is the title: not evaluated, quotes and all.
         if (const WindowHandle handle = FindWindowByTitle(args))
             MinimizeWindow(handle);
+    } else {
+        TraceUnknownSubCommand(u"os", sub);
     }
 }
 

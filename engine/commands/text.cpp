@@ -2,6 +2,7 @@
 #include "engine/commands/commands.h"
 #include "engine/numbers.h"
 #include "engine/script_error.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 
 namespace engine {
@@ -59,8 +60,11 @@ void TextReplace(const QString& args) {
 }  // namespace
 
 void RunTextCommand(const QString& sub, const QString& args) {
-    if (sub.toLower() == u"replace")
+    if (sub.toLower() == u"replace") {
         TextReplace(args);
+    } else {
+        TraceUnknownSubCommand(u"text", sub);
+    }
 }
 
 }  // namespace engine

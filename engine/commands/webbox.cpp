@@ -2,6 +2,7 @@
 #include "engine/commands/browser_command_line.h"
 #include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
+#include "engine/trace.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void RunWebboxCommand(const QString& sub, const QString& args) {
     } else if (command == u"html") {
         marker = browsercmd::kHtmlMarker;
     } else {
+        TraceUnknownSubCommand(u"webbox", sub);
         return;
     }
     const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);

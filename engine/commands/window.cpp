@@ -2,6 +2,7 @@
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
 #include "engine/numbers.h"
+#include "engine/trace.h"
 #include "engine/variables.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ void RunGet(const QString& operation, const QString& args) {
     } else if (const QString part = RectPartOf(operation); !part.isEmpty()) {
         const WindowHandle handle = NumberOrZero(OptionalArgument(args, 1));
         SetVariable(OptionalArgument(args, 2), GetWindowRectPart(handle, part));
+    } else {
+        TraceWhy(QStringLiteral("unknown operation \"%1\" of window.get").arg(operation));
     }
 }
 
@@ -59,6 +62,8 @@ void RunSet(const QString& operation, const QString& args) {
         const QString position = OptionalArgument(args, 2);
         MoveWindowTo(handle, NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
                      NumberOrZero(GetField(position, QStringLiteral(":"), 1)));
+    } else {
+        TraceWhy(QStringLiteral("unknown operation \"%1\" of window.set").arg(operation));
     }
 }
 
@@ -72,9 +77,12 @@ void RunWindowCommand(const QString& sub, const QString& args) {
             RunGet(OptionalArgument(args, 0), args);
         } else if (sub == u"set") {
             RunSet(OptionalArgument(args, 0), args);
+        } else {
+            TraceUnknownSubCommand(u"window", sub);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Nothing of a window command ends the statement with a failure.
+        TraceWhy(QString::fromUtf8(e.what()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/screen_capture.h"
 #include "tests/browser/browser_run.h"
 #include "tests/launcher_e2e/desktop.h"
+#include "tests/support/qt_print.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
     void CheckGeometry(const GeometryCase& c) {
         SCOPED_TRACE(c.commandLine.toStdString());
         BrowserRun browser({c.commandLine});
-        const QString window = browser.WaitForWindow();
+        const QString window = browser.WaitForWindow(c.window);
         ASSERT_FALSE(window.isEmpty());
         const QPoint topLeft = c.topLeft.value_or(Centred(c.window));
         EXPECT_TRUE(desktop::WaitUntil(
@@ -84,6 +85,8 @@ protected:
                 << PixelAt(viewCentre).name().toStdString();
         }
         EXPECT_EQ(Xdo({"getwindowname", window}), "Tarnevik Run");
+        // One window for the life of the program: none was mapped and then replaced.
+        EXPECT_EQ(browser.WindowsManaged(window), QStringList{window});
     }
 
     QTemporaryDir scratch;
@@ -99,11 +102,11 @@ TEST_F(BrowserProgram, DesignedSizeWithoutSizeField) {
 
 TEST_F(BrowserProgram, SizedViewCentredWithItsStripsAndOutOfTheTaskbar) {
     BrowserRun browser({kGreenPage + "_air_,_640:480"});
-    const QString window = browser.WaitForWindow();
-    ASSERT_FALSE(window.isEmpty());
     // 9600 x 7200 twips of web view in a window of 9800 x 7705 twips.
     const QSize size = WindowAround(640, 480);
     ASSERT_EQ(size, QSize(653, 513));
+    const QString window = browser.WaitForWindow(size);
+    ASSERT_FALSE(window.isEmpty());
     const QPoint at = Centred(size);
     EXPECT_TRUE(desktop::WaitUntil([&] { return desktop::Geometry(window) == QRect(at, size); }));
     EXPECT_TRUE(WaitForPixel(at + QPoint(6 + 320, 27 + 240), kGreen));
@@ -189,7 +192,7 @@ TEST_F(BrowserProgram, EscCloseImageAndCloseRequestEndIt) {
     for (const Way way : {Way::EscInPage, Way::CloseImage, Way::CloseRequest}) {
         SCOPED_TRACE(static_cast<int>(way));
         BrowserRun browser({kGreenPage + "_air_,_640:480:100:100"});
-        const QString window = browser.WaitForWindow();
+        const QString window = browser.WaitForWindow(WindowAround(640, 480));
         ASSERT_FALSE(window.isEmpty());
         const QPoint at(100, 100);
         ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::Geometry(window).topLeft() == at; }));
@@ -215,7 +218,7 @@ TEST_F(BrowserProgram, EscCloseImageAndCloseRequestEndIt) {
 
 TEST_F(BrowserProgram, DraggedByTitleAndLeftStripOnly) {
     BrowserRun browser({kGreenPage + "_air_,_640:480:200:200"});
-    const QString window = browser.WaitForWindow();
+    const QString window = browser.WaitForWindow(WindowAround(640, 480));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(desktop::WaitUntil(
         [&] { return desktop::Geometry(window).topLeft() == QPoint(200, 200); }));
@@ -282,7 +285,7 @@ TEST_F(BrowserProgram, CommandLineTextNeverBecomesAnEngineSwitch) {
     BrowserRun browser({"--webEngineArgs", QStringLiteral("--remote-debugging-port=%1").arg(port),
                         kGreenPage + "_air_,_300:200:0:0"},
                        BrowserEnvironment(true, false));
-    ASSERT_FALSE(browser.WaitForWindow().isEmpty());
+    ASSERT_FALSE(browser.WaitForWindow(WindowAround(300, 200)).isEmpty());
     ASSERT_TRUE(WaitForPixel(QPoint(6 + 150, 27 + 150), kGreen));
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -293,7 +296,7 @@ TEST_F(BrowserProgram, RefusesToRunAsRootWithTheSandbox) {
     if (geteuid() != 0)
         GTEST_SKIP() << "runs only as root";
     BrowserRun browser({kGreenPage + "_air_,_"}, BrowserEnvironment(false));
-    const QString window = browser.WaitForWindow();
+    const QString window = browser.WaitForWindow(std::nullopt, "browser");
     ASSERT_FALSE(window.isEmpty());
     EXPECT_EQ(Xdo({"getwindowname", window}), "browser");
     Xdo({"windowactivate", "--sync", window});

@@ -55,11 +55,18 @@ protected:
         ASSERT_TRUE(window.open());
         ASSERT_TRUE(window.focus());
     }
-    QStringList keysAfter(const QStringList& script) {
-        window.clearLines();
-        RunScript(script);
+    // The key events that reached the window: waited for until `count` came (a loaded
+    // machine may take its time), then a little longer for any beyond them.
+    QStringList keysReaching(qsizetype count) {
+        if (count > 0)
+            window.waitForLine([&](const QString&) { return Keys(window).size() >= count; }, 10000);
         Settle(150);
         return Keys(window);
+    }
+    QStringList keysAfter(const QStringList& script, const QStringList& expected) {
+        window.clearLines();
+        RunScript(script);
+        return keysReaching(expected.size());
     }
     TestWindow window;
 };
@@ -87,21 +94,22 @@ TEST_F(KeyboardTest, StatementsSendTheirKeysInOrder) {
         {"keyboard.press \"a\"", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keysAfter({QString::fromUtf8(c.statement)}), c.expected) << c.statement;
+        EXPECT_EQ(keysAfter({QString::fromUtf8(c.statement)}, c.expected), c.expected)
+            << c.statement;
 }
 
 TEST_F(KeyboardTest, ShiftHeldDownTypesCapitals) {
     window.clearLines();
     RunScript({QStringLiteral("keyboard.key_down \"shift\""), QStringLiteral("keyboard.key \"a\""),
                QStringLiteral("keyboard.key_up \"shift\""), QStringLiteral("keyboard.key \"b\"")});
-    Settle(150);
+    keysReaching(6);
     EXPECT_EQ(TypedText(window), QStringLiteral("Ab"));
 }
 
 TEST_F(KeyboardTest, KeysAreTappedTenMillisecondsApart) {
     window.clearLines();
     RunScript({QStringLiteral("keyboard.key \"a\",\"b\",\"c\"")});
-    Settle(150);
+    keysReaching(6);
     QList<qint64> downs;
     for (const KeyEvent& e : KeyEvents(window))
         if (e.kind == u"keydown")
@@ -114,11 +122,11 @@ TEST_F(KeyboardTest, KeysAreTappedTenMillisecondsApart) {
 // An item that cannot be evaluated fails the whole chord before any key goes down, so no
 // key is left held: the next key types in lower case.
 TEST_F(KeyboardTest, AFailingHotkeyItemSendsNothing) {
-    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",x)")}), QStringList());
-    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",\"")}), QStringList());
+    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",x)")}, {}), QStringList());
+    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",\"")}, {}), QStringList());
     window.clearLines();
     RunScript({QStringLiteral("keyboard.key \"a\"")});
-    Settle(150);
+    keysReaching(2);
     EXPECT_EQ(TypedText(window), QStringLiteral("a"));
 }
 

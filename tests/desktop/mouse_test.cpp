@@ -49,8 +49,13 @@ protected:
         MovePointer(400, 300);
         Settle(50);
     }
-    // Events that reached the window up to now, after the server has had time to deliver.
-    QStringList buttonsNow() {
+    // The button events that reached the window: waited for until `expected` many came
+    // (a loaded machine may take its time), then a little longer for any beyond them.
+    QStringList buttonsReaching(const QStringList& expected) {
+        if (!expected.isEmpty()) {
+            window.waitForLine(
+                [&](const QString&) { return Buttons(window).size() >= expected.size(); }, 10000);
+        }
         Settle(150);
         return Buttons(window);
     }
@@ -129,7 +134,7 @@ TEST_F(MouseTest, ButtonsActAtThePointer) {
         MovePointer(400, 300);
         window.clearLines();
         RunScript({QString::fromUtf8(c.statement)});
-        EXPECT_EQ(buttonsNow(), c.expected)
+        EXPECT_EQ(buttonsReaching(c.expected), c.expected)
             << c.statement << window.lines().join(u'|').toStdString();
         EXPECT_EQ(PointerPosition().x, 400) << c.statement;
     }
@@ -140,7 +145,7 @@ TEST_F(MouseTest, ClickHoldsTheButtonForItsWait) {
     clock.start();
     RunScript({QStringLiteral("mouse.click")});
     EXPECT_GE(clock.elapsed(), 400);  // down, 200 ms, up, 200 ms
-    Settle(150);
+    buttonsReaching({QStringLiteral("down"), QStringLiteral("up")});
     const QList<ButtonEvent> events = ButtonEvents(window);
     ASSERT_EQ(events.size(), 2);
     EXPECT_GE(events[1].time - events[0].time, 199);  // server times, whole milliseconds
@@ -149,12 +154,13 @@ TEST_F(MouseTest, ClickHoldsTheButtonForItsWait) {
 TEST_F(MouseTest, ClickAndDoubleClickAtAnOffset) {
     MovePointer(10, 10);
     RunScript({QStringLiteral("mouse.after_offset \"300:200\",\"20:-10\",\"click\"")});
-    EXPECT_EQ(buttonsNow(),
-              QStringList({QStringLiteral("down1@320,190"), QStringLiteral("up1@320,190")}));
+    const QStringList click = {QStringLiteral("down1@320,190"), QStringLiteral("up1@320,190")};
+    EXPECT_EQ(buttonsReaching(click), click);
     window.clearLines();
     RunScript({QStringLiteral("mouse.after_offset \"300:200\",\"30:40\",\"d_click\"")});
-    EXPECT_EQ(buttonsNow(),
-              Repeat({QStringLiteral("down1@330,240"), QStringLiteral("up1@330,240")}, 2));
+    const QStringList doubleClick =
+        Repeat({QStringLiteral("down1@330,240"), QStringLiteral("up1@330,240")}, 2);
+    EXPECT_EQ(buttonsReaching(doubleClick), doubleClick);
     ASSERT_EQ(ButtonEvents(window).size(), 4) << window.lines().join(u"|").toStdString();
     EXPECT_EQ(ButtonEvents(window)[2].kind, QStringLiteral("dblclick"));  // a real double click
 }
@@ -184,7 +190,7 @@ TEST_F(MouseTest, DragsPressAtTheStartAndReleaseAtTheEnd) {
         if (!c.expected.isEmpty()) {
             EXPECT_GE(clock.elapsed(), 600) << c.statement;
         }
-        EXPECT_EQ(buttonsNow(), c.expected) << c.statement;
+        EXPECT_EQ(buttonsReaching(c.expected), c.expected) << c.statement;
         EXPECT_EQ(PointerPosition().x, c.end.x) << c.statement;
         EXPECT_EQ(PointerPosition().y, c.end.y) << c.statement;
     }
@@ -211,7 +217,7 @@ TEST_F(MouseTest, WhileClickRepeatsItsAction) {
         clock.start();
         RunScript({QString::fromUtf8(c.statement)});
         EXPECT_GE(clock.elapsed(), c.atLeastMs) << c.statement;
-        EXPECT_EQ(buttonsNow(), c.expected) << c.statement;
+        EXPECT_EQ(buttonsReaching(c.expected), c.expected) << c.statement;
         // Consecutive clicks must not merge into one double click of the next case.
         Settle(500);
     }

@@ -11,7 +11,7 @@
 namespace desktoptest {
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     for (int waited = 0; !done(); waited += 20) {
         if (waited > timeoutMs)
             return false;

@@ -31,17 +31,27 @@ protected:
         ASSERT_TRUE(window.open({QStringLiteral("--text")}));
         ASSERT_TRUE(window.focus());
     }
-    // Runs the statement and returns what the text field then holds.
+    // Runs the statement and returns what the (empty) text field holds once the paste has
+    // changed it.
     QString pasted(const QString& statement) {
         window.clearLines();
         RunScript({QStringLiteral("set.v \"1\""), statement});
-        window.waitForLineStartingWith(QStringLiteral("text "), 1000);
+        window.waitForLine(
+            [](const QString& line) { return line.startsWith(u"text ") && line.size() > 5; },
+            10000);
         return FieldText(window);
     }
+    // Empties the field, and waits until it says so: its report must not be taken for the
+    // next paste's.
     void clearField() {
+        const bool hadText = !FieldText(window).isEmpty();
+        window.clearLines();
         RunScript({QStringLiteral("keyboard.hotkey \"ctrl\",\"a\""),
                    QStringLiteral("keyboard.key \"backspace\"")});
-        Settle(100);
+        if (hadText) {
+            window.waitForLine(
+                [](const QString& line) { return line == u"text " || line == u"text"; }, 10000);
+        }
     }
     TestWindow window;
 };

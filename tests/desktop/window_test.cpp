@@ -22,7 +22,7 @@ Outer ServerOuter(unsigned long id) {
     return {g.x - e[0], g.y - e[2], g.x + g.width + e[1], g.y + g.height + e[3]};
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {

@@ -2,6 +2,7 @@
 // observed through the files its scripts save.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -32,6 +33,17 @@ protected:
     static QStringList Save(const QString& file, const QString& value, const QString& mode = "") {
         return {QStringLiteral("set.out_ %1").arg(value),
                 QStringLiteral("file.save \"%1\",\"out_\",\"%2\"").arg(file, mode)};
+    }
+
+    // The lines of the program's own on stderr (the toolkit may add warnings of its own,
+    // depending on the environment).
+    static QStringList OwnLines(const QByteArray& err) {
+        QStringList own;
+        for (const QString& line : QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("tarnevik"))
+                own << line;
+        }
+        return own;
     }
 
     TempProgramFolder folder;
@@ -75,15 +87,150 @@ TEST_F(ScriptMode, CommandLineForms) {
     ASSERT_TRUE(Start({u'"' + inLibrary + u'"'}).finished);
     EXPECT_EQ(folder.readFile("library.txt"), "ran\r\n");
 
-    // Only ".wf", exact case, is loaded; other command lines end the process at once.
-    for (const QStringList& args : {QStringList{upper}, QStringList{other}, QStringList{"\""},
-                                    QStringList{folder.file("missing.wf")}}) {
-        const ProgramResult result = Start(args);
-        EXPECT_TRUE(result.finished) << args.join(' ').toStdString();
-        EXPECT_EQ(result.exitCode, 0);
+    // Only ".wf", exact case, is run; a script file that cannot be run is named on stderr
+    // with the reason, in one line, and the status is 1.
+    QDir(folder.path()).mkpath("folder.wf");
+    const struct {
+        QStringList args;
+        QString message;
+    } cannotRun[] = {
+        {{upper},
+         "tarnevik_one: cannot run " + upper + ": the name of a script file ends in \".wf\""},
+        {{other},
+         "tarnevik_one: cannot run " + other + ": the name of a script file ends in \".wf\""},
+        {{"\""}, "tarnevik_one: cannot run : no script file is named"},
+        {{folder.file("missing.wf")},
+         "tarnevik_one: cannot run " + folder.file("missing.wf") + ": No such file or directory"},
+        {{folder.file("folder.wf")},
+         "tarnevik_one: cannot run " + folder.file("folder.wf") + ": " + folder.file("folder.wf") +
+             " is a folder"},
+    };
+    for (const auto& c : cannotRun) {
+        const ProgramResult result = Start(c.args);
+        ASSERT_TRUE(result.finished) << c.args.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(OwnLines(result.err), QStringList{c.message});
+        EXPECT_TRUE(result.out.isEmpty());
     }
     EXPECT_FALSE(folder.exists("upper_out.txt"));
     EXPECT_FALSE(folder.exists("other_out.txt"));
+
+    // A relative path is named as it was given.
+    QProcess relative;
+    relative.setWorkingDirectory(folder.path());
+    relative.start(folder.file("tarnevik_one"), {"missing.wf"});
+    ASSERT_TRUE(relative.waitForFinished(20000));
+    EXPECT_EQ(relative.exitCode(), 1);
+    EXPECT_EQ(OwnLines(relative.readAllStandardError()),
+              QStringList{"tarnevik_one: cannot run missing.wf: No such file or directory"});
+}
+
+TEST_F(ScriptMode, AnUnreadableScriptIsNamedWithTheReason) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the root user reads every file";
+    const QString script =
+        folder.writeScript("locked.wf", Save(folder.file("locked.txt"), "\"ran\""));
+    QFile::setPermissions(script, QFile::WriteOwner);
+    const ProgramResult result = Start({script});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(OwnLines(result.err),
+              QStringList{"tarnevik_one: cannot run " + script + ": Permission denied"});
+    EXPECT_FALSE(folder.exists("locked.txt"));
+}
+
+TEST_F(ScriptMode, HelpPrintsTheUsage) {
+    const ProgramResult result = Start({"--help"});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.startsWith("Usage: tarnevik_one [SCRIPT.wf]\n"))
+        << result.out.constData();
+    EXPECT_TRUE(result.out.contains("TARNEVIK_TRACE=1"));
+    EXPECT_TRUE(OwnLines(result.err).isEmpty());
+}
+
+// The trace: each statement with its line number as an editor shows it, and for each one
+// that did nothing or failed, one line saying why.
+TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
+    const QString missingFolder = folder.file("no/such/folder/out.txt");
+    const QString missingFile = folder.file("missing.txt");
+    const QString bareHint = "(a text is written in double quotes, a variable as set.<name>)";
+    const struct {
+        QString statement;
+        QStringList why;  // the lines that follow the statement's own
+    } cases[] = {
+        {"fiel.save \"x\",\"y\"", {"did nothing: unknown word \"fiel\""}},
+        {"File.save \"x\",\"y\"",
+         {"did nothing: unknown word \"File\" (words are written in lower case: \"file\")"}},
+        {" file.save \"x\",\"y\"",
+         {"did nothing: the line begins with a blank or a tab: a statement begins at the "
+          "line's first character"}},
+        {"file.sve \"x\",\"y\"", {"did nothing: unknown sub-command \"sve\" of file"}},
+        {"os \"x\"", {"did nothing: os needs a sub-command (os.<sub-command>)"}},
+        {"input.txt \"a\",\"b\"", {"did nothing: unknown sub-command \"txt\" of input"}},
+        {"set.line \"a",
+         {"note: the argument \"a has an unclosed quote, so it is no text (a comma inside a "
+          "text is written _,_)"}},
+        {"set.line \"Hello +?+!+(set.name)\"",
+         {"note: the quoted text \"Hello +?+!+(set.name)\" is taken as written (a template is "
+          "written without quotes)"}},
+        {"set.line world", {"note: the bare word world is an empty text " + bareHint}},
+        {"file.save \"" + folder.file("a.txt") + "\", \"line\"",
+         {"note: the argument [ \"line\"] has a blank outside its quotes, so it is no text "
+          "(fields are separated by a comma alone)"}},
+        {"file.save \"" + missingFolder + "\",\"line\"",
+         {"did nothing: file.save could not write " + missingFolder +
+          ": No such file or directory"}},
+        {"file.save \"" + folder.file("out.txt") + "\",\"line\",\"overwrite\"",
+         {"did nothing: file.save: unknown mode \"overwrite\" (\"\", \"覆盖\" or \"append\")"}},
+        {"file.read \"" + missingFile + "\",\"\",\"t\"",
+         {"did nothing: file.read stored \"\": could not read " + missingFile +
+          ": No such file or directory"}},
+        {"time.sleep \"half\"",
+         {"failed: [clsWaitableTimer.Wait]Type mismatch: \"half\" is no number"}},
+        {"text.replace \"r\",\"abc\"",
+         {"failed: Subscript out of range: no field 3 in \"r\",\"abc\""}},
+        {"while.end", {"did nothing: while.end without a while.start before it in this run"}},
+        // The loop's spec is read at its end.
+        {"while.start count,3", {}},
+        {"while.end",
+         {"did nothing: the loop repeats nothing: the first field of while.start is \"\", not "
+          "\"count\"",
+          "note: the bare word count is an empty text; the bare word 3 is an empty text " +
+              bareHint}},
+        {"set.line \"fine\"", {}},
+    };
+    // A comment and an empty line first: the statements are on lines 3, 4, ...
+    QStringList lines = {"// mistakes", ""};
+    for (const auto& c : cases)
+        lines << c.statement;
+    const QString script = folder.writeScript("mistakes.wf", lines);
+
+    QProcessEnvironment trace;
+    trace.insert("TARNEVIK_TRACE", "1");
+    const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, trace);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);  // a script that runs ends with 0, whatever it did
+    QStringList expected;
+    int number = 3;
+    for (const auto& c : cases) {
+        const QString prefix = QStringLiteral("tarnevik: line %1: ").arg(number++);
+        expected << prefix + c.statement;
+        for (const QString& why : c.why)
+            expected << prefix + why;
+    }
+    EXPECT_EQ(OwnLines(result.err), expected);
+}
+
+TEST_F(ScriptMode, TraceIsOffForZeroAndEmpty) {
+    const QString script = folder.writeScript("quiet.wf", {"fiel.save \"x\",\"y\""});
+    for (const char* value : {"0", ""}) {
+        QProcessEnvironment env;
+        env.insert("TARNEVIK_TRACE", value);
+        const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, env);
+        ASSERT_TRUE(result.finished);
+        EXPECT_TRUE(OwnLines(result.err).isEmpty()) << value << ": " << result.err.constData();
+    }
 }
 
 TEST_F(ScriptMode, ScriptFolderPrefixesAndRelativePaths) {

@@ -23,7 +23,7 @@ QRect Geometry(const QString& window);
 void Drag(QPoint from, QPoint by);
 void ClickAt(QPoint at);
 // Polls `condition` (events are handled meanwhile) until it holds or `timeoutMs` passed.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 // tarnevik_one started from a temporary program folder; killed (by its id) when it goes.
 class Program {

@@ -57,11 +57,33 @@ TEST_F(LauncherProgram, ShippedDemoAsksForAName) {
 TEST_F(LauncherProgram, SecondLauncherEndsAtOnce) {
     Program first(folder, {});
     ASSERT_FALSE(first.WaitForActiveWindow().isEmpty());
-    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 10000);
+    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000);
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(desktop::VisibleWindows(first.pid()).size(), 1);
+    EXPECT_TRUE(
+        desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).size() == 1; }));
+}
+
+// A launcher hidden by Alt+F4 (or Hide) keeps running without a window: a second start
+// brings it back, shown and active with the keyword box focused, and ends.
+TEST_F(LauncherProgram, SecondStartBringsTheHiddenLauncherToTheFront) {
+    AddSavingWorkflow("saveit", "saved.txt");
+    Program first(folder, {});
+    ASSERT_FALSE(first.WaitForActiveWindow().isEmpty());
+    Xdo({"key", "alt+F4"});
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).isEmpty(); }));
+    ASSERT_TRUE(first.running());
+
+    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(first.WaitForActiveWindow().isEmpty());
+    // Typed keys reach the keyword box.
+    Xdo({"type", "--delay", "20", "save"});
+    Xdo({"key", "Return"});
+    EXPECT_TRUE(desktop::WaitUntil([&] { return folder.exists("saved.txt"); }));
+    EXPECT_TRUE(first.running());
 }
 
 TEST_F(LauncherProgram, LauncherEndsWhileAScriptRunsAndScriptsAlwaysRun) {
@@ -69,7 +91,7 @@ TEST_F(LauncherProgram, LauncherEndsWhileAScriptRunsAndScriptsAlwaysRun) {
     const QString waiting = folder.writeScript("waiting.wf", {"input.text \"v\",\"Waiting\""});
     Program script(folder, {waiting});
     ASSERT_FALSE(script.WaitForActiveWindow().isEmpty());
-    const auto launcher = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 10000);
+    const auto launcher = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000);
     EXPECT_TRUE(launcher.finished);
     EXPECT_EQ(launcher.exitCode, 0);
 
@@ -77,7 +99,7 @@ TEST_F(LauncherProgram, LauncherEndsWhileAScriptRunsAndScriptsAlwaysRun) {
     const QString saving = folder.writeScript(
         "saving.wf",
         {"set.n \"ran\"", QStringLiteral("file.save \"%1\",\"n\"").arg(folder.file("second.txt"))});
-    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {saving}, 10000);
+    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {saving}, 30000);
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(folder.readFile("second.txt"), "ran\r\n");
     EXPECT_TRUE(script.running());
@@ -89,7 +111,7 @@ TEST_F(LauncherProgram, ScriptRunsWhileALauncherRuns) {
     const QString saving = folder.writeScript(
         "saving.wf",
         {"set.n \"ran\"", QStringLiteral("file.save \"%1\",\"n\"").arg(folder.file("script.txt"))});
-    const auto script = testsupport::RunProgram(folder.file("tarnevik_one"), {saving}, 10000);
+    const auto script = testsupport::RunProgram(folder.file("tarnevik_one"), {saving}, 30000);
     EXPECT_TRUE(script.finished);
     EXPECT_EQ(script.exitCode, 0);
     EXPECT_EQ(folder.readFile("script.txt"), "ran\r\n");

@@ -80,7 +80,9 @@ TEST_F(ShellProgram, HotkeyTogglesTheLauncherAndExitReleasesIt) {
     // The main menu: its image at the panel's top right; Exit is its last item.
     const QPoint corner = desktop::Geometry(window).topLeft();
     desktop::ClickAt(corner + QPoint(433, 11));
-    QThread::msleep(300);
+    // The menu is a window of its own: the keys wait for it.
+    ASSERT_TRUE(
+        desktop::WaitUntil([&] { return desktop::VisibleWindows(launcher.pid()).size() == 2; }));
     Xdo({"key", "Up"});
     Xdo({"key", "Return"});
     EXPECT_EQ(launcher.WaitForEnd(), 0);
@@ -94,14 +96,21 @@ TEST_F(ShellProgram, TrayMenuExitRemovesTheIconAndEndsWithNothingSaved) {
     Program launcher(folder, {});
     const QString window = launcher.WaitForActiveWindow(2);
     ASSERT_FALSE(window.isEmpty());
-    QStringList windows = desktop::VisibleWindows(launcher.pid());
-    windows.removeAll(window);
-    ASSERT_EQ(windows.size(), 1);  // the tray icon
+    // Searched again until the search answers whole: a search over every window can fail
+    // when windows of tests running beside this one vanish during it.
+    QStringList windows;
+    ASSERT_TRUE(desktop::WaitUntil([&] {
+        windows = desktop::VisibleWindows(launcher.pid());
+        windows.removeAll(window);
+        return windows.size() == 1;  // the tray icon
+    }));
     const QRect icon = desktop::Geometry(windows.first());
     EXPECT_LE(icon.width(), 64);
 
     desktop::ClickAt(icon.center());
-    QThread::msleep(300);
+    // The menu is a window of its own: the keys wait for it.
+    ASSERT_TRUE(
+        desktop::WaitUntil([&] { return desktop::VisibleWindows(launcher.pid()).size() == 3; }));
     Xdo({"key", "Down"});  // Show
     Xdo({"key", "Down"});  // Exit
     Xdo({"key", "Return"});
@@ -159,8 +168,9 @@ TEST_F(ShellProgram, ScriptModeHasATrayIconOnlyOnceTheMonitorWasTurnedOff) {
     {
         Program script(folder, {plain});
         ASSERT_FALSE(script.WaitForActiveWindow().isEmpty());  // the prompt alone
-        QThread::msleep(300);
-        EXPECT_EQ(desktop::VisibleWindows(script.pid()).size(), 1);
+        QThread::msleep(300);  // time for a tray icon that should not come
+        EXPECT_TRUE(
+            desktop::WaitUntil([&] { return desktop::VisibleWindows(script.pid()).size() == 1; }));
         EXPECT_TRUE(CtrlQIsFree());  // no hotkey either
     }
     {
