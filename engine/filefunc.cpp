@@ -171,8 +171,10 @@ QString ReadTextFile(const QString& path, int mode) {
 QString ReadNthLine(const QString& path, int n) {
     QString error;
     const auto lines = ReadLines(path, &error);
-    if (!lines)
-        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"), error);
+    if (!lines) {
+        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
+                    QStringLiteral("could not read %1: %2").arg(path, error));
+    }
     if (n < 1 || n > lines->size()) {
         FileFailure(kSubscriptOutOfRange, QStringLiteral("ReadNthLine"),
                     QStringLiteral("Line %1 is not in %2").arg(n).arg(path));

@@ -51,21 +51,20 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        return fail(QString::fromLocal8Bit(strerror(errno)));
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat st {};
     if (fstat(fd, &st) != 0)
-        return fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+        return fail(QString::fromLocal8Bit(strerror(errno)));
     if (S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("%1 is a folder").arg(path));
+        return fail(QStringLiteral("a folder"));
     if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("%1 is no regular file").arg(path));
+        return fail(QStringLiteral("no regular file"));
     auto tooLarge = [&] {
-        return fail(
-            QStringLiteral("%1 is larger than %2 MB").arg(path).arg(kMaxTextFileBytes >> 20));
+        return fail(QStringLiteral("larger than %1 MB").arg(kMaxTextFileBytes >> 20));
     };
     if (st.st_size > kMaxTextFileBytes)
         return tooLarge();
@@ -85,8 +84,7 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(
-                QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+            return fail(QString::fromLocal8Bit(strerror(errno)));
         }
         used += got;
         if (used > kMaxTextFileBytes)
@@ -120,11 +118,10 @@ platform::TextEncoding EncodingOfFile(const QString& path) {
 
 }  // namespace
 
-bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error) {
+bool WriteText(const QString& path, const QString& text, WriteMode mode, QString* error) {
     // A legacy file (read as GB18030) is written in GB18030: UTF-8 added to it would make
     // the whole file fail the UTF-8 test, and the new lines would read back garbled.
-    const QByteArray bytes =
-        platform::EncodeText(text + QStringLiteral("\r\n"), EncodingOfFile(path));
+    const QByteArray bytes = platform::EncodeText(text, EncodingOfFile(path));
     auto fail = [&](const QString& reason) {
         if (error)
             *error = reason;
@@ -156,6 +153,10 @@ bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString
     if (!file.commit())
         return fail(file.errorString());
     return true;
+}
+
+bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error) {
+    return WriteText(path, text + QStringLiteral("\r\n"), mode, error);
 }
 
 }  // namespace engine

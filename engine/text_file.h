@@ -23,7 +23,8 @@ QStringList SplitLines(const QString& text);
 // names a huge file fails instead of taking all the memory of the machine.
 inline constexpr qint64 kMaxTextFileBytes = qint64(256) << 20;
 
-// The bytes of a regular file of at most kMaxTextFileBytes; nothing, with a reason, for a
+// The bytes of a regular file of at most kMaxTextFileBytes; nothing, with a reason that
+// does not repeat the path, for a
 // missing or unreadable file, an empty path, a folder, a device, a FIFO or a socket (whose
 // reads would never end or block for ever) and a larger file.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
@@ -41,9 +42,12 @@ enum class WriteMode {
     Append,     // adds at the end, creating a missing file
 };
 
-// Writes `text` followed by CR LF, in UTF-8, or in GB18030 when the file being appended to
-// or replaced is a legacy file that reads as GB18030. Returns false, with a reason, when the file cannot be
-// opened, created or written (missing folder, access denied).
+// Writes `text` as it is, in UTF-8, or in GB18030 when the file being appended to or
+// replaced is a legacy file that reads as GB18030. Returns false, with a reason, when the
+// file cannot be opened, created or written (missing folder, access denied).
+bool WriteText(const QString& path, const QString& text, WriteMode mode, QString* error = nullptr);
+
+// WriteText of `text` followed by CR LF.
 bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error = nullptr);
 
 }  // namespace engine

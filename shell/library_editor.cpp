@@ -25,22 +25,11 @@ bool Exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// A script's lines end at CR LF. The editor holds them joined by CR LF, so the script is
-// its text and one more CR LF: a script that ended with CR LF is written back byte for
-// byte, in the code page it was read in. Whatever else the text holds (a lone CR or LF,
-// a line or paragraph separator, a non-breaking space) is part of a line and stays.
-bool WriteScript(const QString& folder, const QString& code) {
-    return engine::WriteLine(folder + QStringLiteral("/main.wf"), code,
+// Writes a script's file text (its lines and the break that ends the file) as it is, in the
+// code page the script was read in: a script saved without changes keeps its bytes.
+bool WriteScript(const QString& folder, const QString& fileText) {
+    return engine::WriteText(folder + QStringLiteral("/main.wf"), fileText,
                              engine::WriteMode::Overwrite);
-}
-
-// The text the editor shows for a script: every line followed by CR LF, the last CR LF
-// removed; empty for an empty or unreadable script.
-QString EditorText(const QString& script) {
-    QString text = engine::ReadText(script).value_or(QString());
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text;
 }
 
 // Makes the workflow folder and its script; on a failure nothing of it is left behind.
@@ -79,9 +68,11 @@ void frmSet::editok_Click() {
         return;
     Text7->setText(name);
     Text7->setEnabled(false);
-    Text4->SetScript(
-        name.isEmpty() ? QString()
-                       : EditorText(engine::WorkflowFolder(name) + QStringLiteral("/main.wf")));
+    Text4->SetScript(name.isEmpty()
+                         ? QString()
+                         : engine::ReadText(engine::WorkflowFolder(name) +
+                                            QStringLiteral("/main.wf"))
+                               .value_or(QString()));
     OpenPanel(addeditbox);
     Text4->setFocus();
     editmode = QStringLiteral("edit");
@@ -90,7 +81,7 @@ void frmSet::editok_Click() {
 void frmSet::Image5_Click() {
     const QString name = Text7->text();
     const QString folder = engine::WorkflowFolder(name);
-    const QString code = Text4->Script();
+    const QString code = Text4->FileText();
     const auto Message = [this](const QString& text) { shell::ShowMessage(this, text); };
     if (editmode == u"add") {
         if (name.isEmpty()) {

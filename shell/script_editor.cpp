@@ -33,11 +33,24 @@ qsizetype BreakAt(const QString& text, qsizetype i) {
     }
 }
 
+// The line break that ends a script file's text; "" when its last line has none.
+QString FileEnd(const QString& text) {
+    if (text.endsWith(QStringLiteral("\r\n")))
+        return QStringLiteral("\r\n");
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        return text.right(1);
+    return {};
+}
+
 }  // namespace
 
 ScriptEditor::ScriptEditor(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void ScriptEditor::SetScript(const QString& text) {
+void ScriptEditor::SetScript(const QString& fileText) {
+    fileEnd_ = FileEnd(fileText);
+    const QString text = fileText.left(fileText.size() - fileEnd_.size());
+    if (fileText.isEmpty())
+        fileEnd_ = QStringLiteral("\r\n");
     clear();
     QTextCursor cursor(document());
     cursor.beginEditBlock();
@@ -69,4 +82,8 @@ QString ScriptEditor::Script() const {
         text += block.text();
     }
     return text;
+}
+
+QString ScriptEditor::FileText() const {
+    return Script() + fileEnd_;
 }

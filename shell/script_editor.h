@@ -16,8 +16,17 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     explicit ScriptEditor(QWidget* parent = nullptr);
 
-    // Replaces the editor's text with `text`; nothing to undo afterwards.
-    void SetScript(const QString& text);
+    // Replaces the editor's text with the text of a script file, `fileText`: the editor
+    // shows it without the line break that ends the file and keeps that break for
+    // FileText. An empty text is a new script, whose file ends with CR LF. Nothing to undo
+    // afterwards.
+    void SetScript(const QString& fileText);
     // The editor's text with the line breaks it was given (CR LF for new ones).
     QString Script() const;
+    // The text for the script file: Script() and the break that ended the file it was
+    // given (CR LF, LF or CR; none for a file whose last line has none).
+    QString FileText() const;
+
+private:
+    QString fileEnd_ = QStringLiteral("\r\n");
 };

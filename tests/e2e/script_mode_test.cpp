@@ -102,8 +102,7 @@ TEST_F(ScriptMode, CommandLineForms) {
         {{folder.file("missing.wf")},
          "tarnevik_one: cannot run " + folder.file("missing.wf") + ": No such file or directory"},
         {{folder.file("folder.wf")},
-         "tarnevik_one: cannot run " + folder.file("folder.wf") + ": " + folder.file("folder.wf") +
-             " is a folder"},
+         "tarnevik_one: cannot run " + folder.file("folder.wf") + ": a folder"},
     };
     for (const auto& c : cannotRun) {
         const ProgramResult result = Start(c.args);
@@ -406,8 +405,8 @@ TEST_F(ScriptMode, FileSaveKeepsTheEncodingOfTheFile) {
     }
 }
 
-// A script that names a FIFO, a device or a folder runs nothing and ends: it is never
-// read, so it can neither block the program nor fill its memory.
+// A script that names a FIFO or a folder runs nothing and ends as a script that cannot be
+// run: it is never read, so it can neither block the program nor fill its memory.
 TEST_F(ScriptMode, AScriptThatIsNoRegularFileEnds) {
     const QString fifo = folder.file("pipe.wf");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -415,6 +414,6 @@ TEST_F(ScriptMode, AScriptThatIsNoRegularFileEnds) {
     for (const QString& script : {fifo, folder.file("folder.wf")}) {
         const ProgramResult result = Start({script}, 20000);
         EXPECT_TRUE(result.finished) << script.toStdString();
-        EXPECT_EQ(result.exitCode, 0) << script.toStdString();
+        EXPECT_EQ(result.exitCode, 1) << script.toStdString();
     }
 }

@@ -186,7 +186,7 @@ TEST(TextFiles, OnlyRegularFilesWithinTheBoundAreRead) {
         {"/dev/zero", "no regular file"},
         {fifo, "no regular file"},
         {socketPath, ""},  // sockets cannot even be opened
-        {dir.path(), "is a folder"},
+        {dir.path(), "a folder"},
         {huge, "larger than 256 MB"},
         {dir.filePath("missing.txt"), "No such file"},
         {QString(), "no file name"},
@@ -221,7 +221,7 @@ TEST(TextFiles, OnlyRegularFilesWithinTheBoundAreRead) {
     try {
         ReadNthLine("/dev/zero", 1);
     } catch (const ScriptError& e) {
-        EXPECT_EQ(e.reason(), "/dev/zero is no regular file");
+        EXPECT_EQ(e.reason(), "could not read /dev/zero: no regular file");
     }
     close(listener);
 }

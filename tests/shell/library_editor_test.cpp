@@ -126,9 +126,9 @@ TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
     EXPECT_TRUE(boxes.seen[0].topmost);
 }
 
-// A script's lines end at CR LF, and Save writes the editor's text and one CR LF: a script
-// that ends with CR LF comes back byte for byte, whatever its lines hold, and one that does
-// not gains a CR LF at its end. Nothing else changes.
+// Save writes the editor's text and the line break that ended the file (none when its last
+// line had none): every script comes back byte for byte, whatever its lines hold. Only an
+// empty or missing script, a new one, ends with CR LF.
 TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
     StartWithLibrary({"w"});
     QStringEncoder gb18030("GB18030");
@@ -151,13 +151,14 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         {"paragraph separator", QByteArray("a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"),
          "a\xE2\x80\xA9\xE2\x80\xA9" "b", "a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"},
         {"CR CR LF", QByteArray("a\r\r\nb\r\n"), "a\r\r\nb", "a\r\r\nb\r\n"},
-        {"lone CR", QByteArray("a\rb\r\n\r"), "a\rb\r\n\r", "a\rb\r\n\r\r\n"},
-        {"LF only", QByteArray("a\nb\n"), "a\nb\n", "a\nb\n\r\n"},
-        {"last line without CR LF", QByteArray("a\r\nb"), "a\r\nb", "a\r\nb\r\n"},
+        {"lone CR", QByteArray("a\rb\r\n\r"), "a\rb\r\n", "a\rb\r\n\r"},
+        {"LF only", QByteArray("a\nb\n"), "a\nb", "a\nb\n"},
+        {"LF only, empty last lines", QByteArray("a\n\n\n"), "a\n\n", "a\n\n\n"},
+        {"last line without a break", QByteArray("a\r\nb"), "a\r\nb", "a\r\nb"},
         {"tabs, NUL and frame marks", QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11),
          QByteArray("a\tb\0c\xEF\xB7\x90" "d", 9), QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11)},
         {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
-        {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine + "\r\n"},
+        {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine},
         {"empty file", QByteArray(), "", "\r\n"},
         {"no script", std::nullopt, "", "\r\n"},
     };
