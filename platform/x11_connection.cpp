@@ -1,27 +1,72 @@
 #include "platform/x11_connection.h"
 
-#include <X11/Xlib.h>
-
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 #include <atomic>
 #include <mutex>
 
 #include "platform/trace.h"
 
+#include <X11/Xlib.h>
+
 namespace platform::x11 {
 namespace {
 
+TARNEVIK_TRACE_CATEGORY(X11Trace, "tarnevik.x11")
+
 std::atomic<unsigned long> g_errorCount{0};
-QString g_lastError;
 Display* g_display = nullptr;
+// The server's extensions by major opcode, read when the connection opens with the trace
+// on: an error handler may send no request, so the names must be at hand before an error.
+QHash<int, QByteArray> g_extensions;
+
+void ReadExtensionNames(Display* d) {
+    int count = 0;
+    char** names = XListExtensions(d, &count);
+    for (int i = 0; i < count; ++i) {
+        int major = 0, firstEvent = 0, firstError = 0;
+        if (XQueryExtension(d, names[i], &major, &firstEvent, &firstError))
+            g_extensions.insert(major, names[i]);
+    }
+    if (names)
+        XFreeExtensionList(names);
+}
+
+// Xlib's error database (XErrorDB) entry `name` of the section "XRequest", or "".
+QString RequestText(Display* d, const QByteArray& name) {
+    char text[256] = {0};
+    XGetErrorDatabaseText(d, "XRequest", name.constData(), "", text, sizeof text - 1);
+    return QString::fromLatin1(text).trimmed();
+}
+
+// The request of an error in words: a core request by its protocol name
+// ("X_ConfigureWindow"); an extension's by the database's name ("X_ShmAttach"), or else by
+// the extension's name and the minor code ("XTEST request 2"); by its codes only when
+// neither is known.
+QString RequestName(Display* d, const XErrorEvent& event) {
+    const int major = event.request_code, minor = event.minor_code;
+    QString name;
+    // Major codes from 128 up belong to extensions.
+    if (major < 128) {
+        name = RequestText(d, QByteArray::number(major));
+    } else if (const auto ext = g_extensions.constFind(major); ext != g_extensions.cend()) {
+        name = RequestText(d, *ext + '.' + QByteArray::number(minor));
+        if (name.isEmpty())
+            name = QStringLiteral("%1 request %2").arg(QString::fromLatin1(*ext)).arg(minor);
+    }
+    return name.isEmpty() ? QStringLiteral("X request %1.%2").arg(major).arg(minor) : name;
+}
+
+// "X_ConfigureWindow failed: BadWindow (invalid Window parameter)".
+QString ErrorInWords(Display* d, const XErrorEvent& event) {
+    char text[256] = {0};
+    XGetErrorText(d, event.error_code, text, sizeof text - 1);
+    return RequestName(d, event) + QStringLiteral(" failed: ") + QString::fromLocal8Bit(text);
+}
 
 int RecordError(Display* display, XErrorEvent* event) {
-    char text[256] = {0};
-    XGetErrorText(display, event->error_code, text, sizeof text - 1);
-    g_lastError = QStringLiteral("X request %1.%2 failed: %3")
-                      .arg(event->request_code)
-                      .arg(event->minor_code)
-                      .arg(QString::fromLocal8Bit(text));
-    platform::TraceLine(g_lastError);
+    qCDebug(X11Trace).noquote() << ErrorInWords(display, *event);
     g_errorCount.fetch_add(1);
     return 0;
 }
@@ -33,6 +78,8 @@ Display* Connection() {
     std::call_once(once, [] {
         XSetErrorHandler(RecordError);
         g_display = XOpenDisplay(nullptr);
+        if (g_display && X11Trace().isDebugEnabled())
+            ReadExtensionNames(g_display);
     });
     return g_display;
 }
@@ -49,10 +96,6 @@ bool ErrorTrap::failed() {
     if (Display* d = Connection())
         XSync(d, False);
     return g_errorCount.load() != start_;
-}
-
-QString ErrorTrap::lastError() const {
-    return g_lastError;
 }
 
 }  // namespace platform::x11
