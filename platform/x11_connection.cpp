@@ -1,7 +1,6 @@
 #include "platform/x11_connection.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <atomic>
 #include <mutex>
@@ -9,6 +8,8 @@
 #include "platform/trace.h"
 
 #include <X11/Xlib.h>
+// Last: it defines min and max as macros. For the extensions a connection knows.
+#include <X11/Xlibint.h>
 
 namespace platform::x11 {
 namespace {
@@ -17,20 +18,17 @@ TARNEVIK_TRACE_CATEGORY(X11Trace, "tarnevik.x11")
 
 std::atomic<unsigned long> g_errorCount{0};
 Display* g_display = nullptr;
-// The server's extensions by major opcode, read when the connection opens with the trace
-// on: an error handler may send no request, so the names must be at hand before an error.
-QHash<int, QByteArray> g_extensions;
 
-void ReadExtensionNames(Display* d) {
-    int count = 0;
-    char** names = XListExtensions(d, &count);
-    for (int i = 0; i < count; ++i) {
-        int major = 0, firstEvent = 0, firstError = 0;
-        if (XQueryExtension(d, names[i], &major, &firstEvent, &firstError))
-            g_extensions.insert(major, names[i]);
+// The name of the extension whose major opcode is `major`, among those the connection has
+// initialized (every extension request is sent through its client library, which
+// initializes it first); empty when none has it. An error handler may send no request, so
+// the server is not asked: this is the list Xlib's own error printer reads.
+QByteArray ExtensionName(Display* d, int major) {
+    for (const _XExtension* ext = d->ext_procs; ext; ext = ext->next) {
+        if (ext->codes.major_opcode == major)
+            return ext->name;
     }
-    if (names)
-        XFreeExtensionList(names);
+    return {};
 }
 
 // Xlib's error database (XErrorDB) entry `name` of the section "XRequest", or "".
@@ -42,18 +40,18 @@ QString RequestText(Display* d, const QByteArray& name) {
 
 // The request of an error in words: a core request by its protocol name
 // ("X_ConfigureWindow"); an extension's by the database's name ("X_ShmAttach"), or else by
-// the extension's name and the minor code ("XTEST request 2"); by its codes only when
-// neither is known.
+// the extension's name and the minor code ("Composite request 1"); by its codes only when
+// the extension is not known.
 QString RequestName(Display* d, const XErrorEvent& event) {
     const int major = event.request_code, minor = event.minor_code;
     QString name;
     // Major codes from 128 up belong to extensions.
     if (major < 128) {
         name = RequestText(d, QByteArray::number(major));
-    } else if (const auto ext = g_extensions.constFind(major); ext != g_extensions.cend()) {
-        name = RequestText(d, *ext + '.' + QByteArray::number(minor));
+    } else if (const QByteArray extension = ExtensionName(d, major); !extension.isEmpty()) {
+        name = RequestText(d, extension + '.' + QByteArray::number(minor));
         if (name.isEmpty())
-            name = QStringLiteral("%1 request %2").arg(QString::fromLatin1(*ext)).arg(minor);
+            name = QStringLiteral("%1 request %2").arg(QString::fromLatin1(extension)).arg(minor);
     }
     return name.isEmpty() ? QStringLiteral("X request %1.%2").arg(major).arg(minor) : name;
 }
@@ -78,8 +76,6 @@ Display* Connection() {
     std::call_once(once, [] {
         XSetErrorHandler(RecordError);
         g_display = XOpenDisplay(nullptr);
-        if (g_display && X11Trace().isDebugEnabled())
-            ReadExtensionNames(g_display);
     });
     return g_display;
 }

@@ -1,6 +1,5 @@
 // X errors of the program's own connection are traced with the request that failed, in
-// words. The test program has a process of its own: its connection opens with the trace
-// category tarnevik.x11 on, as a program started with the category on does.
+// words, on the real X server of the test desktop.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -35,16 +34,20 @@ QByteArray StderrOf(const std::function<void()>& work) {
     return file.readAll();
 }
 
-// Sends a request of the extension `name` with the minor code `minor` and no data, as no
-// client library would: for a minor code the extension does not have.
-void SendBareRequest(Display* d, const char* name, int minor) {
-    int major = 0, firstEvent = 0, firstError = 0;
-    if (!XQueryExtension(d, name, &major, &firstEvent, &firstError))
-        return;
+// Sends the request `minor` of the extension with major opcode `major`, with no data, as
+// no client library would: for a minor code the extension does not have.
+void SendBareRequest(Display* d, int major, int minor) {
     LockDisplay(d);
     auto* request = static_cast<xReq*>(_XGetRequest(d, static_cast<CARD8>(major), sz_xReq));
     request->data = static_cast<CARD8>(minor);
     UnlockDisplay(d);
+}
+
+// The major opcode of the extension `name`, which the connection is not told of (as its
+// client library would tell it), or 0.
+int UnknownExtension(Display* d, const char* name) {
+    int major = 0, firstEvent = 0, firstError = 0;
+    return XQueryExtension(d, name, &major, &firstEvent, &firstError) ? major : 0;
 }
 
 // No client has an id this high, so no window, segment or other resource has it.
@@ -56,6 +59,9 @@ TEST(X11Errors, NameTheRequestThatFailed) {
     QLoggingCategory::setFilterRules(QStringLiteral("tarnevik.x11.debug=true"));
     Display* d = platform::x11::Connection();
     ASSERT_NE(d, nullptr);
+    const int composite = UnknownExtension(d, "Composite");
+    ASSERT_NE(composite, 0);
+    const QByteArray badRequest = "BadRequest (invalid request code or no such operation)\n";
     const struct {
         const char* name;
         std::function<void()> request;
@@ -75,9 +81,12 @@ TEST(X11Errors, NameTheRequestThatFailed) {
          "tarnevik: X_XTestFakeInput failed: BadValue (integer parameter out of range for "
          "operation)\n"},
         {"extension request the error database does not name",
-         [d] { SendBareRequest(d, "XTEST", 99); },
-         "tarnevik: XTEST request 99 failed: BadRequest (invalid request code or no such "
-         "operation)\n"},
+         [d] { SendBareRequest(d, XInitExtension(d, "XTEST")->major_opcode, 99); },
+         "tarnevik: XTEST request 99 failed: " + badRequest},
+        {"request of an extension the connection does not know",
+         [d, composite] { SendBareRequest(d, composite, 99); },
+         QByteArray("tarnevik: X request ") + QByteArray::number(composite) +
+             ".99 failed: " + badRequest},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
