@@ -6,14 +6,9 @@
 #include "platform/trace.h"
 
 namespace engine {
+namespace {
 
 TARNEVIK_TRACE_CATEGORY(EngineTrace, "tarnevik.engine")
-
-bool TraceOn() {
-    return EngineTrace().isDebugEnabled();
-}
-
-namespace {
 
 struct TracedStatement {
     int lineNumber;
@@ -38,6 +33,10 @@ void PrintFor(int lineNumber, const QString& text) {
 }
 
 }  // namespace
+
+bool TraceOn() {
+    return EngineTrace().isDebugEnabled();
+}
 
 void TraceWhy(const QString& why) {
     if (TraceOn() && !Statements().isEmpty())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLoggingCategory>
 #include <QString>
 #include <QStringView>
 
@@ -19,8 +18,6 @@
 // Handlers and the helpers they call say why through TraceWhy and TraceNote; the
 // interpreter prints what was said when the statement is done.
 namespace engine {
-
-Q_DECLARE_LOGGING_CATEGORY(EngineTrace)
 
 // True while the statement trace is on: the work of finding out why is done only then.
 bool TraceOn();
