@@ -13,7 +13,6 @@
 #include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_folder.h"
-#include "platform/trace.h"
 
 namespace engine {
 namespace {
@@ -290,12 +289,12 @@ QString EvaluateArgument(const QString& token, int mode) {
         if (token.size() < 2)
             BadToken(token);  // a lone double quote
         value = token.mid(1, token.size() - 2);
-        if (platform::TraceOn())
+        if (TraceOn())
             NoteOnToken(token, true);
     } else if (token.endsWith(u')')) {
         value = EvaluateTemplate(token, mode);
     } else {
-        if (platform::TraceOn())
+        if (TraceOn())
             NoteOnToken(token, false);
         value = ExpandVariable(token, mode);
     }

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+TARNEVIK_TRACE_CATEGORY(EngineTrace, "tarnevik.engine")
+
 struct TracedStatement {
     int lineNumber;
     QStringList whys;
@@ -27,18 +29,22 @@ void AddOnce(QStringList& list, const QString& text) {
 }
 
 void PrintFor(int lineNumber, const QString& text) {
-    platform::TraceLine(QStringLiteral("line %1: %2").arg(lineNumber).arg(text));
+    qCDebug(EngineTrace).noquote() << QStringLiteral("line %1: %2").arg(lineNumber).arg(text);
 }
 
 }  // namespace
 
+bool TraceOn() {
+    return EngineTrace().isDebugEnabled();
+}
+
 void TraceWhy(const QString& why) {
-    if (platform::TraceOn() && !Statements().isEmpty())
+    if (TraceOn() && !Statements().isEmpty())
         AddOnce(Statements().last().whys, why);
 }
 
 void TraceNote(const QString& note, const QString& hint) {
-    if (!platform::TraceOn() || Statements().isEmpty())
+    if (!TraceOn() || Statements().isEmpty())
         return;
     AddOnce(Statements().last().notes, note);
     if (!hint.isEmpty())
@@ -46,7 +52,7 @@ void TraceNote(const QString& note, const QString& hint) {
 }
 
 void TraceUnknownSubCommand(QStringView word, const QString& sub) {
-    if (!platform::TraceOn())
+    if (!TraceOn())
         return;
     if (sub.isEmpty()) {
         TraceWhy(QStringLiteral("%1 needs a sub-command (%1.<sub-command>)").arg(word));
@@ -56,14 +62,14 @@ void TraceUnknownSubCommand(QStringView word, const QString& sub) {
 }
 
 void TraceStatementStart(int index, const QString& line) {
-    if (!platform::TraceOn())
+    if (!TraceOn())
         return;
     Statements().append({index + 1, {}, {}, {}});
     PrintFor(index + 1, line);
 }
 
 void TraceStatementEnd(const QString& failure) {
-    if (!platform::TraceOn() || Statements().isEmpty())
+    if (!TraceOn() || Statements().isEmpty())
         return;
     const TracedStatement done = Statements().takeLast();
     const QString whys = done.whys.join(QStringLiteral("; "));

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringView>
 
-// The statement trace (TARNEVIK_TRACE, see platform/trace.h): each statement as it runs,
-// with its line number as an editor shows it (the first line is 1), and for a statement
-// that did nothing or failed, one line saying why; a statement whose argument is likely
-// not what was meant gets a note:
+// The statement trace (the category tarnevik.engine, see platform/trace.h): each statement
+// as it runs, with its line number as an editor shows it (the first line is 1), and for a
+// statement that did nothing or failed, one line saying why; a statement whose argument is
+// likely not what was meant gets a note:
 //
 //   tarnevik: line 3: fiel.save "/tmp/x.txt","line"
 //   tarnevik: line 3: did nothing: unknown word "fiel"
@@ -18,6 +18,9 @@
 // Handlers and the helpers they call say why through TraceWhy and TraceNote; the
 // interpreter prints what was said when the statement is done.
 namespace engine {
+
+// True while the statement trace is on: the work of finding out why is done only then.
+bool TraceOn();
 
 // Why the statement being run does nothing, or not what it was asked, in words: "file.save
 // could not write /x/y.txt: No such file or directory". Each distinct reason of a

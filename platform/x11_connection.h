@@ -1,5 +1,7 @@
 #pragma once
 
+// Qt's headers must come before Xlib's (whose macros clash with their names): files that
+// include this header before Xlib's have them.
 #include <QString>
 
 typedef struct _XDisplay Display;
@@ -9,7 +11,9 @@ namespace platform::x11 {
 // The program's own Xlib connection (separate from the toolkit's), opened on first use
 // from $DISPLAY. Null when no X server can be reached. The first call installs an error
 // handler that records X errors and returns: stale window ids, keycode 0 and off-screen
-// captures raise errors that must never end the process.
+// captures raise errors that must never end the process. With the trace category
+// tarnevik.x11 on, each error is traced with the request that failed, in words:
+// "X_ConfigureWindow failed: BadWindow (invalid Window parameter)".
 Display* Connection();
 
 // Flushes pending requests; used before the process ends at once.
@@ -21,8 +25,6 @@ class ErrorTrap {
 public:
     ErrorTrap();
     bool failed();
-    // Plain-English description of the last error caught, naming the failed request.
-    QString lastError() const;
 
 private:
     unsigned long start_;

@@ -26,6 +26,9 @@ using shell::TwipsRect;
 
 namespace {
 
+// What the launcher window does, for tests and benchmarks that wait for it.
+TARNEVIK_TRACE_CATEGORY(LauncherTrace, "tarnevik.launcher")
+
 const QColor kWindowColour(255, 255, 192);
 const QColor kPanelColour(64, 64, 64);
 const QColor kKeywordColour(143, 143, 143);
@@ -199,7 +202,7 @@ void frmSet::Form_Activate() {
     if (okbox->isVisible())
         Text8->setFocus();
     if (Text8->hasFocus())
-        platform::TraceLine(QStringLiteral("launcher active, keyword box focused"));
+        qCDebug(LauncherTrace) << "launcher active, keyword box focused";
 }
 
 bool frmSet::eventFilter(QObject* watched, QEvent* event) {

@@ -13,7 +13,6 @@
 #include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/opener.h"
-#include "platform/trace.h"
 
 namespace engine {
 namespace {
@@ -22,7 +21,7 @@ namespace {
 // not be read at all; `what` says what the statement did instead.
 void TraceUnreadable(const QString& what, const QString& path) {
     QString error;
-    if (platform::TraceOn() && !ReadLines(path, &error))
+    if (TraceOn() && !ReadLines(path, &error))
         TraceWhy(QStringLiteral("%1: could not read %2: %3").arg(what, path, error));
 }
 

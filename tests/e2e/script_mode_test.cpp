@@ -232,6 +232,38 @@ TEST_F(ScriptMode, TraceIsOffForZeroAndEmpty) {
     }
 }
 
+// Each area traces through a logging category of its own: QT_LOGGING_RULES switches one on
+// alone, TARNEVIK_TRACE all of them. The X error of a request on a window that does not
+// exist names the request.
+TEST_F(ScriptMode, LoggingRulesSwitchTheTraceOnByArea) {
+    const QString mistake = "fiel.save \"x\",\"y\"";
+    // No client has an id this high, so no window has it.
+    const QString noWindow = "window.get \"window_left\",\"536870911\",\"left\"";
+    const QString script = folder.writeScript("areas.wf", {mistake, noWindow});
+    const QStringList engine = {"tarnevik: line 1: " + mistake,
+                                "tarnevik: line 1: did nothing: unknown word \"fiel\"",
+                                "tarnevik: line 2: " + noWindow};
+    const QString x11 =
+        "tarnevik: X_GetWindowAttributes failed: BadWindow (invalid Window parameter)";
+    const struct {
+        const char* variable;
+        const char* value;
+        QStringList expected;
+    } cases[] = {
+        {"QT_LOGGING_RULES", "tarnevik.engine.debug=true", engine},
+        {"QT_LOGGING_RULES", "tarnevik.x11.debug=true", {x11}},
+        {"TARNEVIK_TRACE", "1", engine + QStringList{x11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        QProcessEnvironment env;
+        env.insert(c.variable, c.value);
+        const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, env);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(OwnLines(result.err), c.expected);
+    }
+}
+
 TEST_F(ScriptMode, ScriptFolderPrefixesAndRelativePaths) {
     folder.writeFile("work/data/notes.txt", "alpha\r\nbeta\r\n");
     folder.writeFile("work/top.txt", "top\r\n");
