@@ -18,16 +18,16 @@ const QString kSend = QStringLiteral("##tarnevik:send##");
 
 }  // namespace
 
-void frmSet::BuildPageChannel() {
+void LauncherWindow::BuildPageChannel() {
     checkresout = new QTimer(this);
     checkresout->setInterval(500);
-    connect(checkresout, &QTimer::timeout, this, &frmSet::checkresout_Timer);
+    connect(checkresout, &QTimer::timeout, this, &LauncherWindow::checkresout_Timer);
 }
 
 // Texts shorter than the shorter marker are not looked at; any other text hides the
 // loading panel. Only a marker text is taken off the clipboard: texts that scripts put
 // there stay.
-void frmSet::checkresout_Timer() {
+void LauncherWindow::checkresout_Timer() {
     QString text;
     try {
         text = platform::ClipboardText();

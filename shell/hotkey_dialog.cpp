@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,25 +13,17 @@
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
-#include "shell/forms.h"
 #include "shell/launcher_window.h"
 #include "shell/pictures.h"
-#include "shell/set_hotkey.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/settings_file.h"
 #include "shell/window_activation.h"
 
 using shell::TwipsRect;
 
-QString hotkey::hotkeytext;
-
 namespace {
 
 const QColor kDialogColour(64, 64, 64);
-
-QPointer<hotkey>& LoadedDialog() {
-    static QPointer<hotkey> dialog;
-    return dialog;
-}
 
 // Option index: modifier flag and name.
 struct Modifier {
@@ -41,38 +32,20 @@ struct Modifier {
 };
 constexpr Modifier kModifiers[3] = {{1, u"Alt"}, {2, u"Ctrl"}, {4, u"Shift"}};
 
-QPushButton* HiddenButton(const QString& caption, QRect place, QWidget* parent) {
+QPushButton* HiddenButton(const QString& caption, const char* role, QRect place,
+                          QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(role));
     button->setGeometry(place);
     return button;
 }
 
 }  // namespace
 
-hotkey& hotkey::Instance() {
-    if (!LoadedDialog())
-        LoadedDialog() = new hotkey(TheLauncher());
-    return *LoadedDialog();
-}
-
-hotkey* hotkey::Loaded() {
-    return LoadedDialog();
-}
-
-void hotkey::Unload() {
-    hotkey* dialog = LoadedDialog();
-    if (!dialog)
-        return;
-    LoadedDialog() = nullptr;
-    dialog->Hide();
-    // The unload releases the hotkey now; the window goes once its own handler returned.
-    sethotkey::UnhookHotkey();
-    dialog->deleteLater();
-}
-
 // A dialog window: the window manager is told its owner only for dialogs, and keeps it in
 // front of the launcher.
-hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
     setWindowTitle(QStringLiteral("hotkey"));
     setWindowIcon(shell::ProgramIcon());
     setFixedSize(shell::Twips(4215), shell::Twips(2880));
@@ -88,31 +61,31 @@ hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindow
         move(area.x() + area.width() / 2 - width() / 2,
              area.y() + area.height() / 2 - height() / 2);
     }
-    Form_Load();
+    FillLetters();
 }
 
-hotkey::~hotkey() {
-    // Form_Unload.
-    sethotkey::UnhookHotkey();
-    if (LoadedDialog() == this)
-        LoadedDialog() = nullptr;
+LauncherHotkey& HotkeyDialog::Key() {
+    return launcher_.Hotkey();
 }
 
-void hotkey::BuildControls() {
-    Image1Picture = new ClickLabel(this);
-    Image1Picture->setGeometry(TwipsRect(3885, 15, 300, 300));
-    Image1Picture->setPixmap(shell::ClosePicture(Image1Picture->width()));
-    connect(Image1Picture, &ClickLabel::clicked, this, &hotkey::Image1_Click);
+void HotkeyDialog::BuildControls() {
+    closeImage_ = new ClickLabel(this);
+    closeImage_->setObjectName(QStringLiteral("hotkeyCloseImage"));
+    closeImage_->setGeometry(TwipsRect(3885, 15, 300, 300));
+    closeImage_->setPixmap(shell::ClosePicture(closeImage_->width()));
+    connect(closeImage_, &ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
 
-    Picture1 = new QWidget(this);
-    Picture1->setGeometry(TwipsRect(75, 330, 4065, 2475));
-    shell::PaintWidget(Picture1, kDialogColour, Qt::white);
+    settingsPanel_ = new QWidget(this);
+    settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
+    settingsPanel_->setGeometry(TwipsRect(75, 330, 4065, 2475));
+    shell::PaintWidget(settingsPanel_, kDialogColour, Qt::white);
 
-    Label2 = new QLabel(QStringLiteral("Hotkey settings"), Picture1);
-    Label2->setGeometry(TwipsRect(120, 45, 3800, 330));
-    Label2->setFont(shell::ConsolasFont(10.5, true));
+    auto* heading = new QLabel(QStringLiteral("Hotkey settings"), settingsPanel_);
+    heading->setObjectName(QStringLiteral("hotkeyHeading"));
+    heading->setGeometry(TwipsRect(120, 45, 3800, 330));
+    heading->setFont(shell::ConsolasFont(10.5, true));
     for (const int top : {420, 1965}) {
-        auto* line = new QFrame(Picture1);
+        auto* line = new QFrame(settingsPanel_);
         line->setFrameShape(QFrame::HLine);
         line->setGeometry(TwipsRect(120, top, 3825, 30));
     }
@@ -121,167 +94,156 @@ void hotkey::BuildControls() {
     const struct {
         int index;
         const char* caption;
+        const char* role;
         const char* tip;
         int top;
-    } options[] = {{0, "Alt", "Subclass the ALT key", 555},
-                   {2, "Shift", "Subclass the SHIFT key", 975},
-                   {1, "Control", "Subclass the CONTROL key", 1395}};
+    } options[] = {{0, "Alt", "altOption", "Subclass the ALT key", 555},
+                   {2, "Shift", "shiftOption", "Subclass the SHIFT key", 975},
+                   {1, "Control", "controlOption", "Subclass the CONTROL key", 1395}};
     for (const auto& option : options) {
-        QRadioButton* button = new QRadioButton(QString::fromLatin1(option.caption), Picture1);
+        QRadioButton* button =
+            new QRadioButton(QString::fromLatin1(option.caption), settingsPanel_);
+        button->setObjectName(QLatin1String(option.role));
         button->setGeometry(TwipsRect(240, option.top, 1320, 360));
         button->setToolTip(QString::fromLatin1(option.tip));
-        optKey[option.index] = button;
+        modifierOptions_[option.index] = button;
         const int index = option.index;
-        connect(button, &QRadioButton::clicked, this, [this, index] { optKey_Click(index); });
+        connect(button, &QRadioButton::clicked, this, [this, index] { ChooseModifier(index); });
     }
 
-    Label1 = new QLabel(QStringLiteral("+"), Picture1);
-    Label1->setGeometry(TwipsRect(1620, 630, 450, 900));
-    Label1->setFont(shell::ConsolasFont(26, true));
-    Label1->setAlignment(Qt::AlignCenter);
+    auto* plus = new QLabel(QStringLiteral("+"), settingsPanel_);
+    plus->setObjectName(QStringLiteral("plusLabel"));
+    plus->setGeometry(TwipsRect(1620, 630, 450, 900));
+    plus->setFont(shell::ConsolasFont(26, true));
+    plus->setAlignment(Qt::AlignCenter);
 
-    cboLetter = new QComboBox(Picture1);
-    cboLetter->setEditable(true);
-    cboLetter->setInsertPolicy(QComboBox::NoInsert);
-    cboLetter->setGeometry(TwipsRect(2160, 930, 1500, 360));
-    shell::PaintWidget(cboLetter, Qt::white, Qt::black);
+    letterBox_ = new QComboBox(settingsPanel_);
+    letterBox_->setObjectName(QStringLiteral("letterBox"));
+    letterBox_->setEditable(true);
+    letterBox_->setInsertPolicy(QComboBox::NoInsert);
+    letterBox_->setGeometry(TwipsRect(2160, 930, 1500, 360));
+    shell::PaintWidget(letterBox_, Qt::white, Qt::black);
 
-    hotok = new QPushButton(QStringLiteral("OK"), Picture1);
-    hotok->setGeometry(TwipsRect(1380, 2040, 1300, 360));
-    connect(hotok, &QPushButton::clicked, this, &hotkey::hotok_Click);
+    okButton_ = new QPushButton(QStringLiteral("OK"), settingsPanel_);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(TwipsRect(1380, 2040, 1300, 360));
+    connect(okButton_, &QPushButton::clicked, this, &HotkeyDialog::Confirm);
 
     // Below the visible area: the keyboard alone reaches them.
-    cmdMain[0] = HiddenButton(QStringLiteral("热键有效"), TwipsRect(120, 3000, 1200, 360), this);
-    cmdMain[1] = HiddenButton(QStringLiteral("退出程序"), TwipsRect(1440, 3000, 1200, 360), this);
-    Command1 = HiddenButton(QStringLiteral("启动"), TwipsRect(120, 3420, 1200, 360), this);
-    Command2 = HiddenButton(QStringLiteral("退出"), TwipsRect(1440, 3420, 1200, 360), this);
-    for (int i = 0; i < 2; ++i)
-        connect(cmdMain[i], &QPushButton::clicked, this, [this, i] { cmdMain_Click(i); });
-    connect(Command1, &QPushButton::clicked, this, &hotkey::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &hotkey::Command2_Click);
+    hookToggleButton_ = HiddenButton(QStringLiteral("热键有效"), "hookToggleButton",
+                                     TwipsRect(120, 3000, 1200, 360), this);
+    unloadButton_ = HiddenButton(QStringLiteral("退出程序"), "unloadButton",
+                                 TwipsRect(1440, 3000, 1200, 360), this);
+    hookButton_ =
+        HiddenButton(QStringLiteral("启动"), "hookButton", TwipsRect(120, 3420, 1200, 360), this);
+    unhookButton_ = HiddenButton(QStringLiteral("退出"), "unhookButton",
+                                 TwipsRect(1440, 3420, 1200, 360), this);
+    connect(hookToggleButton_, &QPushButton::clicked, this, &HotkeyDialog::ToggleHook);
+    connect(unloadButton_, &QPushButton::clicked, this, [this] { Key().UnloadDialog(); });
+    connect(hookButton_, &QPushButton::clicked, this,
+            [this] { Key().Hook(letterBox_->currentText()); });
+    connect(unhookButton_, &QPushButton::clicked, this, [this] { Key().Unhook(); });
 
-    // cmdMain(1) first in the tab order.
-    QWidget* order[] = {cmdMain[1], optKey[0],  optKey[2], optKey[1], cboLetter,
-                        hotok,      cmdMain[0], Command1,  Command2};
+    // The unload button first in the tab order.
+    QWidget* order[] = {unloadButton_,   modifierOptions_[0], modifierOptions_[2],
+                        modifierOptions_[1], letterBox_,      okButton_,
+                        hookToggleButton_, hookButton_,       unhookButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void hotkey::Form_Load() {
+void HotkeyDialog::FillLetters() {
     for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
-        cboLetter->addItem(QString(QChar(letter)));
+        letterBox_->addItem(QString(QChar(letter)));
     // No letter chosen until set.ini or the user gives one.
-    cboLetter->setCurrentIndex(-1);
-    cboLetter->clearEditText();
-    optKey[1]->setChecked(true);
-    optKey_Click(1);
+    letterBox_->setCurrentIndex(-1);
+    letterBox_->clearEditText();
+    modifierOptions_[1]->setChecked(true);
+    ChooseModifier(1);
 }
 
-void hotkey::optKey_Click(int index) {
-    sethotkey::hotkeymod = kModifiers[index].flag;
-    hotkeymodname = QString::fromUtf16(kModifiers[index].name);
+void HotkeyDialog::ChooseModifier(int index) {
+    Key().SetModifiers(kModifiers[index].flag);
+    modifierName_ = QString::fromUtf16(kModifiers[index].name);
 }
 
-void hotkey::SetNew(int mode) {
-    Instance().ApplyText(mode);
-}
-
-void hotkey::ApplyText(int mode) {
-    if (mode == 1)
-        sethotkey::UnhookHotkey();
+void HotkeyDialog::ApplyText(bool registerAgain) {
+    if (registerAgain)
+        Key().Unhook();
     QString modifier;
     QString key;
     try {
-        modifier = engine::GetField(hotkeytext, QStringLiteral("+"), 0);
-        key = engine::GetField(hotkeytext, QStringLiteral("+"), 1);
+        modifier = engine::GetField(Key().Text(), QStringLiteral("+"), 0);
+        key = engine::GetField(Key().Text(), QStringLiteral("+"), 1);
     } catch (const std::exception&) {
         // Without a second field the key part stays empty.
     }
     // Compared exactly; another text leaves the modifier as it was.
     for (const int index : {1, 0, 2}) {
         if (modifier == QStringView(kModifiers[index].name)) {
-            optKey[index]->setChecked(true);
-            optKey_Click(index);
+            modifierOptions_[index]->setChecked(true);
+            ChooseModifier(index);
             break;
         }
     }
-    for (int i = 0; i < cboLetter->count(); ++i) {
-        if (key == cboLetter->itemText(i)) {
-            cboLetter->setCurrentIndex(i);
+    for (int i = 0; i < letterBox_->count(); ++i) {
+        if (key == letterBox_->itemText(i)) {
+            letterBox_->setCurrentIndex(i);
             break;
         }
     }
-    if (mode == 1)
-        sethotkey::HookHotkey(cboLetter->currentText());
+    if (registerAgain)
+        Key().Hook(letterBox_->currentText());
 }
 
-void hotkey::UnhookHotkey() {
-    sethotkey::UnhookHotkey();
+QPixmap HotkeyDialog::ClosePicture() const {
+    return closeImage_->pixmap();
 }
 
-QPixmap hotkey::Image1() {
-    return Instance().Image1Picture->pixmap();
-}
-
-void hotkey::ShowModeless() {
+void HotkeyDialog::ShowModeless() {
     show();
     raise();
     activateWindow();
-    cmdMain[1]->setFocus();
-    ActivateWhenShown(this, cmdMain[1]);
+    unloadButton_->setFocus();
+    ActivateWhenShown(this, unloadButton_);
 }
 
-void hotkey::showEvent(QShowEvent* event) {
+void HotkeyDialog::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
     KeepWithOwner(this);
     QWidget::showEvent(event);
-    cmdMain[1]->setFocus();
+    unloadButton_->setFocus();
 }
 
-void hotkey::hotok_Click() {
-    hotkeytext = hotkeymodname + u'+' + cboLetter->currentText();
+void HotkeyDialog::Confirm() {
+    Key().SetText(modifierName_ + u'+' + letterBox_->currentText());
     // Registered before it is saved.
-    SetNew(1);
-    Hide();
-    WriteIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"), hotkeytext);
+    ApplyText(true);
+    HideDialog();
+    WriteIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"), Key().Text());
 }
 
-void hotkey::Image1_Click() {
-    Hide();
-}
-
-void hotkey::Hide() {
+void HotkeyDialog::HideDialog() {
     HideOwnedWindow(this);
 }
 
-void hotkey::cmdMain_Click(int index) {
-    if (index == 1) {
-        Unload();
-        return;
-    }
-    if (cmdMain[0]->text() != u"OK") {
-        Form_Enabled(true);
-        sethotkey::UnhookHotkey();
-        cmdMain[0]->setText(QStringLiteral("OK"));
+void HotkeyDialog::ToggleHook() {
+    if (hookToggleButton_->text() != u"OK") {
+        EnableChoices(true);
+        Key().Unhook();
+        hookToggleButton_->setText(QStringLiteral("OK"));
     } else {
-        Form_Enabled(false);
-        sethotkey::HookHotkey(cboLetter->currentText());
-        cmdMain[0]->setText(QStringLiteral("NO"));
+        EnableChoices(false);
+        Key().Hook(letterBox_->currentText());
+        hookToggleButton_->setText(QStringLiteral("NO"));
     }
 }
 
-void hotkey::Command1_Click() {
-    sethotkey::HookHotkey(cboLetter->currentText());
-}
-
-void hotkey::Command2_Click() {
-    sethotkey::UnhookHotkey();
-}
-
-void hotkey::Form_Enabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(optKey[0]), static_cast<QWidget*>(optKey[1]),
-                             static_cast<QWidget*>(optKey[2]), static_cast<QWidget*>(cmdMain[1]),
-                             static_cast<QWidget*>(cboLetter)}) {
+void HotkeyDialog::EnableChoices(bool enabled) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(modifierOptions_[0]), static_cast<QWidget*>(modifierOptions_[1]),
+          static_cast<QWidget*>(modifierOptions_[2]), static_cast<QWidget*>(unloadButton_),
+          static_cast<QWidget*>(letterBox_)}) {
         control->setEnabled(enabled);
     }
 }

@@ -17,50 +17,51 @@ bool IsEnter(int key) {
 }
 }  // namespace
 
-// Every change of the keyword without a blank refills List2 with the rows of List that
-// contain it (compared as 16-bit characters, case-sensitive). A keyword with a blank is a
+// Every change of the keyword without a blank refills the match list with the rows of the
+// library list that contain it (compared as 16-bit characters, case-sensitive). A keyword with a blank is a
 // keyword and the text a script reads: it changes nothing here.
-void frmSet::Text8_Change() {
-    const QString keyword = Text8->text();
+void LauncherWindow::FilterMatches() {
+    const QString keyword = keywordBox_->text();
     if (keyword.contains(u' '))
         return;
-    BringToFront(List2);
+    BringToFront(matchList_);
     QStringList matches;
-    for (const QString& row : List->Rows()) {
+    for (const QString& row : libraryList_->Rows()) {
         // The empty keyword is contained in every row but the empty one.
         if (!row.isEmpty() && row.contains(keyword))
             matches.append(row);
     }
-    List2->SetRows(matches);
-    Text8->setFocus();
-    List->SetListIndex(List->ListCount() - 1);
+    matchList_->SetRows(matches);
+    keywordBox_->setFocus();
+    libraryList_->SetListIndex(libraryList_->ListCount() - 1);
 }
 
-void frmSet::Text8_KeyDown(int key) {
+void LauncherWindow::KeywordKeyDown(int key) {
     if (key == Qt::Key_Down) {
-        ListBox* list = Text8->text().isEmpty() ? List : List2;
+        ListBox* list = keywordBox_->text().isEmpty() ? libraryList_ : matchList_;
         BringToFront(list);
         list->SetListIndex(list->ListCount() > 0 ? 0 : -1);
         list->setFocus();
     } else if (IsEnter(key)) {
-        // The first match runs while no match is selected; List2 need not be in front.
-        if (List2->ListCount() >= 1 && List2->ListIndex() == -1)
-            RunWorkflow(List2->List(0));
+        // The first match runs while no match is selected; the match list need not
+        // be in front.
+        if (matchList_->ListCount() >= 1 && matchList_->ListIndex() == -1)
+            RunWorkflow(matchList_->List(0));
     }
 }
 
-void frmSet::List_KeyDown(ListBox* list, int key) {
+void LauncherWindow::ListKeyDown(ListBox* list, int key) {
     if (key == Qt::Key_Left) {
         FocusKeywordAtEnd();
-        BringToFront(List);
-        if (list == List2)
-            Text8->setFocus();
+        BringToFront(libraryList_);
+        if (list == matchList_)
+            keywordBox_->setFocus();
     } else if (IsEnter(key)) {
         RunWorkflow(list->List(list->ListIndex()));
     }
 }
 
-void frmSet::RunWorkflow(const QString& name) {
+void LauncherWindow::RunWorkflow(const QString& name) {
     switch (engine::CurrentPhase()) {
         case engine::RunPhase::Running:
             return;  // one run at a time: a start during a run is refused
@@ -81,7 +82,7 @@ void frmSet::RunWorkflow(const QString& name) {
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the
     // run never reads outside the library.
     if (IsLibraryName(name))
-        listadd(path, run.runlist);
+        AppendLines(path, run.runlist);
     run.runrange[0] = 0;
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::opendo(run.runrange[0], run.runrange[1]);

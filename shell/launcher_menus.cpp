@@ -1,31 +1,25 @@
 // The launcher panel's three images that open the main menu, the learn-more menu and the
 // hotkey dialog.
 
-#include "shell/click_label.h"
 #include "shell/hotkey_dialog.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/tray_window.h"
 
-void frmSet::ConnectMenuImages() {
-    connect(Image6, &ClickLabel::clicked, this, &frmSet::Image6_Click);
-    connect(Image8, &ClickLabel::clicked, this, &frmSet::Image8_Click);
-    connect(menuimg, &ClickLabel::clicked, this, &frmSet::menuimg_Click);
-}
-
-void frmSet::Image6_Click() {
+void LauncherWindow::PopMainMenu() {
     raise();
     activateWindow();
-    if (sett* tray = sett::Instance())
-        tray->PopupMenu(tray->mmmm);
+    if (TrayWindow* tray = TrayWindow::Instance())
+        tray->PopupMenu(tray->MainMenu());
 }
 
-void frmSet::Image8_Click() {
+void LauncherWindow::PopLearnMoreMenu() {
     raise();
     activateWindow();
-    if (sett* tray = sett::Instance())
-        tray->PopupMenu(tray->lm);
+    if (TrayWindow* tray = TrayWindow::Instance())
+        tray->PopupMenu(tray->LearnMoreMenu());
 }
 
-void frmSet::menuimg_Click() {
-    hotkey::Instance().ShowModeless();
+void LauncherWindow::OpenHotkeyDialog() {
+    hotkey_->Dialog().ShowModeless();
 }

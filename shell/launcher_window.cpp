@@ -19,6 +19,9 @@
 #include "shell/dropped_file.h"
 #include "shell/list_box.h"
 #include "shell/pictures.h"
+#include "shell/launcher_hotkey.h"
+#include "shell/library_editor.h"
+#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/window_activation.h"
 
@@ -39,7 +42,10 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+LauncherWindow::LauncherWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      packages_(new PackageInstall(*this)),
+      hotkey_(std::make_unique<LauncherHotkey>(*this)) {
     setWindowTitle(QStringLiteral("设置"));
     setWindowIcon(shell::ProgramIcon());
     shell::PaintWidget(this, kWindowColour);
@@ -54,103 +60,97 @@ frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     });
 }
 
-frmSet::~frmSet() = default;
+LauncherWindow::~LauncherWindow() = default;
 
 // The controls are made when the launcher is first needed: a script-mode process, whose
 // launcher stays hidden, never pays for them (their fonts alone cost more than the rest of
 // its start-up).
-void frmSet::EnsureControls() {
-    if (okbox)
+void LauncherWindow::EnsureControls() {
+    if (launcherPanel_)
         return;
     BuildControls();
-    BuildEditorPanels();
-    ConnectMenuImages();
-    AcceptPackageDrops();
+    editor_ = new LibraryEditor(*this);
+    launcherPanel_->raise();
+    connect(mainMenuImage_, &ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
+    connect(learnMoreImage_, &ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
+    connect(hotkeyImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
+    packages_->AcceptDrops(libraryList_, matchList_);
 
     dragSurfaces_ = new DragSurfaces(this);
-    dragSurfaces_->add(okbox, false);
-    dragSurfaces_->add(title, true);
-    dragSurfaces_->add(addeditbox, false);
-    dragSurfaces_->add(editnamebox, false);
+    dragSurfaces_->add(launcherPanel_, false);
+    dragSurfaces_->add(title_, true);
+    dragSurfaces_->add(editor_->EditPanel(), false);
+    dragSurfaces_->add(editor_->RenamePanel(), false);
+    // A press on the launcher panel's background gives the keyword box the focus.
     connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
-        if (surface == okbox)
-            okbox_MouseDown();
+        if (surface == launcherPanel_)
+            keywordBox_->setFocus();
     });
 }
 
-void frmSet::setVisible(bool visible) {
+void LauncherWindow::setVisible(bool visible) {
     if (visible)
         EnsureControls();
     QWidget::setVisible(visible);
 }
 
-void frmSet::BuildControls() {
-    okbox = new QWidget(this);
-    okbox->setGeometry(TwipsRect(0, 0, 6660, 3150));
-    shell::PaintWidget(okbox, kPanelColour, Qt::white);
+void LauncherWindow::BuildControls() {
+    const auto Named = [](auto* widget, const char* role) {
+        widget->setObjectName(QLatin1String(role));
+        return widget;
+    };
+    launcherPanel_ = Named(new QWidget(this), "launcherPanel");
+    launcherPanel_->setGeometry(TwipsRect(0, 0, 6660, 3150));
+    shell::PaintWidget(launcherPanel_, kPanelColour, Qt::white);
 
-    title = new QLabel(QStringLiteral("Tarnevik One"), okbox);
-    title->setGeometry(TwipsRect(90, 15, 1620, 285));
-    title->setFont(shell::ConsolasFont(10.5, true));
+    title_ = Named(new QLabel(QStringLiteral("Tarnevik One"), launcherPanel_), "launcherTitle");
+    title_->setGeometry(TwipsRect(90, 15, 1620, 285));
+    title_->setFont(shell::ConsolasFont(10.5, true));
 
-    Image6 = new ClickLabel(okbox);
-    Image6->setGeometry(TwipsRect(6345, 15, 300, 300));
-    Image6->setPixmap(shell::MorePicture(Image6->width()));
-    Image6->setToolTip(QStringLiteral("More Functions"));
+    mainMenuImage_ = Named(new ClickLabel(launcherPanel_), "mainMenuImage");
+    mainMenuImage_->setGeometry(TwipsRect(6345, 15, 300, 300));
+    mainMenuImage_->setPixmap(shell::MorePicture(mainMenuImage_->width()));
+    mainMenuImage_->setToolTip(QStringLiteral("More Functions"));
 
-    Text8 = new QLineEdit(okbox);
-    Text8->setGeometry(TwipsRect(75, 330, 6510, 345));
-    Text8->setFont(shell::ConsolasFont(14.25, true));
-    shell::FitFontToBox(Text8);
-    Text8->setAcceptDrops(true);
-    shell::PaintWidget(Text8, kKeywordColour, Qt::white);
-    connect(Text8, &QLineEdit::textChanged, this, &frmSet::Text8_Change);
-    Text8->installEventFilter(this);
+    keywordBox_ = Named(new QLineEdit(launcherPanel_), "keywordBox");
+    keywordBox_->setGeometry(TwipsRect(75, 330, 6510, 345));
+    keywordBox_->setFont(shell::ConsolasFont(14.25, true));
+    shell::FitFontToBox(keywordBox_);
+    keywordBox_->setAcceptDrops(true);
+    shell::PaintWidget(keywordBox_, kKeywordColour, Qt::white);
+    connect(keywordBox_, &QLineEdit::textChanged, this, &LauncherWindow::FilterMatches);
+    keywordBox_->installEventFilter(this);
 
-    for (ListBox** list : {&List, &List2}) {
-        *list = new ListBox(okbox);
+    for (auto [list, role] : {std::pair{&libraryList_, "libraryList"},
+                              std::pair{&matchList_, "matchList"}}) {
+        *list = Named(new ListBox(launcherPanel_), role);
         (*list)->setGeometry(TwipsRect(75, 735, 6510, 2325));
         (*list)->setFont(shell::ConsolasFont(10.5, true));
         shell::PaintWidget(*list, kPanelColour, Qt::white);
         (*list)->installEventFilter(this);
     }
-    front_ = List;
-    List2->hide();
+    front_ = libraryList_;
+    matchList_->hide();
 
     // Below the panel's lower edge: never seen, though their actions exist.
-    store = new ClickLabel(okbox);
-    store->setGeometry(TwipsRect(2340, 3600, 390, 390));
-    store->setToolTip(QStringLiteral("功能商店"));
-    connect(store, &ClickLabel::clicked, this, &frmSet::store_Click);
-    Image8 = new ClickLabel(okbox);
-    Image8->setGeometry(TwipsRect(2985, 3615, 390, 390));
-    Image8->setToolTip(QStringLiteral("Online"));
-    menuimg = new ClickLabel(okbox);
-    menuimg->setGeometry(TwipsRect(3555, 3630, 375, 390));
-    menuimg->setToolTip(QStringLiteral("设置"));
-
-    for (auto [panel, icon] :
-         {std::pair{&editnamebox, &Image9}, std::pair{&addeditbox, &Image11}}) {
-        *panel = new QWidget(this);
-        (*panel)->setGeometry(okbox->geometry());
-        shell::PaintWidget(*panel, kPanelColour, Qt::white);
-        *icon = new ClickLabel(*panel);
-        (*icon)->setGeometry(TwipsRect(6345, 15, 300, 300));
-    }
-    okbox->raise();
+    storeImage_ = Named(new ClickLabel(launcherPanel_), "storeImage");
+    storeImage_->setGeometry(TwipsRect(2340, 3600, 390, 390));
+    storeImage_->setToolTip(QStringLiteral("功能商店"));
+    connect(storeImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenStore);
+    learnMoreImage_ = Named(new ClickLabel(launcherPanel_), "learnMoreImage");
+    learnMoreImage_->setGeometry(TwipsRect(2985, 3615, 390, 390));
+    learnMoreImage_->setToolTip(QStringLiteral("Online"));
+    hotkeyImage_ = Named(new ClickLabel(launcherPanel_), "hotkeyImage");
+    hotkeyImage_->setGeometry(TwipsRect(3555, 3630, 375, 390));
+    hotkeyImage_->setToolTip(QStringLiteral("设置"));
 }
 
-void frmSet::listadd(const QString& file, QStringList& list) {
+void LauncherWindow::AppendLines(const QString& file, QStringList& list) {
     if (const auto lines = engine::ReadLines(file))
         list.append(*lines);
 }
 
-void frmSet::listadd(const QString& file, ListBox& list) {
-    if (const auto lines = engine::ReadLines(file))
-        list.AddItems(*lines);
-}
-
-void frmSet::wincenter() {
+void LauncherWindow::CentreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -158,58 +158,83 @@ void frmSet::wincenter() {
     move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
 }
 
-void frmSet::ShowActive() {
+void LauncherWindow::ShowActive() {
     show();
     raise();
     activateWindow();
-    if (okbox->isVisible())
-        Text8->setFocus();
-    ActivateWhenShown(this, Text8);
+    if (launcherPanel_->isVisible())
+        keywordBox_->setFocus();
+    ActivateWhenShown(this, keywordBox_);
 }
 
-shurubox& frmSet::Prompt() {
+PromptWindow& LauncherWindow::Prompt() {
     if (!prompt_)
-        prompt_ = new shurubox(this);
+        prompt_ = new PromptWindow(*this);
     return *prompt_;
 }
 
-void frmSet::BringToFront(ListBox* list) {
-    ListBox* other = list == List ? List2 : List;
+QString LauncherWindow::KeywordText() const {
+    return keywordBox_ ? keywordBox_->text() : QString();
+}
+
+void LauncherWindow::ShowPanel(QWidget* panel) {
+    launcherPanel_->hide();
+    resize(panel->size());
+    panel->show();
+    panel->raise();
+    for (QWidget* other : {editor_->EditPanel(), editor_->RenamePanel()}) {
+        if (other != panel)
+            other->hide();
+    }
+    CentreOnScreen();
+}
+
+void LauncherWindow::ShowLauncherPanel() {
+    // The focus leaves a panel with it: the keyword box takes the keys typed next.
+    QWidget* focus = focusWidget();
+    const bool focusInPanel = focus && (editor_->EditPanel()->isAncestorOf(focus) ||
+                                        editor_->RenamePanel()->isAncestorOf(focus));
+    launcherPanel_->show();
+    resize(launcherPanel_->size());
+    editor_->EditPanel()->hide();
+    editor_->RenamePanel()->hide();
+    if (focusInPanel)
+        keywordBox_->setFocus();
+}
+
+void LauncherWindow::BringToFront(ListBox* list) {
+    ListBox* other = list == libraryList_ ? matchList_ : libraryList_;
     list->show();
     list->raise();
     other->hide();
     front_ = list;
 }
 
-void frmSet::FocusKeywordAtEnd() {
-    Text8->setFocus();
-    Text8->end(false);
+void LauncherWindow::FocusKeywordAtEnd() {
+    keywordBox_->setFocus();
+    keywordBox_->end(false);
 }
 
-void frmSet::Text8_OLEDragDrop(const QMimeData* data) {
+void LauncherWindow::KeywordDrop(const QMimeData* data) {
     const QString file = shell::FirstDroppedFile(data);
     if (file.isEmpty())
         return;
     engine::Run().dragfile = shell::ResolveShortcut(file);
 }
 
-void frmSet::okbox_MouseDown() {
-    Text8->setFocus();
-}
-
-void frmSet::Form_Activate() {
+void LauncherWindow::FocusKeywordOnActivation() {
     // While an editing panel shows, its own box keeps the focus.
-    if (okbox->isVisible())
-        Text8->setFocus();
-    if (Text8->hasFocus())
+    if (launcherPanel_->isVisible())
+        keywordBox_->setFocus();
+    if (keywordBox_->hasFocus())
         qCDebug(LauncherTrace) << "launcher active, keyword box focused";
 }
 
-bool frmSet::eventFilter(QObject* watched, QEvent* event) {
+bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == Text8) {
+    if (watched == keywordBox_) {
         if (type == QEvent::KeyPress) {
-            Text8_KeyDown(static_cast<QKeyEvent*>(event)->key());
+            KeywordKeyDown(static_cast<QKeyEvent*>(event)->key());
             return false;  // the key goes on to the box
         }
         // The box takes files only, and a drop never changes its text.
@@ -224,23 +249,23 @@ bool frmSet::eventFilter(QObject* watched, QEvent* event) {
         }
         if (type == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            Text8_OLEDragDrop(drop->mimeData());
+            KeywordDrop(drop->mimeData());
             drop->acceptProposedAction();
             return true;
         }
         return false;
     }
-    if ((watched == List || watched == List2) && type == QEvent::KeyPress) {
+    if ((watched == libraryList_ || watched == matchList_) && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Left && !IsEnter(key))
             return false;
-        List_KeyDown(static_cast<ListBox*>(watched), key);
+        ListKeyDown(static_cast<ListBox*>(watched), key);
         return true;
     }
     return false;
 }
 
-void frmSet::showEvent(QShowEvent* event) {
+void LauncherWindow::showEvent(QShowEvent* event) {
     shownSinceActivation_ = true;
     platform::SkipTaskbar(windowHandle());
     QWidget::showEvent(event);
@@ -249,10 +274,10 @@ void frmSet::showEvent(QShowEvent* event) {
 // Activation by the program (the launcher shown, or reached from another window of the
 // program) gives the keyword box the focus; coming back from another application keeps
 // the focus where it was.
-void frmSet::changeEvent(QEvent* event) {
+void LauncherWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         if (shownSinceActivation_ || !focusLeftProgram_)
-            Form_Activate();
+            FocusKeywordOnActivation();
         shownSinceActivation_ = false;
     }
     QWidget::changeEvent(event);

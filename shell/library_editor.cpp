@@ -12,6 +12,7 @@
 #include "engine/filefunc.h"
 #include "engine/text_file.h"
 #include "shell/launcher_window.h"
+#include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/owned_message_box.h"
@@ -44,67 +45,69 @@ bool MakeWorkflow(const QString& folder, const QString& code) {
 
 }  // namespace
 
-QString frmSet::MenuName() const {
-    if (menulist == u"0")
-        return List->List(List->ListIndex());
-    if (menulist == u"2")
-        return List2->List(List2->ListIndex());
-    return {};
+QString LibraryEditor::ChosenName() const {
+    ListBox* list = nullptr;
+    if (menuList_ == MenuList::Library)
+        list = launcher_.LibraryList();
+    else if (menuList_ == MenuList::Matches)
+        list = launcher_.MatchList();
+    return list ? list->List(list->ListIndex()) : QString();
 }
 
 // The panels open with the focus in the box the user fills first.
-void frmSet::addnew_Click() {
-    Text7->setEnabled(true);
-    Text7->clear();
-    Text4->SetScript(QString());
-    OpenPanel(addeditbox);
-    Text7->setFocus();
-    editmode = QStringLiteral("add");
+void LibraryEditor::OpenAdd() {
+    nameBox_->setEnabled(true);
+    nameBox_->clear();
+    codeEditor_->SetScript(QString());
+    launcher_.ShowPanel(editPanel_);
+    nameBox_->setFocus();
+    mode_ = Mode::Add;
 }
 
-void frmSet::editok_Click() {
-    const QString name = MenuName();
-    if (!name.isEmpty() && shell::RefuseBadName(name, this))
+void LibraryEditor::OpenEdit() {
+    const QString name = ChosenName();
+    if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    Text7->setText(name);
-    Text7->setEnabled(false);
-    Text4->SetScript(name.isEmpty()
+    nameBox_->setText(name);
+    nameBox_->setEnabled(false);
+    codeEditor_->SetScript(name.isEmpty()
                          ? QString()
                          : engine::ReadText(engine::WorkflowFolder(name) +
                                             QStringLiteral("/main.wf"))
                                .value_or(QString()));
-    OpenPanel(addeditbox);
-    Text4->setFocus();
-    editmode = QStringLiteral("edit");
+    launcher_.ShowPanel(editPanel_);
+    codeEditor_->setFocus();
+    mode_ = Mode::Edit;
 }
 
-void frmSet::Image5_Click() {
-    const QString name = Text7->text();
+void LibraryEditor::Save() {
+    const QString name = nameBox_->text();
     const QString folder = engine::WorkflowFolder(name);
-    const QString code = Text4->FileText();
-    const auto Message = [this](const QString& text) { shell::ShowMessage(this, text); };
-    if (editmode == u"add") {
+    const QString code = codeEditor_->FileText();
+    QWidget* window = &launcher_;
+    const auto Message = [window](const QString& text) { shell::ShowMessage(window, text); };
+    if (mode_ == Mode::Add) {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (!checkpath(name) || shell::RefuseBadName(name, this)) {
+        } else if (!launcher_.CheckFolderName(name) || shell::RefuseBadName(name, &launcher_)) {
             // refused with its message
         } else if (Exists(folder)) {
             Message(QStringLiteral("The Keyword already exists, whether it is renamed ?"));
         } else if (!MakeWorkflow(folder, code)) {
             Message(QStringLiteral("Error"));
         } else {
-            QStringList rows = List->Rows();
-            const int selected = List->ListIndex();
+            QStringList rows = launcher_.LibraryList()->Rows();
+            const int selected = launcher_.LibraryList()->ListIndex();
             rows.prepend(name);
-            List->SetRows(rows);
-            List->SetListIndex(selected >= 0 ? selected + 1 : -1);
+            launcher_.LibraryList()->SetRows(rows);
+            launcher_.LibraryList()->SetListIndex(selected >= 0 ? selected + 1 : -1);
             Message(QStringLiteral("Successfully"));
-            ConfigSave();
+            launcher_.SaveLibraryOrder();
         }
-    } else if (editmode == u"edit") {
+    } else if (mode_ == Mode::Edit) {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
-        } else if (shell::RefuseBadName(name, this)) {
+        } else if (shell::RefuseBadName(name, &launcher_)) {
             // refused with its message
         } else if (QFileInfo(folder).isDir() && WriteScript(folder, code)) {
             Message(QStringLiteral("Successfully"));
@@ -112,71 +115,71 @@ void frmSet::Image5_Click() {
             Message(QStringLiteral("Error"));
         }
     }
-    ShowLauncherPanel();
-    wincenter();
+    launcher_.ShowLauncherPanel();
+    launcher_.CentreOnScreen();
 }
 
-void frmSet::editname_Click() {
-    Text1->setText(MenuName());
-    Text12->clear();
-    OpenPanel(editnamebox);
-    Text12->setFocus();
+void LibraryEditor::OpenRename() {
+    oldNameBox_->setText(ChosenName());
+    newNameBox_->clear();
+    launcher_.ShowPanel(renamePanel_);
+    newNameBox_->setFocus();
 }
 
-void frmSet::Image10_Click() {
-    const QString newName = Text12->text();
-    const QString oldName = Text1->text();
-    if (newName.isEmpty() || !checkpath(newName) || shell::RefuseBadName(newName, this))
+void LibraryEditor::ConfirmRename() {
+    const QString newName = newNameBox_->text();
+    const QString oldName = oldNameBox_->text();
+    if (newName.isEmpty() || !launcher_.CheckFolderName(newName) || shell::RefuseBadName(newName, &launcher_))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(this, QStringLiteral("Keyword already exists"));
+        shell::ShowMessage(&launcher_, QStringLiteral("Keyword already exists"));
         return;
     }
-    QStringList rows = List->Rows();
+    QStringList rows = launcher_.LibraryList()->Rows();
     const qsizetype row = rows.indexOf(oldName);
-    if (row < 0 || shell::RefuseBadName(oldName, this))
+    if (row < 0 || shell::RefuseBadName(oldName, &launcher_))
         return;
     if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(this, QStringLiteral("Error"));
+        shell::ShowMessage(&launcher_, QStringLiteral("Error"));
         return;
     }
-    const int selected = List->ListIndex();
+    const int selected = launcher_.LibraryList()->ListIndex();
     rows[row] = newName;
-    List->SetRows(rows);
-    List->SetListIndex(selected);
-    shell::ShowMessage(this, QStringLiteral("Successfully"));
-    BringToFront(List);
-    ShowLauncherPanel();
-    ConfigSave();
+    launcher_.LibraryList()->SetRows(rows);
+    launcher_.LibraryList()->SetListIndex(selected);
+    shell::ShowMessage(&launcher_, QStringLiteral("Successfully"));
+    launcher_.BringToFront(launcher_.LibraryList());
+    launcher_.ShowLauncherPanel();
+    launcher_.SaveLibraryOrder();
 }
 
-void frmSet::delthis_Click() {
+void LibraryEditor::DeleteWorkflow() {
     OwnedMessageBox ask(QMessageBox::Information, QStringLiteral("提示"),
-                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No, this);
+                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No, &launcher_);
     if (ask.exec() != QMessageBox::Yes)
         return;
-    const QString name = MenuName();
-    if (name.isEmpty() || shell::RefuseBadName(name, this))
+    const QString name = ChosenName();
+    if (name.isEmpty() || shell::RefuseBadName(name, &launcher_))
         return;
     try {
         // Links are removed, never followed; a folder that cannot go is not reported.
         engine::FolderAction(QStringLiteral("delfold"), engine::WorkflowFolder(name));
     } catch (const std::exception&) {
     }
-    QStringList rows = List->Rows();
+    QStringList rows = launcher_.LibraryList()->Rows();
     if (rows.removeAll(name) == 0)
         return;
-    List->SetRows(rows);
-    ConfigSave();
-    BringToFront(List);
+    launcher_.LibraryList()->SetRows(rows);
+    launcher_.SaveLibraryOrder();
+    launcher_.BringToFront(launcher_.LibraryList());
 }
 
-void frmSet::Image11_Click() {
-    ShowLauncherPanel();
-    wincenter();
-    FocusKeywordAtEnd();
+void LibraryEditor::CloseEditPanel() {
+    launcher_.ShowLauncherPanel();
+    launcher_.CentreOnScreen();
+    launcher_.FocusKeywordAtEnd();
 }
 
-void frmSet::Image9_Click() {
-    Image11_Click();
+void LibraryEditor::CloseRenamePanel() {
+    CloseEditPanel();
 }

@@ -1,5 +1,5 @@
-// The library editor's two panels of the launcher window, how one of them replaces the
-// launcher panel, and the mouse and drop events of the lists and the code editor.
+// The library editor's two panels in the launcher window, and the mouse and drop events of
+// the lists and the code editor.
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +12,7 @@
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/launcher_window.h"
+#include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 
@@ -51,8 +52,11 @@ QPixmap OkPicture(int size) {
     return pixmap;
 }
 
-QLineEdit* TextBox(QWidget* panel, QRect place) {
+const QColor kPanelColour(64, 64, 64);
+
+QLineEdit* TextBox(const char* role, QWidget* panel, QRect place) {
     auto* box = new QLineEdit(panel);
+    box->setObjectName(QLatin1String(role));
     box->setGeometry(place);
     box->setFont(shell::ConsolasFont(10.5, false));
     shell::PaintWidget(box, Qt::white, Qt::black);
@@ -76,116 +80,113 @@ bool HoldsFiles(const QMimeData* data) {
     return false;
 }
 
-// The lists' right-button releases and `List2`'s double click, and drops on the code
-// editor, whose own drop handling (inserting text at the drop point) is replaced.
-class EditorEvents : public QObject {
-public:
-    explicit EditorEvents(frmSet* launcher) : QObject(launcher), launcher_(launcher) {
-        for (QWidget* view :
-             {launcher->List->viewport(), launcher->List2->viewport(), launcher->Text4->viewport()})
-            view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == launcher_->Text4->viewport())
-            return CodeEditorEvent(event);
-        ListBox* list = watched == launcher_->List->viewport() ? launcher_->List : launcher_->List2;
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            launcher_->List_MouseUp(list);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonDblClick && list == launcher_->List2 &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            launcher_->List2_DblClick();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    bool CodeEditorEvent(QEvent* event) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDragMoveEvent*>(event);
-                if (HoldsFiles(drag->mimeData()))
-                    drag->acceptProposedAction();
-                else
-                    drag->ignore();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                launcher_->Text4_OLEDragDrop(drop->mimeData());
-                drop->acceptProposedAction();
-                return true;
-            }
-            default:
-                return false;
-        }
-    }
-
-    frmSet* launcher_;
-};
-
 }  // namespace
 
-void frmSet::BuildEditorPanels() {
-    addeditbox->resize(shell::Twips(12000), shell::Twips(7350));
-    Image11->setGeometry(TwipsRect(11640, 15, 300, 300));
-    Label6[0] = Caption(QStringLiteral("Name:"), addeditbox, TwipsRect(120, 390, 900, 330));
-    Text7 = TextBox(addeditbox, TwipsRect(1050, 360, 10800, 375));
-    Label6[1] = Caption(QStringLiteral("Code:"), addeditbox, TwipsRect(120, 870, 900, 330));
-    Text4 = new ScriptEditor(addeditbox);
-    Text4->setGeometry(TwipsRect(120, 1200, 11760, 5460));
-    Text4->setFont(shell::ConsolasFont(10.5, false));
-    Text4->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text4->setAcceptDrops(true);
-    shell::PaintWidget(Text4, Qt::white, Qt::black);
-    Image5 = new ClickLabel(addeditbox);
-    Image5->setGeometry(TwipsRect(11400, 6810, 480, 480));
-    Image5->setPixmap(SavePicture(Image5->width()));
-    Image5->setToolTip(QStringLiteral("Save"));
-
-    editnamebox->resize(shell::Twips(6600), shell::Twips(2955));
-    Image9->setGeometry(TwipsRect(6240, 15, 300, 300));
-    Text1 = TextBox(editnamebox, TwipsRect(240, 420, 6120, 375));
-    Label5 =
-        Caption(QStringLiteral("should be renamed"), editnamebox, TwipsRect(240, 930, 6120, 330));
-    Text12 = TextBox(editnamebox, TwipsRect(240, 1380, 6120, 375));
-    Image10 = new ClickLabel(editnamebox);
-    Image10->setGeometry(TwipsRect(3000, 2040, 600, 600));
-    Image10->setPixmap(OkPicture(Image10->width()));
-
-    connect(Image5, &ClickLabel::clicked, this, &frmSet::Image5_Click);
-    connect(Image10, &ClickLabel::clicked, this, &frmSet::Image10_Click);
-    connect(Image11, &ClickLabel::clicked, this, &frmSet::Image11_Click);
-    connect(Image9, &ClickLabel::clicked, this, &frmSet::Image9_Click);
-    new EditorEvents(this);
+LibraryEditor::LibraryEditor(LauncherWindow& launcher) : QObject(&launcher), launcher_(launcher) {
+    BuildPanels();
+    for (QWidget* view : {launcher.LibraryList()->viewport(), launcher.MatchList()->viewport(),
+                          codeEditor_->viewport()})
+        view->installEventFilter(this);
 }
 
-void frmSet::OpenPanel(QWidget* panel) {
-    okbox->hide();
-    resize(panel->size());
-    panel->show();
-    panel->raise();
-    (panel == addeditbox ? editnamebox : addeditbox)->hide();
-    wincenter();
+void LibraryEditor::BuildPanels() {
+    QWidget* window = &launcher_;
+    const auto Panel = [window](const char* role, int width, int height) {
+        auto* panel = new QWidget(window);
+        panel->setObjectName(QLatin1String(role));
+        panel->setGeometry(0, 0, shell::Twips(width), shell::Twips(height));
+        shell::PaintWidget(panel, kPanelColour, Qt::white);
+        return panel;
+    };
+    const auto Image = [](const char* role, QWidget* panel, QRect place) {
+        auto* image = new ClickLabel(panel);
+        image->setObjectName(QLatin1String(role));
+        image->setGeometry(place);
+        return image;
+    };
+    renamePanel_ = Panel("renamePanel", 6600, 2955);
+    renameCloseImage_ = Image("renameCloseImage", renamePanel_, TwipsRect(6240, 15, 300, 300));
+    editPanel_ = Panel("editPanel", 12000, 7350);
+    editCloseImage_ = Image("editCloseImage", editPanel_, TwipsRect(11640, 15, 300, 300));
+
+    Caption(QStringLiteral("Name:"), editPanel_, TwipsRect(120, 390, 900, 330));
+    nameBox_ = TextBox("nameBox", editPanel_, TwipsRect(1050, 360, 10800, 375));
+    Caption(QStringLiteral("Code:"), editPanel_, TwipsRect(120, 870, 900, 330));
+    codeEditor_ = new ScriptEditor(editPanel_);
+    codeEditor_->setObjectName(QStringLiteral("codeEditor"));
+    codeEditor_->setGeometry(TwipsRect(120, 1200, 11760, 5460));
+    codeEditor_->setFont(shell::ConsolasFont(10.5, false));
+    codeEditor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    codeEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    codeEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    codeEditor_->setAcceptDrops(true);
+    shell::PaintWidget(codeEditor_, Qt::white, Qt::black);
+    saveImage_ = Image("saveImage", editPanel_, TwipsRect(11400, 6810, 480, 480));
+    saveImage_->setPixmap(SavePicture(saveImage_->width()));
+    saveImage_->setToolTip(QStringLiteral("Save"));
+
+    oldNameBox_ = TextBox("oldNameBox", renamePanel_, TwipsRect(240, 420, 6120, 375));
+    Caption(QStringLiteral("should be renamed"), renamePanel_, TwipsRect(240, 930, 6120, 330));
+    newNameBox_ = TextBox("newNameBox", renamePanel_, TwipsRect(240, 1380, 6120, 375));
+    renameOkImage_ = Image("renameOkImage", renamePanel_, TwipsRect(3000, 2040, 600, 600));
+    renameOkImage_->setPixmap(OkPicture(renameOkImage_->width()));
+
+    connect(saveImage_, &ClickLabel::clicked, this, &LibraryEditor::Save);
+    connect(renameOkImage_, &ClickLabel::clicked, this, &LibraryEditor::ConfirmRename);
+    connect(editCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseEditPanel);
+    connect(renameCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseRenamePanel);
 }
 
-void frmSet::ShowLauncherPanel() {
-    // The focus leaves a panel with it: the keyword box takes the keys typed next.
-    QWidget* focus = focusWidget();
-    const bool focusInPanel =
-        focus && (addeditbox->isAncestorOf(focus) || editnamebox->isAncestorOf(focus));
-    okbox->show();
-    resize(okbox->size());
-    addeditbox->hide();
-    editnamebox->hide();
-    if (focusInPanel)
-        Text8->setFocus();
+void LibraryEditor::PlacePanels() {
+    for (QWidget* panel : {renamePanel_, editPanel_}) {
+        panel->move(0, 0);
+        panel->hide();
+    }
+}
+
+void LibraryEditor::SetClosePicture(const QPixmap& picture) {
+    renameCloseImage_->setPixmap(picture);
+    editCloseImage_->setPixmap(picture);
+}
+
+// The lists' right-button releases and the match list's double click, and drops on the code
+// editor, whose own drop handling (inserting text at the drop point) is replaced.
+bool LibraryEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == codeEditor_->viewport())
+        return CodeEditorEvent(event);
+    ListBox* list = watched == launcher_.LibraryList()->viewport() ? launcher_.LibraryList()
+                                                                     : launcher_.MatchList();
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        PopListMenu(list);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && list == launcher_.MatchList() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        EditMatch();
+        return true;
+    }
+    return false;
+}
+
+bool LibraryEditor::CodeEditorEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (HoldsFiles(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            AppendDroppedPaths(drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            return false;
+    }
 }

@@ -13,6 +13,7 @@
 #include "platform/opener.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
+#include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/owned_message_box.h"
@@ -35,30 +36,30 @@ QString WebAddress(const QString& text) {
 
 }  // namespace
 
-void frmSet::List_MouseUp(ListBox* list) {
+void LibraryEditor::PopListMenu(ListBox* list) {
     try {
         // The list takes the click as a user's: the row under the pointer is selected.
         engine::LeftClick(1);
     } catch (const std::exception&) {
     }
-    raise();
-    activateWindow();
-    menulist = list == List ? QStringLiteral("0") : QStringLiteral("2");
-    if (sett* tray = sett::Instance())
-        tray->PopupMenu(tray->list2you);
+    launcher_.raise();
+    launcher_.activateWindow();
+    menuList_ = list == launcher_.LibraryList() ? MenuList::Library : MenuList::Matches;
+    if (TrayWindow* tray = TrayWindow::Instance())
+        tray->PopupMenu(tray->ListMenu());
 }
 
-void frmSet::openthisfold_Click() {
-    const QString name = MenuName();
+void LibraryEditor::OpenFolder() {
+    const QString name = ChosenName();
     // With no row selected the library folder itself opens.
-    if (!name.isEmpty() && shell::RefuseBadName(name, this))
+    if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
     platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
 }
 
-void frmSet::shuoming_Click() {
-    const QString name = MenuName();
-    if (!name.isEmpty() && shell::RefuseBadName(name, this))
+void LibraryEditor::ShowGuide() {
+    const QString name = ChosenName();
+    if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
     const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
@@ -70,18 +71,18 @@ void frmSet::shuoming_Click() {
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
         OwnedMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6),
-                              QMessageBox::Ok, this);
+                              QMessageBox::Ok, &launcher_);
         guide.exec();
     } else {
-        shell::ShowMessage(this, QStringLiteral("Guide does not exist"));
+        shell::ShowMessage(&launcher_, QStringLiteral("Guide does not exist"));
     }
 }
 
-void frmSet::Text4_OLEDragDrop(const QMimeData* data) {
+void LibraryEditor::AppendDroppedPaths(const QMimeData* data) {
     if (!data)
         return;
     // At the end of the text, whatever the caret's place; the caret stays where it is.
-    QTextCursor end(Text4->document());
+    QTextCursor end(codeEditor_->document());
     end.movePosition(QTextCursor::End);
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
@@ -91,7 +92,7 @@ void frmSet::Text4_OLEDragDrop(const QMimeData* data) {
     }
 }
 
-void frmSet::List2_DblClick() {
-    menulist = QStringLiteral("2");
-    editok_Click();
+void LibraryEditor::EditMatch() {
+    menuList_ = MenuList::Matches;
+    OpenEdit();
 }

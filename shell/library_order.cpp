@@ -10,9 +10,9 @@
 
 #include <QSaveFile>
 
-void frmSet::ConfigSave() {
+void LauncherWindow::SaveLibraryOrder() {
     QByteArray bytes;
-    for (const QString& row : List->Rows())
+    for (const QString& row : libraryList_->Rows())
         bytes += row.toUtf8() + "\r\n";
     QSaveFile file(platform::ProgramFolder() + QStringLiteral("/config/load/config.txt"));
     if (!file.open(QIODevice::WriteOnly))
@@ -24,7 +24,7 @@ void frmSet::ConfigSave() {
     file.commit();
 }
 
-bool frmSet::checkpath(const QString& name, QWidget* owner) {
+bool LauncherWindow::CheckFolderName(const QString& name, QWidget* owner) {
     if (name.isEmpty())
         return false;
     static const QString refused = QStringLiteral("\\/:*?\"<|>");

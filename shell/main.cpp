@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
         words << QString::fromLocal8Bit(argv[i]);
     const QString commandLine = words.join(u' ');
 
-    frmSet launcher;
+    LauncherWindow launcher;
     ShellHost host(launcher);
     engine::SetHost(&host);
-    launcher.Form_Load(commandLine);
+    launcher.Start(commandLine);
     return app.exec();
 }

@@ -8,29 +8,22 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "engine/arguments.h"
 #include "engine/filefunc.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/owned_message_box.h"
 #include "shell/prompt_window.h"
+#include "shell/store_link.h"
 #include "store/package_unpack.h"
-
-namespace shell {
-
-QString pendingzip;
-int16_t pendingflag = 0;
-
-}  // namespace shell
+#include "store/store_window.h"
 
 namespace {
 
-// Both lists take dropped files on their viewports (where a list's drops arrive) and hand
-// them to the launcher.
+// Drops on the lists' viewports, handed to the package install.
 class PackageDropTarget : public QObject {
 public:
-    explicit PackageDropTarget(frmSet& launcher) : QObject(&launcher), launcher_(launcher) {}
+    explicit PackageDropTarget(PackageInstall& install) : QObject(&install), install_(install) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -48,7 +41,7 @@ protected:
             case QEvent::Drop: {
                 auto* drop = static_cast<QDropEvent*>(event);
                 drop->acceptProposedAction();
-                launcher_.List_OLEDragDrop(drop->mimeData());
+                install_.Drop(drop->mimeData());
                 return true;
             }
             default:
@@ -57,73 +50,92 @@ protected:
     }
 
 private:
-    frmSet& launcher_;
+    PackageInstall& install_;
 };
 
 }  // namespace
 
-void frmSet::AcceptPackageDrops() {
+PackageInstall::PackageInstall(LauncherWindow& launcher)
+    : QObject(&launcher), launcher_(launcher) {}
+
+void PackageInstall::AcceptDrops(ListBox* library, ListBox* matches) {
     auto* target = new PackageDropTarget(*this);
-    for (ListBox* list : {List, List2}) {
+    for (ListBox* list : {library, matches}) {
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);
         list->viewport()->installEventFilter(target);
     }
 }
 
-void frmSet::List_OLEDragDrop(const QMimeData* data) {
+void PackageInstall::Drop(const QMimeData* data) {
     if (!data || data->urls().isEmpty() || !data->urls().first().isLocalFile())
         return;
     const QString path = data->urls().first().toLocalFile();
-    // A path holding "|" cannot travel in an install text ("<path>|<name>"): such a file
-    // is passed over like any file that is no package.
-    if (engine::GetExtension(path) != u".wfp" || path.contains(u'|'))
+    if (engine::GetExtension(path) != u".wfp")
         return;
     const QString name = engine::GetBaseName(path);
-    if (shell::RefuseBadName(name, this))
+    // A workflow name never holds "|" (the editor and the prompt's rename refuse it): a
+    // package named so is passed over like any file that is no package. Its folders may.
+    if (name.contains(u'|'))
         return;
-    const QString spec = path + u'|' + name;
+    if (shell::RefuseBadName(name, &launcher_))
+        return;
     const QString folder = engine::WorkflowFolder(name);
     if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
-        SetupZip(spec);
+        Install(path, name);
         return;
     }
-    shell::pendingflag = 1;
-    shell::pendingzip = spec;
-    Prompt().ShowPackagePrompt();
+    pending_ = {Pending::Source::Drop, path, name};
+    launcher_.Prompt().ShowPackagePrompt();
+}
+
+void PackageInstall::AskStorePackage() {
+    pending_.source = Pending::Source::Store;
+    launcher_.Prompt().ShowPackagePrompt();
+}
+
+void PackageInstall::Overwrite(const QString& typedName, QWidget* owner) {
+    if (pending_.source == Pending::Source::Drop) {
+        // The prompt stays in sight behind the "Successfully" message until it is closed.
+        Install(pending_.path, pending_.name, owner);
+    } else {
+        StoreWindow(launcher_).XzSet(0, typedName);
+    }
+}
+
+void PackageInstall::InstallAs(const QString& name, QWidget* owner) {
+    if (pending_.source == Pending::Source::Store) {
+        StoreWindow(launcher_).XzSet(1, name);
+    } else {
+        pending_.name = name;
+        Install(pending_.path, name, owner);
+    }
 }
 
 // Only a package whose every entry unpacked and matched its CRC-32 is reported
 // "Successfully", listed and saved; any other is reported "Error" and leaves the library
 // as it was, an existing workflow included (the package is unpacked beside it first).
-void frmSet::SetupZip(const QString& spec, QWidget* owner) {
-    QString zip, name;
-    try {
-        zip = engine::GetField(spec, QStringLiteral("|"), 0);
-        name = engine::GetField(spec, QStringLiteral("|"), 1);
-    } catch (const std::exception&) {
-        return;
-    }
+void PackageInstall::Install(const QString& path, const QString& name, QWidget* owner) {
     if (!owner)
-        owner = this;
+        owner = &launcher_;
     if (shell::RefuseBadName(name, owner))
         return;
-    if (!store::UnpackPackage(zip, engine::WorkflowFolder(name))) {
+    if (!store::UnpackPackage(path, engine::WorkflowFolder(name))) {
         shell::ShowMessage(owner, QStringLiteral("Error"));
         return;
     }
     shell::ShowMessage(owner, QStringLiteral("Successfully"));
-    ListInstalled(name);
+    launcher_.ListInstalled(name);
 }
 
 // An installed workflow is the top row of both lists. A name listed already moves there
 // instead of being listed twice.
-void frmSet::ListInstalled(const QString& name) {
+void LauncherWindow::ListInstalled(const QString& name) {
     // In script mode the lists were never filled: read the library first, so that saving
     // the order keeps every workflow listed before.
     if (!libraryLoaded_)
         LoadLibraryList();
-    for (ListBox* list : {List, List2}) {
+    for (ListBox* list : {libraryList_, matchList_}) {
         const int selected = list->ListIndex();
         const QString selectedRow = list->List(selected);
         QStringList rows = list->Rows();
@@ -133,5 +145,5 @@ void frmSet::ListInstalled(const QString& name) {
         if (selected >= 0)
             list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
     }
-    ConfigSave();
+    SaveLibraryOrder();
 }

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/arguments.h"
 #include "engine/filefunc.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
@@ -12,8 +11,6 @@
 #include "shell/library_name.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
-#include "shell/store_link.h"
-#include "store/store_window.h"
 
 #include <QFileInfo>
 
@@ -25,8 +22,9 @@ const QColor kPanelColour(240, 240, 240);
 const QColor kButtonColour(128, 128, 128);
 const QColor kMessageColour(255, 0, 0);
 
-ClickLabel* Button(const QString& caption, QWidget* panel, const QRect& place) {
+ClickLabel* Button(const QString& caption, const char* role, QWidget* panel, const QRect& place) {
     auto* button = new ClickLabel(caption, panel);
+    button->setObjectName(QLatin1String(role));
     button->setGeometry(place);
     button->setFont(shell::YaheiFont(12, true));
     button->setAlignment(Qt::AlignCenter);
@@ -36,82 +34,79 @@ ClickLabel* Button(const QString& caption, QWidget* panel, const QRect& place) {
 
 }  // namespace
 
-void shurubox::BuildPackagePanels() {
-    setupbox = new QWidget(this);
-    setupbox->setGeometry(TwipsRect(75, 375, 6075, 2580));
-    shell::PaintWidget(setupbox, kPanelColour, Qt::black);
-    Label2 = new QLabel(QStringLiteral("already exists,you can"), setupbox);
-    Label2->setGeometry(TwipsRect(0, 420, 6075, 600));
-    Label2->setFont(shell::YaheiFont(14.25, true));
-    Label2->setAlignment(Qt::AlignCenter);
-    Label3 = Button(QStringLiteral("Overwrite"), setupbox, TwipsRect(600, 1380, 2250, 600));
-    Label4 = Button(QStringLiteral("Rename"), setupbox, TwipsRect(3225, 1380, 2250, 600));
-    connect(Label3, &ClickLabel::clicked, this, &shurubox::Label3_Click);
-    connect(Label4, &ClickLabel::clicked, this, &shurubox::Label4_Click);
+void PromptWindow::BuildPackagePanels() {
+    existsPanel_ = new QWidget(this);
+    existsPanel_->setObjectName(QStringLiteral("existsPanel"));
+    existsPanel_->setGeometry(TwipsRect(75, 375, 6075, 2580));
+    shell::PaintWidget(existsPanel_, kPanelColour, Qt::black);
+    auto* exists = new QLabel(QStringLiteral("already exists,you can"), existsPanel_);
+    exists->setObjectName(QStringLiteral("existsLabel"));
+    exists->setGeometry(TwipsRect(0, 420, 6075, 600));
+    exists->setFont(shell::YaheiFont(14.25, true));
+    exists->setAlignment(Qt::AlignCenter);
+    ClickLabel* overwrite = Button(QStringLiteral("Overwrite"), "overwriteButton", existsPanel_,
+                                   TwipsRect(600, 1380, 2250, 600));
+    ClickLabel* rename = Button(QStringLiteral("Rename"), "renameButton", existsPanel_,
+                                TwipsRect(3225, 1380, 2250, 600));
+    connect(overwrite, &ClickLabel::clicked, this, &PromptWindow::Overwrite);
+    connect(rename, &ClickLabel::clicked, this, &PromptWindow::AskNewName);
 
-    renamebox = new QWidget(this);
-    renamebox->setGeometry(TwipsRect(75, 375, 6075, 2595));
-    shell::PaintWidget(renamebox, kPanelColour, Qt::black);
-    Label5 = new QLabel(QStringLiteral("New Name:"), renamebox);
-    Label5->setGeometry(TwipsRect(450, 360, 3000, 450));
-    Label5->setFont(shell::YaheiFont(12, false));
-    Text4 = new QLineEdit(renamebox);
-    Text4->setGeometry(TwipsRect(450, 900, 4200, 495));
-    Text4->setFont(shell::YaheiFont(12, false));
-    Image2 = Button(QStringLiteral("OK"), renamebox, TwipsRect(4800, 900, 825, 495));
-    connect(Image2, &ClickLabel::clicked, this, &shurubox::Image2_Click);
-    Label6 = new QLabel(renamebox);
-    Label6->setGeometry(TwipsRect(450, 1650, 5175, 450));
-    Label6->setFont(shell::YaheiFont(10.5, true));
-    shell::PaintWidget(Label6, kPanelColour, kMessageColour);
+    renamePanel_ = new QWidget(this);
+    renamePanel_->setObjectName(QStringLiteral("packageRenamePanel"));
+    renamePanel_->setGeometry(TwipsRect(75, 375, 6075, 2595));
+    shell::PaintWidget(renamePanel_, kPanelColour, Qt::black);
+    auto* caption = new QLabel(QStringLiteral("New Name:"), renamePanel_);
+    caption->setGeometry(TwipsRect(450, 360, 3000, 450));
+    caption->setFont(shell::YaheiFont(12, false));
+    packageNameBox_ = new QLineEdit(renamePanel_);
+    packageNameBox_->setObjectName(QStringLiteral("packageNameBox"));
+    packageNameBox_->setGeometry(TwipsRect(450, 900, 4200, 495));
+    packageNameBox_->setFont(shell::YaheiFont(12, false));
+    ClickLabel* ok =
+        Button(QStringLiteral("OK"), "packageNameOk", renamePanel_, TwipsRect(4800, 900, 825, 495));
+    connect(ok, &ClickLabel::clicked, this, &PromptWindow::InstallUnderNewName);
+    packageMessage_ = new QLabel(renamePanel_);
+    packageMessage_->setObjectName(QStringLiteral("packageMessage"));
+    packageMessage_->setGeometry(TwipsRect(450, 1650, 5175, 450));
+    packageMessage_->setFont(shell::YaheiFont(10.5, true));
+    shell::PaintWidget(packageMessage_, kPanelColour, kMessageColour);
 
-    setupbox->lower();
-    renamebox->lower();
+    existsPanel_->lower();
+    renamePanel_->lower();
 }
 
-void shurubox::MakeTopmost() {
+void PromptWindow::MakeTopmost() {
     SetTopmost(true);
 }
 
-void shurubox::ShowPackagePrompt() {
+void PromptWindow::ShowPackagePrompt() {
     runWaits_ = false;  // a paused run stays paused, with no input panel
     MakeTopmost();
     CentreOnFirstShow();
     show();
-    setupbox->raise();
+    existsPanel_->raise();
     raise();
     activateWindow();
 }
 
-void shurubox::Label3_Click() {
-    auto* launcher = qobject_cast<frmSet*>(parentWidget());
-    if (!launcher)
-        return;
-    if (shell::pendingflag == 1) {
-        // The prompt stays in sight behind the "Successfully" message until it is closed.
-        launcher->SetupZip(shell::pendingzip, this);
-    } else {
-        StoreWindow(*launcher).XzSet(0, Text4->text());
-    }
+void PromptWindow::Overwrite() {
+    launcher_.Packages().Overwrite(packageNameBox_->text(), this);
     Unload();
 }
 
-void shurubox::Label4_Click() {
-    renamebox->raise();
-    Text4->setFocus();
+void PromptWindow::AskNewName() {
+    renamePanel_->raise();
+    packageNameBox_->setFocus();
 }
 
-void shurubox::Image2_Click() {
-    auto* launcher = qobject_cast<frmSet*>(parentWidget());
-    if (!launcher)
-        return;
-    const QString name = Text4->text();
+void PromptWindow::InstallUnderNewName() {
+    const QString name = packageNameBox_->text();
     const QString exists = QStringLiteral("  already exists");
     if (name.isEmpty()) {
-        Label6->setText(exists);
+        packageMessage_->setText(exists);
         return;
     }
-    if (!launcher->checkpath(name, this))
+    if (!launcher_.CheckFolderName(name, this))
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
@@ -119,15 +114,9 @@ void shurubox::Image2_Click() {
         return;
     if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
         QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
-        Label6->setText(name + exists);
+        packageMessage_->setText(name + exists);
         return;
     }
-    if (shell::pendingflag == 0) {
-        StoreWindow(*launcher).XzSet(1, name);
-    } else {
-        const QString zip = engine::GetField(shell::pendingzip, QStringLiteral("|"), 0);
-        shell::pendingzip = zip + u'|' + name;
-        launcher->SetupZip(shell::pendingzip, this);
-    }
+    launcher_.Packages().InstallAs(name, this);
     Unload();
 }

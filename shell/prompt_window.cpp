@@ -21,6 +21,7 @@
 #include "shell/drag_form.h"
 #include "shell/dropped_file.h"
 #include "shell/pictures.h"
+#include "shell/launcher_window.h"
 #include "shell/window_activation.h"
 
 using shell::TwipsRect;
@@ -39,7 +40,8 @@ bool IsEscOrEnter(int key) {
 
 }  // namespace
 
-shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+PromptWindow::PromptWindow(LauncherWindow& owner)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
     setWindowTitle(QStringLiteral("shurubox"));
     setWindowIcon(shell::ProgramIcon());
     setFixedSize(shell::Twips(6240), shell::Twips(3045));
@@ -56,66 +58,73 @@ shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWi
     Unload();
 }
 
-void shurubox::BuildControls() {
-    Image1 = new ClickLabel(this);
-    Image1->setGeometry(TwipsRect(5850, 15, 300, 300));
-    Image1->setPixmap(shell::ClosePicture(Image1->width()));
-    connect(Image1, &ClickLabel::clicked, this, &shurubox::Image1_Click);
+void PromptWindow::BuildControls() {
+    closeImage_ = new ClickLabel(this);
+    closeImage_->setObjectName(QStringLiteral("promptCloseImage"));
+    closeImage_->setGeometry(TwipsRect(5850, 15, 300, 300));
+    closeImage_->setPixmap(shell::ClosePicture(closeImage_->width()));
+    connect(closeImage_, &ClickLabel::clicked, this, &PromptWindow::Dismiss);
 
-    inputPanel = new QWidget(this);
-    inputPanel->setGeometry(TwipsRect(105, 345, 6045, 2595));
-    shell::PaintWidget(inputPanel, kPanelColour);
+    inputPanel_ = new QWidget(this);
+    inputPanel_->setObjectName(QStringLiteral("inputPanel"));
+    inputPanel_->setGeometry(TwipsRect(105, 345, 6045, 2595));
+    shell::PaintWidget(inputPanel_, kPanelColour);
 
-    title = new QLabel(inputPanel);
-    title->setGeometry(TwipsRect(630, 105, 4830, 1200));
-    title->setFont(shell::YaheiFont(14.25, false));
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette titlePalette = title->palette();
+    title_ = new QLabel(inputPanel_);
+    title_->setObjectName(QStringLiteral("promptTitle"));
+    title_->setGeometry(TwipsRect(630, 105, 4830, 1200));
+    title_->setFont(shell::YaheiFont(14.25, false));
+    title_->setWordWrap(true);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, kTitleColour);
-    title->setPalette(titlePalette);
+    title_->setPalette(titlePalette);
 
-    Text1 = new QLineEdit(inputPanel);
-    Text1->setGeometry(TwipsRect(630, 1365, 4815, 495));
-    Text1->setFont(shell::YaheiFont(15.75, true));
-    Text1->setDragEnabled(true);
-    Text1->setAcceptDrops(true);
-    shell::PaintWidget(Text1, kInputColour, Qt::black);
+    inputBox_ = new QLineEdit(inputPanel_);
+    inputBox_->setObjectName(QStringLiteral("inputBox"));
+    inputBox_->setGeometry(TwipsRect(630, 1365, 4815, 495));
+    inputBox_->setFont(shell::YaheiFont(15.75, true));
+    inputBox_->setDragEnabled(true);
+    inputBox_->setAcceptDrops(true);
+    shell::PaintWidget(inputBox_, kInputColour, Qt::black);
 
-    Label1 = new ClickLabel(QStringLiteral("Submit"), inputPanel);
-    Label1->setGeometry(TwipsRect(1395, 2010, 3135, 465));
-    Label1->setFont(shell::YaheiFont(15.75, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(Label1, kSubmitColour, Qt::white);
-    connect(Label1, &ClickLabel::clicked, this, &shurubox::Label1_Click);
+    submitButton_ = new ClickLabel(QStringLiteral("Submit"), inputPanel_);
+    submitButton_->setObjectName(QStringLiteral("submitButton"));
+    submitButton_->setGeometry(TwipsRect(1395, 2010, 3135, 465));
+    submitButton_->setFont(shell::YaheiFont(15.75, true));
+    submitButton_->setAlignment(Qt::AlignCenter);
+    shell::PaintWidget(submitButton_, kSubmitColour, Qt::white);
+    connect(submitButton_, &ClickLabel::clicked, this, &PromptWindow::Submit);
 
-    tipsbox = new QPlainTextEdit(this);
-    tipsbox->setGeometry(TwipsRect(75, 375, 6060, 2565));
-    tipsbox->setFont(shell::ConsolasFont(9, false));
-    tipsbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    shell::PaintWidget(tipsbox, Qt::white, Qt::black);
+    tipBox_ = new QPlainTextEdit(this);
+    tipBox_->setObjectName(QStringLiteral("tipBox"));
+    tipBox_->setGeometry(TwipsRect(75, 375, 6060, 2565));
+    tipBox_->setFont(shell::ConsolasFont(9, false));
+    tipBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    shell::PaintWidget(tipBox_, Qt::white, Qt::black);
 
     // Below the window's lower edge: never seen.
-    indim = new QLabel(this);
-    indim->setGeometry(TwipsRect(4200, 4395, 1200, 255));
+    variableName_ = new QLabel(this);
+    variableName_->setObjectName(QStringLiteral("variableName"));
+    variableName_->setGeometry(TwipsRect(4200, 4395, 1200, 255));
 }
 
-void shurubox::ShowInput(const QString& titleText, const QString& name) {
-    title->setText(titleText);
-    indim->setText(name);
+void PromptWindow::ShowInput(const QString& titleText, const QString& name) {
+    title_->setText(titleText);
+    variableName_->setText(name);
     ShowForPause();
-    inputPanel->raise();
-    Text1->setFocus();
+    inputPanel_->raise();
+    inputBox_->setFocus();
 }
 
-void shurubox::ShowTip(const QString& text) {
-    tipsbox->setPlainText(text);
+void PromptWindow::ShowTip(const QString& text) {
+    tipBox_->setPlainText(text);
     MakeTopmost();
     ShowForPause();
-    tipsbox->raise();
+    tipBox_->raise();
 }
 
-void shurubox::ShowForPause() {
+void PromptWindow::ShowForPause() {
     runWaits_ = true;
     CentreOnFirstShow();
     show();
@@ -125,7 +134,7 @@ void shurubox::ShowForPause() {
 
 // Centred once, when the window is next shown after it was made or unloaded; a window the
 // user moved stays where it is for as long as it is shown.
-void shurubox::CentreOnFirstShow() {
+void PromptWindow::CentreOnFirstShow() {
     if (centreOnShow_) {
         centreOnShow_ = false;
         const QRect screen =
@@ -135,15 +144,15 @@ void shurubox::CentreOnFirstShow() {
     }
 }
 
-void shurubox::Unload() {
+void PromptWindow::Unload() {
     HideOwnedWindow(this);
-    Text1->clear();
-    tipsbox->clear();
-    title->clear();
-    indim->clear();
-    Text4->clear();
-    Label6->clear();
-    inputPanel->raise();
+    inputBox_->clear();
+    tipBox_->clear();
+    title_->clear();
+    variableName_->clear();
+    packageNameBox_->clear();
+    packageMessage_->clear();
+    inputPanel_->raise();
     SetTopmost(false);
     runWaits_ = false;
     centreOnShow_ = true;
@@ -153,7 +162,7 @@ void shurubox::Unload() {
 // place of the old one the next time it shows it, after what was set on the old one before
 // it was mapped: out of the taskbar, its owner. The old one is let go here instead, and the
 // window is made anew, with the flag, when it is shown.
-void shurubox::SetTopmost(bool topmost) {
+void PromptWindow::SetTopmost(bool topmost) {
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
         return;
     const bool shown = isVisible();
@@ -165,9 +174,9 @@ void shurubox::SetTopmost(bool topmost) {
         show();
 }
 
-void shurubox::Label1_Click() {
+void PromptWindow::Submit() {
     const bool waited = runWaits_;
-    engine::SetVariable(indim->text(), Text1->text());
+    engine::SetVariable(variableName_->text(), inputBox_->text());
     Unload();
     // The paused run resumes from its resume line to the script's last line; a run that
     // was dropped meanwhile is not resumed on another script.
@@ -175,7 +184,7 @@ void shurubox::Label1_Click() {
         engine::ResumeRun();
 }
 
-void shurubox::Image1_Click() {
+void PromptWindow::Dismiss() {
     const bool waited = runWaits_;
     Unload();
     if (!waited)
@@ -186,7 +195,7 @@ void shurubox::Image1_Click() {
         engine::ResumeRun();
 }
 
-void shurubox::DropRun() {
+void PromptWindow::DropRun() {
     const bool waited = runWaits_;
     Unload();
     if (!waited)
@@ -196,11 +205,15 @@ void shurubox::DropRun() {
         engine::Host().endProcess(0);
 }
 
-void shurubox::Text1_OLEDragDrop(const QMimeData* data) {
-    Text1->setText(shell::ResolveShortcut(shell::FirstDroppedFile(data)));
+QString PromptWindow::InputText() const {
+    return inputBox_->text();
 }
 
-bool shurubox::eventFilter(QObject* watched, QEvent* event) {
+void PromptWindow::TakeDroppedFile(const QMimeData* data) {
+    inputBox_->setText(shell::ResolveShortcut(shell::FirstDroppedFile(data)));
+}
+
+bool PromptWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             if (IsEscOrEnter(static_cast<QKeyEvent*>(event)->key())) {
@@ -210,14 +223,14 @@ bool shurubox::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            if (watched != Text1)
+            if (watched != inputBox_)
                 return false;
             static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
             return true;
         case QEvent::Drop:
-            if (watched != Text1)
+            if (watched != inputBox_)
                 return false;
-            Text1_OLEDragDrop(static_cast<QDropEvent*>(event)->mimeData());
+            TakeDroppedFile(static_cast<QDropEvent*>(event)->mimeData());
             static_cast<QDropEvent*>(event)->acceptProposedAction();
             return true;
         default:
@@ -225,12 +238,12 @@ bool shurubox::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void shurubox::closeEvent(QCloseEvent* event) {
+void PromptWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Image1_Click();
+    Dismiss();
 }
 
-void shurubox::showEvent(QShowEvent* event) {
+void PromptWindow::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
     KeepWithOwner(this);
     QWidget::showEvent(event);

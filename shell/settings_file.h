@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The settings file `config/load/set.ini` under the program folder (module `modINI`): one
+// The settings file `config/load/set.ini` under the program folder: one
 // key at a time, with the profile functions' rules (platform/private_profile.h).
 
 // The path of set.ini. The folder is never created.

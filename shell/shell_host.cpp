@@ -1,6 +1,5 @@
 #include "shell/shell_host.h"
 
-#include <QLineEdit>
 #include <QTimer>
 
 #include "shell/launcher_window.h"
@@ -10,11 +9,11 @@
 #include "store/store_window.h"
 
 QString ShellHost::keywordText() {
-    return launcher_.Text8 ? launcher_.Text8->text() : QString();
+    return launcher_.KeywordText();
 }
 
 QString ShellHost::promptInputText() {
-    return launcher_.Prompt().Text1->text();
+    return launcher_.Prompt().InputText();
 }
 
 void ShellHost::showInputPrompt(const QString& title, const QString& name) {
@@ -30,7 +29,7 @@ void ShellHost::hideLauncher() {
 }
 
 void ShellHost::loadTrayWindow() {
-    sett::Load();
+    TrayWindow::Load(launcher_);
 }
 
 void ShellHost::prepareStorePageView(std::optional<int> width, std::optional<int> height) {

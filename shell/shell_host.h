@@ -2,13 +2,13 @@
 
 #include "engine/host.h"
 
-class frmSet;
+class LauncherWindow;
 
 // The engine's view of tarnevik_one's windows: the launcher's keyword box, the prompt
 // window for the input and tip pauses, the tray window and the store window.
 class ShellHost : public engine::EngineHost {
 public:
-    explicit ShellHost(frmSet& launcher) : launcher_(launcher) {}
+    explicit ShellHost(LauncherWindow& launcher) : launcher_(launcher) {}
 
     QString keywordText() override;
     QString promptInputText() override;
@@ -20,5 +20,5 @@ public:
     void showStoreLoading() override;
 
 private:
-    frmSet& launcher_;
+    LauncherWindow& launcher_;
 };

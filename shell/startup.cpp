@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <cstdio>
 #include <optional>
 
@@ -21,18 +22,19 @@
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
-#include "shell/set_hotkey.h"
+#include "shell/launcher_hotkey.h"
+#include "shell/library_editor.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 
-void frmSet::Form_Load(const QString& commandLine) {
+void LauncherWindow::Start(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
         LoadScriptMode(commandLine);
-        ClosingStep();
+        FinishStart();
     } else {
         LoadLauncherMode();
-        ClosingStep();
-        BringToFront(List);
+        FinishStart();
+        BringToFront(libraryList_);
         show();
         activateWindow();
     }
@@ -40,7 +42,7 @@ void frmSet::Form_Load(const QString& commandLine) {
 
 // Script mode: the script named on the command line runs with the launcher hidden; the
 // process ends when the run ends.
-void frmSet::LoadScriptMode(const QString& commandLine) {
+void LauncherWindow::LoadScriptMode(const QString& commandLine) {
     // Scripts are never refused; while one runs, a launcher of this program folder is.
     platform::HoldScriptLock(platform::ProgramFolder());
     engine::RunState& run = engine::Run();
@@ -89,45 +91,46 @@ void frmSet::LoadScriptMode(const QString& commandLine) {
 }
 
 // Launcher mode. Every step that fails is skipped.
-void frmSet::LoadLauncherMode() {
+void LauncherWindow::LoadLauncherMode() {
     const QString folder = platform::ProgramFolder();
     if (!platform::AcquireLauncherLock(folder)) {
         // A second start brings the running launcher to the front; nothing else changes.
         platform::RequestShow(folder);
         engine::Host().endProcess(0);
     }
-    platform::ListenForShowRequests(folder, &sethotkey::ShowMainWindow);
+    platform::ListenForShowRequests(folder, [launcher = QPointer<LauncherWindow>(this)] {
+        if (launcher)
+            launcher->ShowActive();
+    });
 
     engine::RunState& run = engine::Run();
     run.runinfo[1] = engine::kLauncherMode;
     run.runrange[2] = 0;
 
     EnsureControls();
-    resize(okbox->size());
-    for (QWidget* panel : {okbox, editnamebox, addeditbox})
-        panel->move(0, 0);
-    editnamebox->hide();
-    addeditbox->hide();
-    wincenter();
+    resize(launcherPanel_->size());
+    launcherPanel_->move(0, 0);
+    editor_->PlacePanels();
+    CentreOnScreen();
 
     LoadLibraryList();
     run.runrange[0] = 0;
 
-    sett::Load();
+    TrayWindow::Load(*this);
     if (QFileInfo::exists(SettingsFilePath())) {
-        hotkey::hotkeytext = ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey"));
-        hotkey::SetNew(1);
+        hotkey_->SetText(ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey")));
+        hotkey_->Dialog().ApplyText(true);
     }
     engine::CreateVarDictionary();
     // The store's web view is created when the store is first opened: nothing is loaded
     // for it here.
 }
 
-void frmSet::LoadLibraryList() {
+void LauncherWindow::LoadLibraryList() {
     EnsureControls();
     const QString folder = platform::ProgramFolder();
     QStringList rows;
-    listadd(folder + QStringLiteral("/config/load/config.txt"), rows);
+    AppendLines(folder + QStringLiteral("/config/load/config.txt"), rows);
     if (rows.isEmpty() || rows.first().isEmpty()) {
         try {
             engine::ListSubfolders(rows, engine::LibraryFolder() + u'/');
@@ -135,22 +138,21 @@ void frmSet::LoadLibraryList() {
             // A library folder that cannot be read adds no rows.
         }
     }
-    List->SetRows(rows);
+    libraryList_->SetRows(rows);
     libraryLoaded_ = true;
 }
 
 // Both modes: the close icons of the library editor's panels take the hotkey dialog's. In
 // script mode the launcher's controls are not made at all, so nothing takes a picture.
-void frmSet::ClosingStep() {
-    if (!okbox)
+void LauncherWindow::FinishStart() {
+    if (!launcherPanel_)
         return;
-    Image9->setPixmap(hotkey::Image1());
-    Image11->setPixmap(hotkey::Image1());
+    editor_->SetClosePicture(hotkey_->Dialog().ClosePicture());
 }
 
-void frmSet::Image7_Click() {
-    sett::RemoveTrayIcon();
-    hotkey::UnhookHotkey();
+void LauncherWindow::ExitProgram() {
+    TrayWindow::RemoveTrayIcon();
+    hotkey_->Unhook();
     hide();
     // Never through the event loop: a run waiting in nested loops must not go on.
     platform::EndProcessNow(0);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "shell/hotkey_dialog.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/maker_hosts.h"
@@ -22,25 +23,22 @@ QPointer<webbox> g_store;
 
 class LauncherLinks : public store::StoreLinks {
 public:
-    explicit LauncherLinks(frmSet& launcher) : launcher_(launcher) {}
+    explicit LauncherLinks(LauncherWindow& launcher) : launcher_(launcher) {}
 
-    QPixmap ClosePicture() override { return hotkey::Image1(); }
+    QPixmap ClosePicture() override { return launcher_.Hotkey().Dialog().ClosePicture(); }
     void StopPageChannel() override { launcher_.checkresout->stop(); }
     void KeepPromptOnTop() override { launcher_.Prompt().MakeTopmost(); }
     bool IsLibraryName(const QString& name) override { return ::IsLibraryName(name); }
     void ListInstalled(const QString& name) override { launcher_.ListInstalled(name); }
-    void AskPackageExists() override {
-        shell::pendingflag = 0;
-        launcher_.Prompt().ShowPackagePrompt();
-    }
+    void AskPackageExists() override { launcher_.Packages().AskStorePackage(); }
 
 private:
-    frmSet& launcher_;
+    LauncherWindow& launcher_;
 };
 
 }  // namespace
 
-webbox& StoreWindow(frmSet& launcher) {
+webbox& StoreWindow(LauncherWindow& launcher) {
     if (!g_store)
         g_store = new webbox(std::make_unique<LauncherLinks>(launcher), &launcher);
     return *g_store;
@@ -51,7 +49,7 @@ webbox* LoadedStoreWindow() {
 }
 
 // The store page in the store window, at the size of the store page.
-void frmSet::store_Click() {
+void LauncherWindow::OpenStore() {
     webbox& store = StoreWindow(*this);
     store.Navigate(shell::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
     store.SetViewSize(15435, 9375);

@@ -9,12 +9,12 @@
 
 #include "platform/opener.h"
 #include "platform/process_exit.h"
-#include "shell/forms.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/maker_hosts.h"
 #include "shell/pictures.h"
-#include "shell/set_hotkey.h"
+#include "shell/launcher_hotkey.h"
+#include "shell/library_editor.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int kLeftButtonUp = 0x0202;
 constexpr int kRightButtonUp = 0x0205;
 
-sett* g_tray = nullptr;
+TrayWindow* g_tray = nullptr;
 
 // The window the toolkit embeds in the tray for the icon (desktops with an XEmbed tray).
 bool IsTrayIconWindow(const QObject* object) {
@@ -43,40 +43,42 @@ void OpenMakerPage(const QString& pathAndQuery) {
 
 }  // namespace
 
-void sett::Load() {
+void TrayWindow::Load(LauncherWindow& launcher) {
     if (g_tray)
         return;
-    g_tray = new sett();
+    g_tray = new TrayWindow(launcher);
 }
 
-void sett::RemoveTrayIcon() {
+void TrayWindow::RemoveTrayIcon() {
     if (g_tray)
-        g_tray->trayicon->hide();
+        g_tray->trayIcon_->hide();
 }
 
-sett* sett::Instance() {
+TrayWindow* TrayWindow::Instance() {
     return g_tray;
 }
 
-void sett::Unload() {
+void TrayWindow::Unload() {
     delete g_tray;
 }
 
-sett::sett() : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
+TrayWindow::TrayWindow(LauncherWindow& launcher)
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), launcher_(&launcher) {
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(shell::ProgramIcon());
     BuildMenus();
-    Form_Load();
+    AddTrayIcon();
 }
 
-sett::~sett() {
+TrayWindow::~TrayWindow() {
     // The window that receives the hotkey is gone: the hotkey goes with it.
-    sethotkey::UnhookHotkey();
+    if (launcher_)
+        launcher_->Hotkey().Unhook();
     if (g_tray == this)
         g_tray = nullptr;
 }
 
-QAction* sett::AddItem(QMenu* menu, const QString& caption, std::function<void()> action) {
+QAction* TrayWindow::AddItem(QMenu* menu, const QString& caption, std::function<void()> action) {
     QAction* item = menu->addAction(caption);
     if (action) {
         actions_.insert(item, std::move(action));
@@ -86,84 +88,83 @@ QAction* sett::AddItem(QMenu* menu, const QString& caption, std::function<void()
     return item;
 }
 
-void sett::BuildMenus() {
-    cd = new QMenu(QStringLiteral("设置"), this);
-    xianshi = AddItem(cd, QStringLiteral("Show"), [this] { xianshi_Click(); });
-    tuichu = AddItem(cd, QStringLiteral("Exit"), [this] { tuichu_Click(); });
-    about = AddItem(cd, QStringLiteral("About"), [this] { about_Click(); });
+void TrayWindow::BuildMenus() {
+    trayMenu_ = new QMenu(QStringLiteral("设置"), this);
+    AddItem(trayMenu_, QStringLiteral("Show"), [this] { ShowLauncher(); });
+    AddItem(trayMenu_, QStringLiteral("Exit"), [this] { ExitFromTray(); });
+    AddItem(trayMenu_, QStringLiteral("About"), [this] { OpenAboutPage(); });
 
     // The lists' menu: its actions are the library editor's.
-    list2you = new QMenu(QStringLiteral("list右键菜单"), this);
-    auto editor = [](void (frmSet::*handler)()) {
-        return [handler] {
-            if (frmSet* launcher = TheLauncher())
-                (launcher->*handler)();
+    listMenu_ = new QMenu(QStringLiteral("list右键菜单"), this);
+    auto editor = [this](void (LibraryEditor::*handler)()) {
+        return [this, handler] {
+            if (LibraryEditor* editor = launcher_ ? launcher_->Editor() : nullptr)
+                (editor->*handler)();
         };
     };
-    addnew = AddItem(list2you, QStringLiteral("Add"), editor(&frmSet::addnew_Click));
-    editok = AddItem(list2you, QStringLiteral("Edit"), editor(&frmSet::editok_Click));
-    editname = AddItem(list2you, QStringLiteral("Rename"), editor(&frmSet::editname_Click));
-    delthis = AddItem(list2you, QStringLiteral("Delete"), editor(&frmSet::delthis_Click));
-    openthisfold =
-        AddItem(list2you, QStringLiteral("Open the folder"), editor(&frmSet::openthisfold_Click));
-    shuoming = AddItem(list2you, QStringLiteral("Guide"), editor(&frmSet::shuoming_Click));
+    AddItem(listMenu_, QStringLiteral("Add"), editor(&LibraryEditor::OpenAdd));
+    AddItem(listMenu_, QStringLiteral("Edit"), editor(&LibraryEditor::OpenEdit));
+    AddItem(listMenu_, QStringLiteral("Rename"), editor(&LibraryEditor::OpenRename));
+    AddItem(listMenu_, QStringLiteral("Delete"), editor(&LibraryEditor::DeleteWorkflow));
+    AddItem(listMenu_, QStringLiteral("Open the folder"), editor(&LibraryEditor::OpenFolder));
+    AddItem(listMenu_, QStringLiteral("Guide"), editor(&LibraryEditor::ShowGuide));
 
     // The forum items and Fix are switched off, and nothing switches them on: they show
     // greyed and are never chosen.
-    mmmm = new QMenu(QStringLiteral("主菜单"), this);
-    funcstore = AddItem(mmmm, QStringLiteral("Workflows | Discuss"), nullptr);
-    yctp = AddItem(mmmm, QStringLiteral("Hide"), [this] { yctp_Click(); });
-    toolsa = mmmm->addMenu(QStringLiteral("Setting"));
-    fixit = AddItem(toolsa, QStringLiteral("Fix"), nullptr);
-    rjsz = AddItem(toolsa, QStringLiteral("Hotkey Setting"), [this] { rjsz_Click(); });
-    discuss = AddItem(mmmm, QStringLiteral("Discuss"), nullptr);
-    gfwz = AddItem(mmmm, QStringLiteral("About"), [this] { gfwz_Click(); });
-    guanbi = AddItem(mmmm, QStringLiteral("Exit"), [this] { guanbi_Click(); });
+    mainMenu_ = new QMenu(QStringLiteral("主菜单"), this);
+    AddItem(mainMenu_, QStringLiteral("Workflows | Discuss"), nullptr);
+    AddItem(mainMenu_, QStringLiteral("Hide"), [this] { HideLauncher(); });
+    settingMenu_ = mainMenu_->addMenu(QStringLiteral("Setting"));
+    AddItem(settingMenu_, QStringLiteral("Fix"), nullptr);
+    AddItem(settingMenu_, QStringLiteral("Hotkey Setting"), [this] { OpenHotkeySettings(); });
+    AddItem(mainMenu_, QStringLiteral("Discuss"), nullptr);
+    AddItem(mainMenu_, QStringLiteral("About"), [this] { OpenProductPage(); });
+    AddItem(mainMenu_, QStringLiteral("Exit"), [this] { ExitFromMainMenu(); });
 
-    lm = new QMenu(QStringLiteral("learnmore"), this);
-    offs = AddItem(lm, QStringLiteral("官方网站"), [this] { offs_Click(); });
+    learnMoreMenu_ = new QMenu(QStringLiteral("learnmore"), this);
+    AddItem(learnMoreMenu_, QStringLiteral("官方网站"), [this] { OpenProductPage(); });
 }
 
-void sett::Form_Load() {
-    trayicon = new QSystemTrayIcon(shell::ProgramIcon(), this);
+void TrayWindow::AddTrayIcon() {
+    trayIcon_ = new QSystemTrayIcon(shell::ProgramIcon(), this);
     // Where the toolkit embeds the icon in an XEmbed tray, the button releases over it are
     // read from its window (the toolkit itself reports presses); elsewhere the tray host
     // reports clicks, which stand for releases.
     qApp->installEventFilter(this);
-    connect(trayicon, &QSystemTrayIcon::activated, this,
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (HasTrayIconWindow())
                     return;
                 if (reason == QSystemTrayIcon::Trigger)
-                    Form_MouseMove(kLeftButtonUp);
+                    TrayIconMessage(kLeftButtonUp);
                 else if (reason == QSystemTrayIcon::Context)
-                    Form_MouseMove(kRightButtonUp);
+                    TrayIconMessage(kRightButtonUp);
             });
-    trayicon->show();
+    trayIcon_->show();
     // The store window is made by its own unit when the store is first used.
     hide();
 }
 
-bool sett::eventFilter(QObject* watched, QEvent* event) {
+bool TrayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease || !IsTrayIconWindow(watched))
         return false;
     const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
     if (button == Qt::LeftButton)
-        Form_MouseMove(kLeftButtonUp);
+        TrayIconMessage(kLeftButtonUp);
     else if (button == Qt::RightButton)
-        Form_MouseMove(kRightButtonUp);
+        TrayIconMessage(kRightButtonUp);
     return false;
 }
 
-void sett::Form_MouseMove(int code) {
+void TrayWindow::TrayIconMessage(int code) {
     // The popup grabs pointer and keyboard, so a click elsewhere closes it without the
     // hidden tray window having to come to the foreground first.
     if (code == kLeftButtonUp || code == kRightButtonUp)
-        PopupMenu(cd);
+        PopupMenu(trayMenu_);
 }
 
-void sett::PopupMenu(QMenu* menu) {
-    QPointer<sett> self(this);
+void TrayWindow::PopupMenu(QMenu* menu) {
+    QPointer<TrayWindow> self(this);
     QAction* chosen = menu->exec(QCursor::pos());
     if (!self || !chosen)
         return;
@@ -177,39 +178,37 @@ void sett::PopupMenu(QMenu* menu) {
     }
 }
 
-void sett::xianshi_Click() {
-    if (frmSet* launcher = TheLauncher())
-        launcher->ShowActive();
+void TrayWindow::ShowLauncher() {
+    if (launcher_)
+        launcher_->ShowActive();
 }
 
-void sett::tuichu_Click() {
-    if (frmSet* launcher = TheLauncher())
-        launcher->Image7_Click();
+void TrayWindow::ExitFromTray() {
+    if (launcher_)
+        launcher_->ExitProgram();
 }
 
-void sett::about_Click() {
+void TrayWindow::OpenAboutPage() {
     OpenMakerPage(QStringLiteral("/one/index.html?v=0.01"));
 }
 
-void sett::yctp_Click() {
-    if (frmSet* launcher = TheLauncher())
-        launcher->setVisible(false);
+void TrayWindow::HideLauncher() {
+    if (launcher_)
+        launcher_->setVisible(false);
 }
 
-void sett::rjsz_Click() {
-    hotkey::Instance().ShowModeless();
+void TrayWindow::OpenHotkeySettings() {
+    if (launcher_)
+        launcher_->OpenHotkeyDialog();
 }
 
-void sett::gfwz_Click() {
+void TrayWindow::OpenProductPage() {
     OpenMakerPage(QStringLiteral("/products/tarnevik_one/index.html?v=0.01"));
 }
 
-void sett::guanbi_Click() {
+void TrayWindow::ExitFromMainMenu() {
     RemoveTrayIcon();
-    sethotkey::UnhookHotkey();
+    if (launcher_)
+        launcher_->Hotkey().Unhook();
     platform::EndProcessNow(0);
-}
-
-void sett::offs_Click() {
-    gfwz_Click();
 }

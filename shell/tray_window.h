@@ -1,29 +1,31 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class LauncherWindow;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
-// The tray window `sett`: a hidden tool window that owns the tray icon and the program's
-// four popup menus: the tray menu `cd`, the lists' menu `list2you`, the main menu `mmmm`
-// (with its submenu `toolsa`) and the learn-more menu `lm`. It is loaded once per process:
-// at the launcher's start-up, or in script mode by a script that turns the monitor off.
+// The tray window: a hidden tool window that owns the tray icon and the program's four
+// popup menus: the tray menu, the lists' menu, the main menu (with its Setting submenu) and
+// the learn-more menu. It is loaded once per process, for the launcher: at the launcher's
+// start-up, or in script mode by a script that turns the monitor off.
 //
 // A menu opens at the pointer; the chosen item's action runs after the menu has closed.
-class sett : public QWidget {
+class TrayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Loads the window when it is not loaded: its load adds the tray icon.
-    static void Load();
+    // Loads the window for `launcher` when it is not loaded: its load adds the tray icon.
+    static void Load(LauncherWindow& launcher);
     // Removes the tray icon (both Exit paths).
     static void RemoveTrayIcon();
     // The loaded window, or null.
-    static sett* Instance();
+    static TrayWindow* Instance();
     // Destroys the window; its destruction releases the hotkey.
     static void Unload();
 
@@ -33,52 +35,42 @@ public:
     // The tray callback, with the mouse message that happened over the icon: a left
     // (0x0202) or right (0x0205) button release pops the tray menu; every other message
     // (moves, presses, double clicks) is ignored.
-    void Form_MouseMove(int code);
+    void TrayIconMessage(int code);
 
-    void xianshi_Click();
-    void tuichu_Click();
-    void about_Click();
-    void yctp_Click();
-    void rjsz_Click();
-    void gfwz_Click();
-    [[noreturn]] void guanbi_Click();
-    void offs_Click();
+    QMenu* TrayMenu() const { return trayMenu_; }
+    QMenu* ListMenu() const { return listMenu_; }
+    QMenu* MainMenu() const { return mainMenu_; }
+    QMenu* SettingMenu() const { return settingMenu_; }
+    QMenu* LearnMoreMenu() const { return learnMoreMenu_; }
+    QSystemTrayIcon* Icon() const { return trayIcon_; }
 
-    QSystemTrayIcon* trayicon = nullptr;
-    QMenu* cd = nullptr;
-    QMenu* list2you = nullptr;
-    QMenu* mmmm = nullptr;
-    QMenu* toolsa = nullptr;
-    QMenu* lm = nullptr;
-    QAction* xianshi = nullptr;
-    QAction* tuichu = nullptr;
-    QAction* about = nullptr;
-    QAction* addnew = nullptr;
-    QAction* editok = nullptr;
-    QAction* editname = nullptr;
-    QAction* delthis = nullptr;
-    QAction* openthisfold = nullptr;
-    QAction* shuoming = nullptr;
-    QAction* funcstore = nullptr;
-    QAction* yctp = nullptr;
-    QAction* fixit = nullptr;
-    QAction* rjsz = nullptr;
-    QAction* discuss = nullptr;
-    QAction* gfwz = nullptr;
-    QAction* guanbi = nullptr;
-    QAction* offs = nullptr;
+    // The menu items' actions.
+    void ShowLauncher();
+    void ExitFromTray();
+    void OpenAboutPage();
+    void HideLauncher();
+    void OpenHotkeySettings();
+    void OpenProductPage();
+    [[noreturn]] void ExitFromMainMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    sett();
-    ~sett() override;
+    explicit TrayWindow(LauncherWindow& launcher);
+    ~TrayWindow() override;
 
     void BuildMenus();
-    void Form_Load();
+    void AddTrayIcon();
     // An item of `menu`; `action` is what choosing it does (none: the item is switched off).
     QAction* AddItem(QMenu* menu, const QString& caption, std::function<void()> action);
 
+    QPointer<LauncherWindow> launcher_;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QMenu* listMenu_ = nullptr;
+    QMenu* mainMenu_ = nullptr;
+    QMenu* settingMenu_ = nullptr;
+    QMenu* learnMoreMenu_ = nullptr;
     QHash<QAction*, std::function<void()>> actions_;
 };

@@ -1,5 +1,5 @@
-// Filtering the library on a keystroke: from the key press in the keyword box to List2
-// filled and laid out, against the plain QString::contains loop over the same rows that
+// Filtering the library on a keystroke: from the key press in the keyword box to the match
+// list filled and laid out, against the plain QString::contains loop over the same rows that
 // the filtering cannot do without. Rows are workflow names of mixed ASCII and CJK text;
 // the keystroke turns an empty keyword into "7", which about four rows in ten contain.
 
@@ -40,13 +40,13 @@ void Key(QWidget* widget, int key, const QString& text) {
     QCoreApplication::sendEvent(widget, &release);
 }
 
-// Milliseconds from the keystroke until List2 is filled, laid out and painted.
-double Keystroke(frmSet& launcher) {
-    Key(launcher.Text8, Qt::Key_Backspace, QString());  // back to the empty keyword
+// Milliseconds from the keystroke until the match list is filled, laid out and painted.
+double Keystroke(QLineEdit* keywordBox) {
+    Key(keywordBox, Qt::Key_Backspace, QString());  // back to the empty keyword
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    Key(launcher.Text8, Qt::Key_7, QStringLiteral("7"));
+    Key(keywordBox, Qt::Key_7, QStringLiteral("7"));
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
     platform::SetProgramFolderForTesting(folder.path());
-    frmSet launcher;
+    LauncherWindow launcher;
     launcher.show();
-    launcher.Text8->setFocus();
+    auto* keywordBox = launcher.findChild<QLineEdit*>(QStringLiteral("keywordBox"));
+    keywordBox->setFocus();
 
     const struct {
         const char* name;
@@ -79,16 +80,16 @@ int main(int argc, char** argv) {
     } cases[] = {{"filter-1k", 1000}, {"filter-10k", 10000}, {"filter-100k", 100000}};
     for (const auto& c : cases) {
         const QStringList rows = MakeRows(c.rows);
-        launcher.List->SetRows(rows);
-        launcher.Text8->setText(QStringLiteral("x"));
+        launcher.LibraryList()->SetRows(rows);
+        keywordBox->setText(QStringLiteral("x"));
         std::vector<double> ours, ref;
         QStringList matches;
         for (int i = 0; i < 15; ++i) {
-            ours.push_back(Keystroke(launcher));
+            ours.push_back(Keystroke(keywordBox));
             ref.push_back(ContainsLoop(rows, matches));
         }
-        if (launcher.List2->Rows() != matches) {
-            std::fprintf(stderr, "%s: List2 differs from the reference\n", c.name);
+        if (launcher.MatchList()->Rows() != matches) {
+            std::fprintf(stderr, "%s: the match list differs from the reference\n", c.name);
             return 1;
         }
         bench::ReportMs(c.name, bench::Median(ours), bench::Median(ref), 3);

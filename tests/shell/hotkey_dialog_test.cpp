@@ -16,7 +16,36 @@
 #include "shell/list_box.h"
 #include "tests/shell/shell_parts_fixture.h"
 
+// Qt headers before Xlib's.
+#include "platform/x11_connection.h"
+
+#include <X11/Xlib.h>
+
 namespace {
+
+// True when another client of the X server can grab the key `virtualKey` (a letter's or a
+// digit's character code) with the hotkey modifiers `modifiers` (1 Alt, 2 Ctrl, 4 Shift):
+// no program holds it. The grab is let go at once.
+bool KeyFree(int modifiers, int virtualKey) {
+    Display* d = platform::x11::Connection();
+    const KeyCode code = XKeysymToKeycode(d, static_cast<KeySym>(virtualKey));
+    unsigned mask = 0;
+    if (modifiers & 1)
+        mask |= Mod1Mask;
+    if (modifiers & 2)
+        mask |= ControlMask;
+    if (modifiers & 4)
+        mask |= ShiftMask;
+    bool grabbed = false;
+    {
+        platform::x11::ErrorTrap trap;
+        XGrabKey(d, code, mask, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+        grabbed = !trap.failed();
+    }
+    platform::x11::ErrorTrap trap;
+    XUngrabKey(d, code, mask, DefaultRootWindow(d));
+    return grabbed;
+}
 
 class HotkeyTest : public ShellPartsTest {
 protected:
@@ -25,10 +54,17 @@ protected:
     }
     QByteArray Settings() const { return folder.readFile("config/load/set.ini"); }
 
-    hotkey& Dialog() { return *hotkey::Loaded(); }
+    HotkeyDialog& Dialog() { return *launcher->Hotkey().LoadedDialog(); }
+    // The modifier options by their index: 0 Alt, 1 Control, 2 Shift.
+    QRadioButton* Option(int index) {
+        static const char* const roles[] = {"altOption", "controlOption", "shiftOption"};
+        return Child<QRadioButton>(&Dialog(), roles[index]);
+    }
+    QComboBox* Letter() { return Child<QComboBox>(&Dialog(), "letterBox"); }
+    QPushButton* Button(const char* role) { return Child<QPushButton>(&Dialog(), role); }
     int CheckedOption() {
         for (int i = 0; i < 3; ++i) {
-            if (Dialog().optKey[i]->isChecked())
+            if (Option(i)->isChecked())
                 return i;
         }
         return -1;
@@ -78,20 +114,23 @@ TEST_F(HotkeyTest, StartUpShowsAndRegistersTheStoredKey) {
         QFile::remove(folder.file("config/load/set.ini"));
         if (c.value)
             WriteSettings(*c.value);
-        sethotkey::hotkeyvk = 0;
-        hotkey::hotkeytext.clear();
         StartLauncher();
-        ASSERT_TRUE(hotkey::Loaded());
+        ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
         EXPECT_FALSE(Dialog().isVisible());
-        EXPECT_EQ(hotkey::hotkeytext, c.value ? QString::fromUtf8(*c.value) : QString());
+        EXPECT_EQ(launcher->Hotkey().Text(), c.value ? QString::fromUtf8(*c.value) : QString());
         EXPECT_EQ(CheckedOption(), c.option);
-        EXPECT_EQ(Dialog().cboLetter->currentText(), c.letter);
-        EXPECT_EQ(Dialog().cboLetter->count(), 26);
-        EXPECT_EQ(sethotkey::hotkeymod, c.mod);
-        EXPECT_EQ(sethotkey::hotkeyvk, c.vk);
-        EXPECT_EQ(sethotkey::Hooked(), c.hooked);
+        EXPECT_EQ(Letter()->currentText(), c.letter);
+        EXPECT_EQ(Letter()->count(), 26);
+        EXPECT_EQ(launcher->Hotkey().Modifiers(), c.mod);
+        EXPECT_EQ(launcher->Hotkey().Key(), c.vk);
+        EXPECT_EQ(launcher->Hotkey().Hooked(), c.hooked);
+        if (c.hooked && c.vk) {
+            EXPECT_FALSE(KeyFree(c.mod, c.vk));
+        }
         launcher.reset();
-        EXPECT_FALSE(sethotkey::Hooked());  // the dialog's unload released it
+        if (c.vk) {
+            EXPECT_TRUE(KeyFree(c.mod, c.vk));  // the launcher's unload released it
+        }
     }
 }
 
@@ -99,11 +138,11 @@ TEST_F(HotkeyTest, TheHotkeyTogglesTheLauncherAlsoDuringARun) {
     WriteSettings("Ctrl+Q");
     folder.writeWorkflow("wait", {"time.sleep \"1500\""});
     StartLauncher();
-    launcher->List->setFocus();
+    LibraryList()->setFocus();
     ASSERT_TRUE(Toggles("ctrl+q", false));
     ASSERT_TRUE(Toggles("ctrl+q", true));
     ASSERT_TRUE(WaitFocused(launcher.get()));
-    EXPECT_TRUE(launcher->Text8->hasFocus());
+    EXPECT_TRUE(KeywordBox()->hasFocus());
 
     // Num Lock on changes nothing.
     PressKey("Num_Lock");
@@ -124,8 +163,8 @@ TEST_F(HotkeyTest, TheHotkeyTogglesTheLauncherAlsoDuringARun) {
 TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
-    launcher->menuimg_Click();
-    hotkey& dialog = Dialog();
+    launcher->OpenHotkeyDialog();
+    HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(dialog.size(), QSize(281, 192));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -133,16 +172,16 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     const QRect screen = dialog.screen()->geometry();
     EXPECT_EQ(dialog.pos(), QPoint(screen.width() / 2 - 140, screen.height() / 2 - 96));
     // The keyboard-only buttons lie below the visible area.
-    for (QPushButton* button :
-         {dialog.cmdMain[0], dialog.cmdMain[1], dialog.Command1, dialog.Command2})
+    for (QPushButton* button : {Button("hookToggleButton"), Button("unloadButton"),
+                                Button("hookButton"), Button("unhookButton")})
         EXPECT_GE(button->y(), dialog.height());
 
-    ClickOption(dialog.optKey[0]);
-    EXPECT_EQ(dialog.hotkeymodname, "Alt");
-    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("J"));
-    QTest::mouseClick(dialog.hotok, Qt::LeftButton);
+    ClickOption(Option(0));
+    EXPECT_EQ(dialog.ModifierName(), "Alt");
+    Letter()->setCurrentIndex(Letter()->findText("J"));
+    QTest::mouseClick(Button("okButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
-    EXPECT_EQ(hotkey::hotkeytext, "Alt+J");
+    EXPECT_EQ(launcher->Hotkey().Text(), "Alt+J");
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Alt+J\r\n");
     EXPECT_TRUE(Ignored("ctrl+q"));
     EXPECT_TRUE(Toggles("alt+j", false));
@@ -150,11 +189,11 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
 
     // Without config/load the key is registered all the same, but not stored.
     QDir(folder.file("config/load")).removeRecursively();
-    launcher->menuimg_Click();
+    launcher->OpenHotkeyDialog();
     ASSERT_TRUE(WaitFocused(&dialog));
-    ClickOption(dialog.optKey[2]);
-    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("M"));
-    dialog.hotok_Click();
+    ClickOption(Option(2));
+    Letter()->setCurrentIndex(Letter()->findText("M"));
+    dialog.Confirm();
     EXPECT_FALSE(folder.exists("config/load"));
     EXPECT_TRUE(Toggles("shift+m", false));
 }
@@ -179,14 +218,14 @@ QList<quint64> Stacking() {
 
 TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
     StartLauncher();
-    launcher->menuimg_Click();
-    hotkey& dialog = Dialog();
+    launcher->OpenHotkeyDialog();
+    HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
               QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
                   .arg(launcher->winId(), 0, 16));
     // A click on the launcher's keyword box, left of the dialog (both are centred).
-    const QPoint keywordBox = launcher->Text8->mapToGlobal(QPoint(10, 10));
+    const QPoint keywordBox = KeywordBox()->mapToGlobal(QPoint(10, 10));
     ASSERT_FALSE(dialog.frameGeometry().contains(keywordBox));
     ClickAtScreen(keywordBox, 1);
     ASSERT_TRUE(WaitFocused(launcher.get()));
@@ -198,12 +237,12 @@ TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
 TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
-    launcher->menuimg_Click();
-    hotkey& dialog = Dialog();
+    launcher->OpenHotkeyDialog();
+    HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
-    ClickOption(dialog.optKey[0]);
-    dialog.cboLetter->setCurrentIndex(dialog.cboLetter->findText("B"));
-    QTest::mouseClick(dialog.Image1Picture, Qt::LeftButton);
+    ClickOption(Option(0));
+    Letter()->setCurrentIndex(Letter()->findText("B"));
+    QTest::mouseClick(Child<ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
     EXPECT_TRUE(Ignored("alt+b"));
@@ -213,33 +252,33 @@ TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
 TEST_F(HotkeyTest, SpaceRightAfterOpeningUnloadsTheDialogAndReleasesTheKey) {
     WriteSettings("Alt+K");
     StartLauncher();
-    launcher->menuimg_Click();
+    launcher->OpenHotkeyDialog();
     ASSERT_TRUE(WaitFocused(&Dialog()));
     PressKey("space");
-    ASSERT_TRUE(QTest::qWaitFor([] { return hotkey::Loaded() == nullptr; }));
-    EXPECT_FALSE(sethotkey::Hooked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->Hotkey().LoadedDialog() == nullptr; }));
+    EXPECT_FALSE(launcher->Hotkey().Hooked());
     EXPECT_TRUE(Ignored("alt+k"));
 
     // Loaded afresh: Control and no letter.
-    launcher->menuimg_Click();
-    ASSERT_TRUE(hotkey::Loaded());
+    launcher->OpenHotkeyDialog();
+    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
     EXPECT_EQ(CheckedOption(), 1);
-    EXPECT_EQ(Dialog().cboLetter->currentText(), "");
-    EXPECT_EQ(sethotkey::hotkeymod, 2);
+    EXPECT_EQ(Letter()->currentText(), "");
+    EXPECT_EQ(launcher->Hotkey().Modifiers(), 2);
 }
 
 TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
     StartLauncher();
-    EXPECT_FALSE(sethotkey::Hooked());
+    EXPECT_FALSE(launcher->Hotkey().Hooked());
     for (const char* typed : {"W", "7"}) {
         SCOPED_TRACE(typed);
-        launcher->menuimg_Click();
-        hotkey& dialog = Dialog();
-        dialog.cboLetter->lineEdit()->clear();
-        TypeInto(dialog.cboLetter->lineEdit(), typed);
-        dialog.hotok_Click();
+        launcher->OpenHotkeyDialog();
+        HotkeyDialog& dialog = Dialog();
+        Letter()->lineEdit()->clear();
+        TypeInto(Letter()->lineEdit(), typed);
+        dialog.Confirm();
         EXPECT_EQ(Settings(), QByteArray("[hotkey]\r\nhotkey=Ctrl+") + typed + "\r\n");
-        EXPECT_EQ(sethotkey::hotkeyvk, typed[0]);
+        EXPECT_EQ(launcher->Hotkey().Key(), typed[0]);
         // The key itself, without the Shift that a capital would add.
         const QString keys = QString("ctrl+") + QString(typed).toLower();
         EXPECT_TRUE(Toggles(keys, false));
@@ -250,30 +289,30 @@ TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
 TEST_F(HotkeyTest, KeyboardOnlyButtonsReleaseAndRegister) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
-    hotkey& dialog = Dialog();
-    ASSERT_TRUE(sethotkey::Hooked());
-    dialog.cmdMain[0]->click();
-    EXPECT_EQ(dialog.cmdMain[0]->text(), "OK");
-    EXPECT_FALSE(sethotkey::Hooked());
-    EXPECT_TRUE(dialog.cboLetter->isEnabled());
+    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+    ASSERT_TRUE(launcher->Hotkey().Hooked());
+    Button("hookToggleButton")->click();
+    EXPECT_EQ(Button("hookToggleButton")->text(), "OK");
+    EXPECT_FALSE(launcher->Hotkey().Hooked());
+    EXPECT_TRUE(Letter()->isEnabled());
     EXPECT_TRUE(Ignored("ctrl+q"));
 
-    dialog.cmdMain[0]->click();
-    EXPECT_EQ(dialog.cmdMain[0]->text(), "NO");
-    EXPECT_TRUE(sethotkey::Hooked());
-    for (QWidget* control :
-         {static_cast<QWidget*>(dialog.optKey[0]), static_cast<QWidget*>(dialog.optKey[1]),
-          static_cast<QWidget*>(dialog.optKey[2]), static_cast<QWidget*>(dialog.cmdMain[1]),
-          static_cast<QWidget*>(dialog.cboLetter)})
+    Button("hookToggleButton")->click();
+    EXPECT_EQ(Button("hookToggleButton")->text(), "NO");
+    EXPECT_TRUE(launcher->Hotkey().Hooked());
+    for (QWidget* control : {static_cast<QWidget*>(Option(0)), static_cast<QWidget*>(Option(1)),
+                             static_cast<QWidget*>(Option(2)),
+                             static_cast<QWidget*>(Button("unloadButton")),
+                             static_cast<QWidget*>(Letter())})
         EXPECT_FALSE(control->isEnabled());
-    EXPECT_TRUE(dialog.hotok->isEnabled());
+    EXPECT_TRUE(Button("okButton")->isEnabled());
     EXPECT_TRUE(Toggles("ctrl+q", false));
 
-    dialog.Command2->click();
-    EXPECT_FALSE(sethotkey::Hooked());
+    Button("unhookButton")->click();
+    EXPECT_FALSE(launcher->Hotkey().Hooked());
     EXPECT_TRUE(Ignored("ctrl+q"));
-    dialog.Command1->click();
-    EXPECT_TRUE(sethotkey::Hooked());
+    Button("hookButton")->click();
+    EXPECT_TRUE(launcher->Hotkey().Hooked());
     EXPECT_TRUE(Toggles("ctrl+q", true));
 }
 

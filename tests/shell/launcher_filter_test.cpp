@@ -35,18 +35,18 @@ TEST_F(FilterTest, KeywordFillsList2WithContainingRows) {
         {"CJK two characters", {"中文工作", "文件", "工作中文"}, "中文", {"中文工作", "工作中文"}},
         {"no half characters (ASCII)", {"ab", "b"}, QString(QChar(0x6200)), {}},
         {"no half characters (CJK)", {"中文", "x"}, QString(QChar(0x874E)), {}},
-        {"order of List kept", {"b2", "a2", "c1", "x2"}, "2", {"b2", "a2", "x2"}},
+        {"library order kept", {"b2", "a2", "c1", "x2"}, "2", {"b2", "a2", "x2"}},
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         WriteLibraryOrder(c.rows);
         StartLauncher();
         TypeKeyword(c.keyword);
-        EXPECT_EQ(launcher->List2->Rows(), c.matches);
-        EXPECT_EQ(launcher->FrontList(), launcher->List2);
-        EXPECT_TRUE(launcher->Text8->hasFocus());
-        // After the scan the last row of List is its selected row.
-        EXPECT_EQ(launcher->List->ListIndex(), launcher->List->ListCount() - 1);
+        EXPECT_EQ(MatchList()->Rows(), c.matches);
+        EXPECT_EQ(launcher->FrontList(), MatchList());
+        EXPECT_TRUE(KeywordBox()->hasFocus());
+        // After the scan the last row of the library list is its selected row.
+        EXPECT_EQ(LibraryList()->ListIndex(), LibraryList()->ListCount() - 1);
         launcher.reset();
     }
 }
@@ -54,14 +54,14 @@ TEST_F(FilterTest, KeywordFillsList2WithContainingRows) {
 TEST_F(FilterTest, BlankEndsFilteringAndEmptyKeywordListsEveryNonEmptyRow) {
     WriteLibraryOrder({"cab", "", "Abc", "xaby"});
     StartLauncher();
-    EXPECT_EQ(launcher->FrontList(), launcher->List);  // in front at first show
+    EXPECT_EQ(launcher->FrontList(), LibraryList());  // in front at first show
     TypeKeyword("ab");
     TypeKeyword(" x");
-    EXPECT_EQ(launcher->List2->Rows(), QStringList({"cab", "xaby"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"cab", "xaby"}));
 
-    launcher->Text8->clear();
-    EXPECT_EQ(launcher->List2->Rows(), QStringList({"cab", "Abc", "xaby"}));
-    EXPECT_EQ(launcher->FrontList(), launcher->List2);
+    KeywordBox()->clear();
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"cab", "Abc", "xaby"}));
+    EXPECT_EQ(launcher->FrontList(), MatchList());
 }
 
 class KeysTest : public LauncherTest {
@@ -77,64 +77,64 @@ protected:
 
 TEST_F(KeysTest, EnterRunsFirstMatchWhicheverListIsInFront) {
     TypeKeyword("ab");
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_EQ(Ran(), QStringList({"cab"}));
     EXPECT_EQ(engine::Run().curapp, "cab");
     EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/cab/main.wf"));
 
-    // List brought to the front by Left keeps List2's matches for Enter.
-    Key(launcher->Text8, Qt::Key_Down);
-    Key(launcher->List2, Qt::Key_Left);
+    // The library list brought to the front by Left keeps the matches for Enter.
+    Key(KeywordBox(), Qt::Key_Down);
+    Key(MatchList(), Qt::Key_Left);
     TypeKeyword("y");
-    EXPECT_EQ(launcher->List2->Rows(), QStringList({"xaby"}));
-    Key(launcher->List2, Qt::Key_Left);
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
-    Key(launcher->Text8, Qt::Key_Enter);
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"xaby"}));
+    Key(MatchList(), Qt::Key_Left);
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
+    Key(KeywordBox(), Qt::Key_Enter);
     EXPECT_EQ(Ran(), QStringList({"cab", "xaby"}));
 }
 
 TEST_F(KeysTest, EnterWithoutMatchOrWithSelectedMatchRunsNothing) {
     TypeKeyword("zz");
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_TRUE(Ran().isEmpty());
 
-    launcher->Text8->clear();
+    KeywordBox()->clear();
     TypeKeyword("ab");
-    Key(launcher->Text8, Qt::Key_Down);
-    EXPECT_EQ(launcher->List2->ListIndex(), 0);
-    EXPECT_TRUE(launcher->List2->hasFocus());
-    Key(launcher->List2, Qt::Key_Left);
-    EXPECT_TRUE(launcher->Text8->hasFocus());
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
-    EXPECT_EQ(launcher->Text8->text(), "ab");
-    EXPECT_EQ(launcher->Text8->cursorPosition(), 2);
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Down);
+    EXPECT_EQ(MatchList()->ListIndex(), 0);
+    EXPECT_TRUE(MatchList()->hasFocus());
+    Key(MatchList(), Qt::Key_Left);
+    EXPECT_TRUE(KeywordBox()->hasFocus());
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
+    EXPECT_EQ(KeywordBox()->text(), "ab");
+    EXPECT_EQ(KeywordBox()->cursorPosition(), 2);
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_TRUE(Ran().isEmpty());
 }
 
 TEST_F(KeysTest, DownEntersTheListAndEnterRunsItsSelectedRow) {
-    Key(launcher->Text8, Qt::Key_Down);  // empty keyword: the full list
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
-    EXPECT_TRUE(launcher->List->hasFocus());
-    EXPECT_EQ(launcher->List->ListIndex(), 0);
-    Key(launcher->List, Qt::Key_Down);
-    Key(launcher->List, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Down);  // empty keyword: the full list
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
+    EXPECT_TRUE(LibraryList()->hasFocus());
+    EXPECT_EQ(LibraryList()->ListIndex(), 0);
+    Key(LibraryList(), Qt::Key_Down);
+    Key(LibraryList(), Qt::Key_Return);
     EXPECT_EQ(Ran(), QStringList({"Abc"}));
 
-    Key(launcher->List, Qt::Key_Left);
-    EXPECT_TRUE(launcher->Text8->hasFocus());
+    Key(LibraryList(), Qt::Key_Left);
+    EXPECT_TRUE(KeywordBox()->hasFocus());
     TypeKeyword("x");
-    Key(launcher->Text8, Qt::Key_Down);
-    Key(launcher->List2, Qt::Key_Enter);
+    Key(KeywordBox(), Qt::Key_Down);
+    Key(MatchList(), Qt::Key_Enter);
     EXPECT_EQ(Ran(), QStringList({"Abc", "xaby"}));
 }
 
 TEST_F(KeysTest, DownOnAnEmptyListSelectsNothing) {
     TypeKeyword("nothing");
-    Key(launcher->Text8, Qt::Key_Down);
-    EXPECT_EQ(launcher->FrontList(), launcher->List2);
-    EXPECT_EQ(launcher->List2->ListIndex(), -1);
-    Key(launcher->List2, Qt::Key_Return);  // no selected row: the empty name
+    Key(KeywordBox(), Qt::Key_Down);
+    EXPECT_EQ(launcher->FrontList(), MatchList());
+    EXPECT_EQ(MatchList()->ListIndex(), -1);
+    Key(MatchList(), Qt::Key_Return);  // no selected row: the empty name
     EXPECT_TRUE(Ran().isEmpty());
     EXPECT_EQ(engine::Run().curapp, "");
 }
@@ -165,15 +165,15 @@ TEST_F(RunRoadTest, RowsThatAreNoPlainNamesRunNothing) {
     WriteLibraryOrder({"..", "../outside", "..\\outside", ".", "ok"});
     StartLauncher();
     for (int row = 0; row < 4; ++row) {
-        launcher->List->SetListIndex(row);
-        launcher->List->setFocus();
-        Key(launcher->List, Qt::Key_Return);
-        EXPECT_EQ(engine::Run().curapp, launcher->List->List(row));
+        LibraryList()->SetListIndex(row);
+        LibraryList()->setFocus();
+        Key(LibraryList(), Qt::Key_Return);
+        EXPECT_EQ(engine::Run().curapp, LibraryList()->List(row));
         EXPECT_TRUE(engine::Run().runlist.isEmpty());
     }
     EXPECT_TRUE(Ran().isEmpty());
-    launcher->List->SetListIndex(4);
-    Key(launcher->List, Qt::Key_Return);
+    LibraryList()->SetListIndex(4);
+    Key(LibraryList(), Qt::Key_Return);
     EXPECT_EQ(Ran(), QStringList({"ok"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(RunRoadTest, MissingScriptRunsNothingButNamesTheRun) {
     StartLauncher();
     engine::vardict().Set("left", "over");
     TypeKeyword("empty");
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_EQ(engine::Run().curapp, "empty");
     EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/empty/main.wf"));
     EXPECT_EQ(engine::vardict().count(), 0);  // the run that found nothing still ended
@@ -198,15 +198,15 @@ TEST_F(RunRoadTest, EnterDuringARunIsRefused) {
     bool tried = false;
     QTimer::singleShot(150, [&] {
         EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Running);
-        launcher->Text8->setText("fast");
-        Key(launcher->Text8, Qt::Key_Return);
+        KeywordBox()->setText("fast");
+        Key(KeywordBox(), Qt::Key_Return);
         tried = true;
     });
     TypeKeyword("slow");
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_TRUE(tried);
     EXPECT_EQ(Ran(), QStringList({"slow"}));
-    Key(launcher->Text8, Qt::Key_Return);  // once the run is over, the start goes through
+    Key(KeywordBox(), Qt::Key_Return);  // once the run is over, the start goes through
     EXPECT_EQ(Ran(), QStringList({"slow", "fast"}));
 }
 
@@ -217,13 +217,13 @@ TEST_F(RunRoadTest, EnterWhilePausedDropsThePausedRunAndStarts) {
     AddRecordingWorkflow("fast");
     StartLauncher();
     TypeKeyword("ask");
-    Key(launcher->Text8, Qt::Key_Return);
+    Key(KeywordBox(), Qt::Key_Return);
     ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
     ASSERT_TRUE(launcher->Prompt().isVisible());
 
     launcher->activateWindow();
-    launcher->Text8->setText("fast");
-    Key(launcher->Text8, Qt::Key_Return);
+    KeywordBox()->setText("fast");
+    Key(KeywordBox(), Qt::Key_Return);
     EXPECT_FALSE(launcher->Prompt().isVisible());
     EXPECT_FALSE(launcher->Prompt().RunWaits());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);

@@ -27,10 +27,10 @@ void LauncherTest::TearDown() {
 }
 
 void LauncherTest::StartLauncher() {
-    launcher = std::make_unique<frmSet>();
+    launcher = std::make_unique<LauncherWindow>();
     host = std::make_unique<ShellHost>(*launcher);
     engine::SetHost(host.get());
-    launcher->Form_Load(QString());
+    launcher->Start(QString());
     ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
 }
 
@@ -52,7 +52,7 @@ void LauncherTest::WriteLibraryOrder(const QStringList& rows) {
 }
 
 void LauncherTest::TypeKeyword(const QString& text) {
-    TypeInto(launcher->Text8, text);
+    TypeInto(KeywordBox(), text);
 }
 
 void TypeInto(QWidget* widget, const QString& text) {

@@ -2,14 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 #include "shell/launcher_window.h"
+#include "shell/library_editor.h"
+#include "shell/list_box.h"
 #include "shell/shell_host.h"
 #include "tests/support/program_folder_fixture.h"
+
+// The widget `name` (its object name) among the children of `owner`; a failure when there
+// is none.
+template <typename T = QWidget>
+T* Child(const QObject* owner, const char* name) {
+    T* child = owner->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << "no " << name;
+    return child;
+}
 
 // A launcher started in this process on a temporary program folder, with the shell's
 // host installed, shown and active on the test desktop.
@@ -18,8 +30,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Form_Load without a command line, then waits until the window is active.
+    // Start without a command line, then waits until the window is active.
     void StartLauncher();
+
+    // The launcher's controls by their roles.
+    template <typename T = QWidget>
+    T* Part(const char* name) const {
+        return Child<T>(launcher.get(), name);
+    }
+    QLineEdit* KeywordBox() const { return Part<QLineEdit>("keywordBox"); }
+    ListBox* LibraryList() const { return launcher->LibraryList(); }
+    ListBox* MatchList() const { return launcher->MatchList(); }
+    LibraryEditor& Editor() const { return *launcher->Editor(); }
 
     // A workflow that appends its own name to ran.txt: runs show up there in order.
     void AddRecordingWorkflow(const QString& name);
@@ -33,7 +55,7 @@ protected:
     void Key(QWidget* widget, Qt::Key key);
 
     testsupport::TempProgramFolder folder;
-    std::unique_ptr<frmSet> launcher;
+    std::unique_ptr<LauncherWindow> launcher;
     std::unique_ptr<ShellHost> host;
 };
 

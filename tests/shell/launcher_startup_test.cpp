@@ -53,7 +53,7 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
         if (c.orderFile)
             folder.writeFile("config/load/config.txt", *c.orderFile);
         StartLauncher();
-        const QStringList rows = launcher->List->Rows();
+        const QStringList rows = LibraryList()->Rows();
         ASSERT_EQ(rows.mid(0, c.head.size()), c.head);
         const QStringList rest = rows.mid(c.head.size());
         EXPECT_EQ(rest, c.foldersFollow ? folders : QStringList());
@@ -66,30 +66,30 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
 TEST_F(StartupTest, NoLibraryFolderGivesAnEmptyList) {
     QDir(folder.file("config/apps")).removeRecursively();
     StartLauncher();
-    EXPECT_EQ(launcher->List->ListCount(), 0);
+    EXPECT_EQ(LibraryList()->ListCount(), 0);
 }
 
 TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
     StartLauncher();
     EXPECT_EQ(launcher->size(), QSize(444, 210));
     EXPECT_TRUE(launcher->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(launcher->title->text(), "Tarnevik One");
-    EXPECT_EQ(launcher->Text8->geometry(), QRect(5, 22, 434, 23));
-    EXPECT_EQ(launcher->List->geometry(), QRect(5, 49, 434, 155));
-    EXPECT_EQ(launcher->List2->geometry(), launcher->List->geometry());
-    EXPECT_EQ(launcher->Image6->toolTip(), "More Functions");
+    EXPECT_EQ(Part<QLabel>("launcherTitle")->text(), "Tarnevik One");
+    EXPECT_EQ(KeywordBox()->geometry(), QRect(5, 22, 434, 23));
+    EXPECT_EQ(LibraryList()->geometry(), QRect(5, 49, 434, 155));
+    EXPECT_EQ(MatchList()->geometry(), LibraryList()->geometry());
+    EXPECT_EQ(Part<ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
     // The store, Online and settings images lie below the panel's lower edge.
     for (QWidget* image :
-         {static_cast<QWidget*>(launcher->store), static_cast<QWidget*>(launcher->Image8),
-          static_cast<QWidget*>(launcher->menuimg)}) {
-        EXPECT_GE(image->y(), launcher->okbox->height());
+         {static_cast<QWidget*>(Part<ClickLabel>("storeImage")), static_cast<QWidget*>(Part<ClickLabel>("learnMoreImage")),
+          static_cast<QWidget*>(Part<ClickLabel>("hotkeyImage"))}) {
+        EXPECT_GE(image->y(), Part("launcherPanel")->height());
     }
-    EXPECT_FALSE(launcher->editnamebox->isVisible());
-    EXPECT_FALSE(launcher->addeditbox->isVisible());
+    EXPECT_FALSE(Part("renamePanel")->isVisible());
+    EXPECT_FALSE(Part("editPanel")->isVisible());
     const QRect screen = launcher->screen()->geometry();
     EXPECT_EQ(launcher->pos(), QPoint(screen.width() / 2 - 222, screen.height() / 2 - 105));
-    EXPECT_TRUE(launcher->Text8->hasFocus());
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_TRUE(KeywordBox()->hasFocus());
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_TRUE(WindowStates(launcher.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
@@ -111,7 +111,7 @@ QList<int> InkRows(const QImage& image) {
 // "gjpqy_" from the top of its tallest letter to the foot of its descenders.
 TEST_F(StartupTest, KeywordBoxShowsEveryTypedCharacterWhole) {
     StartLauncher();
-    QLineEdit* box = launcher->Text8;
+    QLineEdit* box = KeywordBox();
     const auto screenshot = [&] {
         const QPoint at = box->mapToGlobal(QPoint(0, 0));
         return box->screen()->grabWindow(0, at.x(), at.y(), box->width(), box->height()).toImage();
@@ -154,49 +154,49 @@ TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {
     folder.writeWorkflow("ask", {"input.text \"v\",\"Question\""});
     StartLauncher();
     TypeKeyword("ask");
-    Key(launcher->Text8, Qt::Key_Down);
-    ASSERT_TRUE(launcher->List2->hasFocus());
+    Key(KeywordBox(), Qt::Key_Down);
+    ASSERT_TRUE(MatchList()->hasFocus());
     PressKey("Return");
-    shurubox& prompt = launcher->Prompt();
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitFocused(&prompt));
     PressKey("Escape");
     ASSERT_TRUE(WaitFocused(launcher.get()));
-    EXPECT_TRUE(launcher->Text8->hasFocus());
+    EXPECT_TRUE(KeywordBox()->hasFocus());
 
     // Shown again after being hidden.
-    launcher->List2->setFocus();
+    MatchList()->setFocus();
     launcher->hide();
     ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }));
     launcher->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(launcher.get()));
     ActivateThroughWindowManager(launcher.get());
     ASSERT_TRUE(WaitFocused(launcher.get()));
-    EXPECT_TRUE(launcher->Text8->hasFocus());
+    EXPECT_TRUE(KeywordBox()->hasFocus());
 }
 
 TEST_F(StartupTest, ComingBackFromAnotherApplicationKeepsTheFocus) {
     StartLauncher();
-    Key(launcher->Text8, Qt::Key_Down);
-    ASSERT_TRUE(launcher->List->hasFocus());
+    Key(KeywordBox(), Qt::Key_Down);
+    ASSERT_TRUE(LibraryList()->hasFocus());
     QProcess other;
     other.start("xmessage", {"-name", "tarnevik-other-app", "another application"});
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 10000));
     ActivateThroughWindowManager(launcher.get());
     ASSERT_TRUE(WaitFocused(launcher.get()));
-    EXPECT_TRUE(launcher->List->hasFocus());
+    EXPECT_TRUE(LibraryList()->hasFocus());
     other.kill();
     other.waitForFinished();
 }
 
 TEST_F(StartupTest, PressOnPanelBackgroundFocusesKeywordBox) {
     StartLauncher();
-    launcher->List->setFocus();
-    QTest::mouseClick(launcher->okbox, Qt::RightButton, {}, QPoint(200, 207));
-    EXPECT_TRUE(launcher->Text8->hasFocus());
-    launcher->List->setFocus();
-    QTest::mouseClick(launcher->title, Qt::LeftButton, {}, QPoint(10, 5));
-    EXPECT_FALSE(launcher->Text8->hasFocus());  // the title is no background
+    LibraryList()->setFocus();
+    QTest::mouseClick(Part("launcherPanel"), Qt::RightButton, {}, QPoint(200, 207));
+    EXPECT_TRUE(KeywordBox()->hasFocus());
+    LibraryList()->setFocus();
+    QTest::mouseClick(Part<QLabel>("launcherTitle"), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_FALSE(KeywordBox()->hasFocus());  // the title is no background
 }
 
 TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
@@ -222,9 +222,9 @@ TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DropOn(launcher->Text8, c.data.get());
+        DropOn(KeywordBox(), c.data.get());
         EXPECT_EQ(engine::Run().dragfile, c.dragfile);
-        EXPECT_EQ(launcher->Text8->text(), "kw");
+        EXPECT_EQ(KeywordBox()->text(), "kw");
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(StartupTest, ExitRoutineEndsTheProcessFromInsideAWaitingRun) {
     EXPECT_EXIT(
         {
             StartLauncher();
-            QTimer::singleShot(200, [&] { launcher->Image7_Click(); });
+            QTimer::singleShot(200, [&] { launcher->ExitProgram(); });
             launcher->RunWorkflow("wait");
             std::_Exit(3);
         },
@@ -260,15 +260,15 @@ namespace {
 // installed from the store window there must still keep every workflow of the order file.
 TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
     WriteLibraryOrder({"first", "second"});
-    launcher = std::make_unique<frmSet>();
+    launcher = std::make_unique<LauncherWindow>();
     host = std::make_unique<ShellHost>(*launcher);
     engine::SetHost(host.get());
-    EXPECT_EQ(launcher->List, nullptr);  // nothing of the launcher is made up front
+    EXPECT_EQ(LibraryList(), nullptr);  // nothing of the launcher is made up front
     EXPECT_EQ(host->keywordText(), QString());
 
     launcher->ListInstalled("fresh");
     EXPECT_EQ(folder.readFile("config/load/config.txt"), "fresh\r\nfirst\r\nsecond\r\n");
-    EXPECT_EQ(launcher->List->Rows(), (QStringList{"fresh", "first", "second"}));
+    EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "first", "second"}));
 }
 
 }  // namespace

@@ -45,36 +45,36 @@ protected:
 
     // The launcher panel is in place again at the launcher's size.
     void ExpectLauncherPanel() const {
-        EXPECT_TRUE(launcher->okbox->isVisible());
-        EXPECT_FALSE(launcher->addeditbox->isVisible());
-        EXPECT_FALSE(launcher->editnamebox->isVisible());
+        EXPECT_TRUE(Part("launcherPanel")->isVisible());
+        EXPECT_FALSE(Part("editPanel")->isVisible());
+        EXPECT_FALSE(Part("renamePanel")->isVisible());
         EXPECT_EQ(launcher->size(), QSize(444, 210));
     }
 
     void SelectInList(const QString& name) {
-        launcher->menulist = "0";
-        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 };
 
 TEST_F(LibraryEditorTest, AddMakesTheWorkflowAsTheFirstRow) {
     StartWithLibrary({"old"});
     launcher->move(10, 10);
-    launcher->addnew_Click();
-    EXPECT_TRUE(launcher->addeditbox->isVisible());
-    EXPECT_FALSE(launcher->okbox->isVisible());
+    Editor().OpenAdd();
+    EXPECT_TRUE(Part("editPanel")->isVisible());
+    EXPECT_FALSE(Part("launcherPanel")->isVisible());
     EXPECT_EQ(launcher->size(), QSize(800, 490));
     EXPECT_EQ(launcher->pos(), Centred());
-    EXPECT_TRUE(launcher->Text7->isEnabled());
-    EXPECT_EQ(launcher->editmode, "add");
+    EXPECT_TRUE(Part<QLineEdit>("nameBox")->isEnabled());
+    EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Add);
 
-    TypeInto(launcher->Text7, "new 工作");
-    launcher->Text4->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
-    QTest::mouseClick(launcher->Image5, Qt::LeftButton);
+    TypeInto(Part<QLineEdit>("nameBox"), "new 工作");
+    Part<ScriptEditor>("codeEditor")->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
+    QTest::mouseClick(Part<ClickLabel>("saveImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Script("new 工作"), "mouse.move \"1\",\"2\"\r\nkey.enter\r\n");
-    EXPECT_EQ(launcher->List->Rows(), QStringList({"new 工作", "old"}));
+    EXPECT_EQ(LibraryList()->Rows(), QStringList({"new 工作", "old"}));
     EXPECT_EQ(OrderFile(), QString("new 工作\r\nold\r\n").toUtf8());
     ExpectLauncherPanel();
     EXPECT_EQ(launcher->pos(), Centred());
@@ -105,21 +105,21 @@ TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        launcher->addnew_Click();
-        launcher->Text7->setText(c.name);
-        launcher->Text4->setPlainText("x");
-        launcher->Image5_Click();
+        Editor().OpenAdd();
+        Part<QLineEdit>("nameBox")->setText(c.name);
+        Part<ScriptEditor>("codeEditor")->setPlainText("x");
+        Editor().Save();
         EXPECT_EQ(boxes.take(), QStringList{c.message});
         EXPECT_EQ(Workflows(), before);
-        EXPECT_EQ(launcher->List->Rows(), QStringList{"old"});
+        EXPECT_EQ(LibraryList()->Rows(), QStringList{"old"});
         EXPECT_EQ(OrderFile(), order);
         EXPECT_EQ(Script("old"), "set.x \"old\"\r\n");
         ExpectLauncherPanel();
     }
     // Messages of the library: OK only, above every window.
-    launcher->addnew_Click();
-    launcher->Text7->setText("old");
-    launcher->Image5_Click();
+    Editor().OpenAdd();
+    Part<QLineEdit>("nameBox")->setText("old");
+    Editor().Save();
     ASSERT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(boxes.seen[0].title, "Tarnevik one");
@@ -168,16 +168,16 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         if (c.script)
             folder.writeFile("config/apps/w/main.wf", *c.script);
         SelectInList("w");
-        launcher->editok_Click();
-        EXPECT_TRUE(launcher->addeditbox->isVisible());
-        EXPECT_EQ(launcher->Text7->text(), "w");
-        EXPECT_FALSE(launcher->Text7->isEnabled());
-        EXPECT_EQ(launcher->editmode, "edit");
-        EXPECT_EQ(launcher->Text4->Script(), QString::fromUtf8(c.editor));
-        launcher->Image5_Click();
+        Editor().OpenEdit();
+        EXPECT_TRUE(Part("editPanel")->isVisible());
+        EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "w");
+        EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
+        EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Edit);
+        EXPECT_EQ(Part<ScriptEditor>("codeEditor")->Script(), QString::fromUtf8(c.editor));
+        Editor().Save();
         EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
         EXPECT_EQ(Script("w"), c.saved);
-        EXPECT_EQ(launcher->List->Rows(), QStringList{"w"});
+        EXPECT_EQ(LibraryList()->Rows(), QStringList{"w"});
         ExpectLauncherPanel();
     }
 }
@@ -188,8 +188,8 @@ TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
     StartWithLibrary({"w"});
     folder.writeFile("config/apps/w/main.wf", "one\ntwo\rthree\r\n");
     SelectInList("w");
-    launcher->editok_Click();
-    ScriptEditor* editor = launcher->Text4;
+    Editor().OpenEdit();
+    ScriptEditor* editor = Part<ScriptEditor>("codeEditor");
     QTextCursor caret = editor->textCursor();
     caret.setPosition(6);  // "one\ntw|o"
     editor->setTextCursor(caret);
@@ -203,7 +203,7 @@ TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
     // Pasted lines, as typed ones, end with CR LF.
     editor->moveCursor(QTextCursor::End);
     editor->insertPlainText("\nfour\nfive");
-    launcher->Image5_Click();
+    Editor().Save();
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Script("w"), "one\ntw\r\nothree\r\nfour\r\nfive\r\n");
 }
@@ -211,33 +211,33 @@ TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
 TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     StartWithLibrary({"gone", "kept"});
     SelectInList("gone");
-    launcher->editok_Click();
+    Editor().OpenEdit();
     QDir(folder.file("config/apps/gone")).removeRecursively();
-    launcher->Image5_Click();
+    Editor().Save();
     EXPECT_EQ(boxes.take(), QStringList{"Error"});
     EXPECT_FALSE(folder.exists("config/apps/gone"));
 
     // No row selected: an empty locked name, and Save asks for a keyword.
-    launcher->List->SetListIndex(-1);
-    launcher->editok_Click();
-    EXPECT_EQ(launcher->Text7->text(), "");
-    EXPECT_FALSE(launcher->Text7->isEnabled());
-    launcher->Image5_Click();
+    LibraryList()->SetListIndex(-1);
+    Editor().OpenEdit();
+    EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "");
+    EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
+    Editor().Save();
     EXPECT_EQ(boxes.take(), QStringList{"Keyword is required"});
 
     // A row that is no folder name is not read, and the panel does not open.
-    launcher->List->SetRows({"..", "kept"});
+    LibraryList()->SetRows({"..", "kept"});
     SelectInList("..");
-    launcher->editok_Click();
+    Editor().OpenEdit();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
-    EXPECT_TRUE(launcher->okbox->isVisible());
+    EXPECT_TRUE(Part("launcherPanel")->isVisible());
 }
 
 // The name locked by Edit shows greyed; the same name in Add, open to typing, black.
 TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
     StartWithLibrary({"www"});
     const auto darkest = [&] {
-        const QImage image = launcher->Text7->grab().toImage();
+        const QImage image = Part<QLineEdit>("nameBox")->grab().toImage();
         int darkest = 255;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x)
@@ -246,38 +246,38 @@ TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
         return darkest;
     };
     SelectInList("www");
-    launcher->editok_Click();
-    ASSERT_FALSE(launcher->Text7->isEnabled());
+    Editor().OpenEdit();
+    ASSERT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
     EXPECT_GT(darkest(), 90);
-    launcher->Image11_Click();
-    launcher->addnew_Click();
-    launcher->Text7->setText("www");
+    Editor().CloseEditPanel();
+    Editor().OpenAdd();
+    Part<QLineEdit>("nameBox")->setText("www");
     EXPECT_LT(darkest(), 40);
 }
 
 TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     StartWithLibrary({"alpha", "beta", "gamma"});
-    TypeKeyword("a");  // List2: all three
-    const QStringList matches = launcher->List2->Rows();
+    TypeKeyword("a");  // the match list: all three
+    const QStringList matches = MatchList()->Rows();
     SelectInList("beta");
-    launcher->editname_Click();
-    EXPECT_TRUE(launcher->editnamebox->isVisible());
+    Editor().OpenRename();
+    EXPECT_TRUE(Part("renamePanel")->isVisible());
     EXPECT_EQ(launcher->size(), QSize(440, 197));
     EXPECT_EQ(launcher->pos(), Centred());
-    EXPECT_EQ(launcher->Text1->text(), "beta");
-    EXPECT_EQ(launcher->Text12->text(), "");
+    EXPECT_EQ(Part<QLineEdit>("oldNameBox")->text(), "beta");
+    EXPECT_EQ(Part<QLineEdit>("newNameBox")->text(), "");
 
     launcher->move(20, 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->pos() == QPoint(20, 30); }));
-    TypeInto(launcher->Text12, "delta");
-    QTest::mouseClick(launcher->Image10, Qt::LeftButton);
+    TypeInto(Part<QLineEdit>("newNameBox"), "delta");
+    QTest::mouseClick(Part<ClickLabel>("renameOkImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
     EXPECT_EQ(Script("delta"), "set.x \"beta\"\r\n");
-    EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "delta", "gamma"}));
-    EXPECT_EQ(launcher->List2->Rows(), matches);
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_EQ(LibraryList()->Rows(), QStringList({"alpha", "delta", "gamma"}));
+    EXPECT_EQ(MatchList()->Rows(), matches);
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "alpha\r\ndelta\r\ngamma\r\n");
     ExpectLauncherPanel();
     QTest::qWait(100);
@@ -306,38 +306,38 @@ TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectInList("beta");
-        launcher->editname_Click();
-        launcher->Text1->setText(c.oldName);
-        launcher->Text12->setText(c.newName);
-        launcher->Image10_Click();
+        Editor().OpenRename();
+        Part<QLineEdit>("oldNameBox")->setText(c.oldName);
+        Part<QLineEdit>("newNameBox")->setText(c.newName);
+        Editor().ConfirmRename();
         EXPECT_EQ(boxes.take(), c.messages);
-        EXPECT_TRUE(launcher->editnamebox->isVisible());
+        EXPECT_TRUE(Part("renamePanel")->isVisible());
         EXPECT_EQ(Workflows(), before);
-        EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "beta"}));
+        EXPECT_EQ(LibraryList()->Rows(), QStringList({"alpha", "beta"}));
         EXPECT_EQ(OrderFile(), "alpha\r\nbeta\r\n");
     }
 
     // A row whose folder is gone: the rename fails and nothing changes.
     QDir(folder.file("config/apps/beta")).removeRecursively();
-    launcher->Text1->setText("beta");
-    launcher->Text12->setText("fresh");
-    launcher->Image10_Click();
+    Part<QLineEdit>("oldNameBox")->setText("beta");
+    Part<QLineEdit>("newNameBox")->setText("fresh");
+    Editor().ConfirmRename();
     EXPECT_EQ(boxes.take(), QStringList{"Error"});
-    EXPECT_TRUE(launcher->editnamebox->isVisible());
-    EXPECT_EQ(launcher->List->Rows(), QStringList({"alpha", "beta"}));
+    EXPECT_TRUE(Part("renamePanel")->isVisible());
+    EXPECT_EQ(LibraryList()->Rows(), QStringList({"alpha", "beta"}));
     EXPECT_FALSE(folder.exists("config/apps/fresh"));
 }
 
 TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     StartWithLibrary({"keep", "drop"});
-    launcher->List->SetRows({"keep", "drop", "drop"});
+    LibraryList()->SetRows({"keep", "drop", "drop"});
     TypeKeyword("dr");
-    ASSERT_EQ(launcher->List2->Rows(), QStringList({"drop", "drop"}));
-    launcher->menulist = "2";
-    launcher->List2->SetListIndex(0);
+    ASSERT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
+    Editor().SetMenuList(LibraryEditor::MenuList::Matches);
+    MatchList()->SetListIndex(0);
 
     boxes.answer(QMessageBox::No);
-    launcher->delthis_Click();
+    Editor().DeleteWorkflow();
     ASSERT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(boxes.seen[0].title, "提示");
     EXPECT_EQ(boxes.seen[0].text, "确定删除?");
@@ -346,22 +346,22 @@ TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     EXPECT_FALSE(boxes.seen[0].topmost);
     boxes.take();
     EXPECT_TRUE(folder.exists("config/apps/drop"));
-    EXPECT_EQ(launcher->List->ListCount(), 3);
+    EXPECT_EQ(LibraryList()->ListCount(), 3);
 
     boxes.answer(QMessageBox::Yes);
-    launcher->delthis_Click();
+    Editor().DeleteWorkflow();
     EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
     EXPECT_FALSE(folder.exists("config/apps/drop"));
-    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
-    EXPECT_EQ(launcher->List2->Rows(), QStringList({"drop", "drop"}));
-    EXPECT_EQ(launcher->FrontList(), launcher->List);
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
+    EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "keep\r\n");
 
     // The only row: an empty order file.
     SelectInList("keep");
     boxes.answer(QMessageBox::Yes);
-    launcher->delthis_Click();
-    EXPECT_EQ(launcher->List->ListCount(), 0);
+    Editor().DeleteWorkflow();
+    EXPECT_EQ(LibraryList()->ListCount(), 0);
     EXPECT_TRUE(folder.exists("config/load/config.txt"));
     EXPECT_EQ(OrderFile(), QByteArray());
     EXPECT_TRUE(Workflows().isEmpty());
@@ -374,37 +374,37 @@ TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
     QDir(folder.path()).mkpath("config/apps");
     ASSERT_TRUE(QFile::link(folder.file("elsewhere"), folder.file("config/apps/linked")));
     StartWithLibrary({"keep"});
-    launcher->List->SetRows({"linked", "keep"});
+    LibraryList()->SetRows({"linked", "keep"});
     SelectInList("linked");
     boxes.answer(QMessageBox::Yes);
-    launcher->delthis_Click();
+    Editor().DeleteWorkflow();
     EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
     EXPECT_FALSE(QFileInfo(folder.file("config/apps/linked")).isSymLink());
     EXPECT_EQ(folder.readFile("elsewhere/main.wf"), "set.x \"1\"\r\n");
-    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
 
-    launcher->addnew_Click();
-    launcher->Text7->setText("linked");
-    launcher->Image5_Click();
+    Editor().OpenAdd();
+    Part<QLineEdit>("nameBox")->setText("linked");
+    Editor().Save();
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_TRUE(QFileInfo(folder.file("config/apps/linked")).isDir());
 }
 
 TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {
     StartWithLibrary({"a"});
-    launcher->List->SetRows({"..", "a"});
+    LibraryList()->SetRows({"..", "a"});
     SelectInList("..");
     boxes.answer(QMessageBox::Yes);
-    launcher->delthis_Click();
+    Editor().DeleteWorkflow();
     EXPECT_EQ(boxes.take(), QStringList({"确定删除?", kBadName}));
     EXPECT_TRUE(folder.exists("config/apps/a/main.wf"));
     EXPECT_TRUE(folder.exists("config/load"));
-    EXPECT_EQ(launcher->List->Rows(), QStringList({"..", "a"}));
+    EXPECT_EQ(LibraryList()->Rows(), QStringList({"..", "a"}));
 
     // No row selected: nothing is removed.
-    launcher->List->SetListIndex(-1);
+    LibraryList()->SetListIndex(-1);
     boxes.answer(QMessageBox::Yes);
-    launcher->delthis_Click();
+    Editor().DeleteWorkflow();
     EXPECT_EQ(Workflows(), QStringList{"a"});
 }
 
@@ -415,24 +415,24 @@ TEST_F(LibraryEditorTest, ClosePicturesReturnWithoutSaving) {
         SCOPED_TRACE(rename ? "rename panel" : "add/edit panel");
         if (rename) {
             SelectInList("a");
-            launcher->editname_Click();
-            launcher->Text12->setText("b");
+            Editor().OpenRename();
+            Part<QLineEdit>("newNameBox")->setText("b");
         } else {
-            launcher->addnew_Click();
-            launcher->Text7->setText("b");
+            Editor().OpenAdd();
+            Part<QLineEdit>("nameBox")->setText("b");
         }
         launcher->move(5, 5);
-        QTest::mouseClick(rename ? launcher->Image9 : launcher->Image11, Qt::LeftButton);
+        QTest::mouseClick(rename ? Part<ClickLabel>("renameCloseImage") : Part<ClickLabel>("editCloseImage"), Qt::LeftButton);
         ExpectLauncherPanel();
         EXPECT_EQ(launcher->pos(), Centred());
-        EXPECT_TRUE(launcher->Text8->hasFocus());
-        EXPECT_EQ(launcher->Text8->cursorPosition(), 2);
+        EXPECT_TRUE(KeywordBox()->hasFocus());
+        EXPECT_EQ(KeywordBox()->cursorPosition(), 2);
         EXPECT_EQ(Workflows(), QStringList{"a"});
         EXPECT_TRUE(boxes.seen.isEmpty());
     }
     // The panels keep their text while hidden.
-    EXPECT_EQ(launcher->Text7->text(), "b");
-    EXPECT_EQ(launcher->Text12->text(), "b");
+    EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "b");
+    EXPECT_EQ(Part<QLineEdit>("newNameBox")->text(), "b");
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ protected:
     }
 
     void Select(const QString& name) {
-        launcher->menulist = "0";
-        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 
     testopener::Recorder recorder;
@@ -44,40 +44,40 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
     StartLauncher();
     {
         PopupChooser chooser("Rename");
-        ClickAtScreen(RowOnScreen(launcher->List, 1), 3);
+        ClickAtScreen(RowOnScreen(LibraryList(), 1), 3);
         ASSERT_TRUE(chooser.waitAnswered());
         EXPECT_EQ(chooser.items,
                   QStringList({"Add", "Edit", "Rename", "Delete", "Open the folder", "Guide"}));
     }
-    EXPECT_EQ(launcher->List->ListIndex(), 1);
-    EXPECT_EQ(launcher->menulist, "0");
-    EXPECT_TRUE(launcher->editnamebox->isVisible());
-    EXPECT_EQ(launcher->Text1->text(), "two");
-    launcher->Image9_Click();
+    EXPECT_EQ(LibraryList()->ListIndex(), 1);
+    EXPECT_EQ(Editor().CurrentMenuList(), LibraryEditor::MenuList::Library);
+    EXPECT_TRUE(Part("renamePanel")->isVisible());
+    EXPECT_EQ(Part<QLineEdit>("oldNameBox")->text(), "two");
+    Editor().CloseRenamePanel();
     QTest::qWait(200);  // the window manager moves the window back
 
-    // On the matches: the name comes from List2.
+    // On the matches: the name comes from the match list.
     TypeKeyword("t");
-    ASSERT_EQ(launcher->List2->Rows(), QStringList({"two", "three"}));
+    ASSERT_EQ(MatchList()->Rows(), QStringList({"two", "three"}));
     {
         PopupChooser chooser("Edit");
-        ClickAtScreen(RowOnScreen(launcher->List2, 1), 3);
+        ClickAtScreen(RowOnScreen(MatchList(), 1), 3);
         ASSERT_TRUE(chooser.waitAnswered());
     }
-    EXPECT_EQ(launcher->menulist, "2");
-    EXPECT_TRUE(launcher->addeditbox->isVisible());
-    EXPECT_EQ(launcher->Text7->text(), "three");
+    EXPECT_EQ(Editor().CurrentMenuList(), LibraryEditor::MenuList::Matches);
+    EXPECT_TRUE(Part("editPanel")->isVisible());
+    EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "three");
 
     // Closed without a choice: nothing happens.
-    launcher->Image11_Click();
+    Editor().CloseEditPanel();
     QTest::qWait(200);
     {
         PopupChooser chooser("");
-        ClickAtScreen(RowOnScreen(launcher->List2, 0), 3);
+        ClickAtScreen(RowOnScreen(MatchList(), 0), 3);
         ASSERT_TRUE(chooser.waitAnswered());
     }
-    EXPECT_TRUE(launcher->okbox->isVisible());
-    EXPECT_EQ(launcher->List2->ListIndex(), 0);
+    EXPECT_TRUE(Part("launcherPanel")->isVisible());
+    EXPECT_EQ(MatchList()->ListIndex(), 0);
 }
 
 TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
@@ -85,12 +85,12 @@ TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
     StartLauncher();
     engine::Run().runinfo[0] = "kept";
     TypeKeyword("edit");
-    ClickAtScreen(RowOnScreen(launcher->List2, 0), 1, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->addeditbox->isVisible(); }));
-    EXPECT_EQ(launcher->Text7->text(), "edit me");
-    EXPECT_FALSE(launcher->Text7->isEnabled());
-    EXPECT_EQ(launcher->Text4->toPlainText(), "line 1\nline 2");
-    EXPECT_EQ(launcher->editmode, "edit");
+    ClickAtScreen(RowOnScreen(MatchList(), 0), 1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Part("editPanel")->isVisible(); }));
+    EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "edit me");
+    EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
+    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), "line 1\nline 2");
+    EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Edit);
     EXPECT_EQ(engine::Run().runinfo[0], "kept");
 }
 
@@ -139,9 +139,9 @@ TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
         QDir(folder.path()).mkpath("config/apps/g");
         if (c.script)
             folder.writeFile("config/apps/g/main.wf", *c.script);
-        launcher->List->SetRows({"g"});
+        LibraryList()->SetRows({"g"});
         Select("g");
-        launcher->shuoming_Click();
+        Editor().ShowGuide();
         EXPECT_EQ(boxes.texts(), c.messages);
         if (!c.messages.isEmpty() && c.messages[0] != "Guide does not exist") {
             // A guide text: a plain box with the program's title.
@@ -164,22 +164,22 @@ TEST_F(LibraryMenuTest, OpenTheFolderOpensTheWorkflowsFolder) {
     folder.writeWorkflow("mine", {"x"});
     StartLauncher();
     Select("mine");
-    launcher->openthisfold_Click();
+    Editor().OpenFolder();
     auto record = recorder.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/mine/")}));
 
     // No row: the library folder.
-    launcher->List->SetListIndex(-1);
-    launcher->openthisfold_Click();
+    LibraryList()->SetListIndex(-1);
+    Editor().OpenFolder();
     record = recorder.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/")}));
 
     // A row that is no folder name opens nothing outside the library.
-    launcher->List->SetRows({".."});
+    LibraryList()->SetRows({".."});
     Select("..");
-    launcher->openthisfold_Click();
+    Editor().OpenFolder();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
     EXPECT_TRUE(recorder.noneWithin(300));
 }
@@ -190,25 +190,25 @@ TEST_F(LibraryMenuTest, FilesDroppedOnTheCodeEditorAppendTheirPaths) {
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("short.lnk")));
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("CAPS.LNK")));
     StartLauncher();
-    launcher->addnew_Click();
-    launcher->Text4->setPlainText("start");
-    QTextCursor caret = launcher->Text4->textCursor();
+    Editor().OpenAdd();
+    Part<ScriptEditor>("codeEditor")->setPlainText("start");
+    QTextCursor caret = Part<ScriptEditor>("codeEditor")->textCursor();
     caret.setPosition(2);
-    launcher->Text4->setTextCursor(caret);
+    Part<ScriptEditor>("codeEditor")->setTextCursor(caret);
 
     const auto files = FileDrop({folder.file("plain.txt"), folder.file("short.lnk"),
                                  folder.file("CAPS.LNK"), folder.file("gone.lnk")});
-    DropOn(launcher->Text4->viewport(), files.get());
-    EXPECT_EQ(launcher->Text4->toPlainText(), "start" + folder.file("plain.txt") + "\n" +
+    DropOn(Part<ScriptEditor>("codeEditor")->viewport(), files.get());
+    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), "start" + folder.file("plain.txt") + "\n" +
                                                   folder.file("target.txt") + "\n" +
                                                   folder.file("CAPS.LNK") + "\n\n");
-    EXPECT_EQ(launcher->Text4->textCursor().position(), 2);
+    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->textCursor().position(), 2);
 
     // Text is no list of files: nothing is added.
-    const QString before = launcher->Text4->toPlainText();
+    const QString before = Part<ScriptEditor>("codeEditor")->toPlainText();
     const auto text = TextDrop("some text");
-    DropOn(launcher->Text4->viewport(), text.get());
-    EXPECT_EQ(launcher->Text4->toPlainText(), before);
+    DropOn(Part<ScriptEditor>("codeEditor")->viewport(), text.get());
+    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), before);
 }
 
 }  // namespace

@@ -38,23 +38,23 @@ protected:
     QByteArray OutText() const { return folder.readFile("out.txt"); }
 
     // Runs `name` by its keyword and Enter up to its pause.
-    shurubox& RunUpToPause(const QString& name) {
-        launcher->Text8->setText(name);
+    PromptWindow& RunUpToPause(const QString& name) {
+        KeywordBox()->setText(name);
         EXPECT_TRUE(WaitFocused(launcher.get()));
         PressKey("Return");
-        shurubox& prompt = launcher->Prompt();
+        PromptWindow& prompt = launcher->Prompt();
         EXPECT_TRUE(WaitFocused(&prompt));
         return prompt;
     }
-    shurubox& Ask() { return RunUpToPause("ask"); }
+    PromptWindow& Ask() { return RunUpToPause("ask"); }
 };
 
 TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
-    shurubox& prompt = Ask();
+    PromptWindow& prompt = Ask();
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
-    EXPECT_EQ(prompt.title->text(), "Your name?");
-    EXPECT_EQ(prompt.indim->text(), "answer");
-    EXPECT_TRUE(prompt.Text1->hasFocus());
+    EXPECT_EQ(Child<QLabel>(&prompt, "promptTitle")->text(), "Your name?");
+    EXPECT_EQ(Child<QLabel>(&prompt, "variableName")->text(), "answer");
+    EXPECT_TRUE(Child<QLineEdit>(&prompt, "inputBox")->hasFocus());
     EXPECT_EQ(prompt.size(), QSize(416, 203));
     EXPECT_TRUE(prompt.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
@@ -62,15 +62,15 @@ TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
     QTest::qWait(100);  // the run's later lines wait for the prompt
     EXPECT_FALSE(QFile::exists(Out()));
 
-    QTest::keyClicks(prompt.Text1, "Tom");
+    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "Tom");
     EXPECT_EQ(engine::ExpandVariable("me.text_input", 1), "Tom");
 }
 
 TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
     for (const QString& typed : {QStringLiteral("Tom 中文"), QString()}) {
-        shurubox& prompt = Ask();
-        TypeInto(prompt.Text1, typed);
-        ClickOn(prompt.Label1);
+        PromptWindow& prompt = Ask();
+        TypeInto(Child<QLineEdit>(&prompt, "inputBox"), typed);
+        ClickOn(Child<ClickLabel>(&prompt, "submitButton"));
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(QString::fromUtf8(OutText()), "[" + typed + "]\r\n");
         EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -80,15 +80,15 @@ TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
 }
 
 TEST_F(PromptTest, CloseIconResumesWithoutAValue) {
-    shurubox& prompt = Ask();
-    QTest::keyClicks(prompt.Text1, "ignored");
-    ClickOn(prompt.Image1);
+    PromptWindow& prompt = Ask();
+    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "ignored");
+    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(OutText(), "[answer]\r\n");
 }
 
 TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
-    shurubox& prompt = Ask();
+    PromptWindow& prompt = Ask();
     PressKey("alt+F4");
     EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists("out.txt"); }));
     EXPECT_FALSE(prompt.isVisible());
@@ -98,8 +98,8 @@ TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
 TEST_F(PromptTest, EscAndEnterDropTheRun) {
     for (const char* key : {"Escape", "Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
-        shurubox& prompt = Ask();
-        QTest::keyClicks(prompt.Text1, "typed");
+        PromptWindow& prompt = Ask();
+        QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "typed");
         PressKey(key);
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -110,20 +110,20 @@ TEST_F(PromptTest, EscAndEnterDropTheRun) {
 }
 
 TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
-    shurubox& prompt = Ask();
-    QTest::keyClicks(prompt.Text1, "old");
+    PromptWindow& prompt = Ask();
+    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "old");
     prompt.move(10, 10);
     PressKey("Escape");
     Ask();
-    EXPECT_EQ(prompt.Text1->text(), "");
+    EXPECT_EQ(Child<QLineEdit>(&prompt, "inputBox")->text(), "");
     const QRect screen = prompt.screen()->geometry();
     EXPECT_EQ(prompt.pos(), QPoint(screen.width() / 2 - 208, screen.height() / 2 - 101));
 }
 
 TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {
-    shurubox& prompt = RunUpToPause("last");
+    PromptWindow& prompt = RunUpToPause("last");
     ASSERT_TRUE(prompt.isVisible());
-    ClickOn(prompt.Label1);
+    ClickOn(Child<ClickLabel>(&prompt, "submitButton"));
     EXPECT_EQ(engine::vardict().count(), 0);
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
 }
@@ -150,47 +150,47 @@ protected:
         }
         PromptTest::TearDown();
     }
-    shurubox& Tip() { return RunUpToPause("tip"); }
+    PromptWindow& Tip() { return RunUpToPause("tip"); }
     engine::Handler saved_ = nullptr;
 };
 
 TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
-    shurubox& prompt = Tip();
-    EXPECT_EQ(prompt.tipsbox->toPlainText(), "Time: 10");
+    PromptWindow& prompt = Tip();
+    EXPECT_EQ(Child<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "Time: 10");
     // The tip box covers the input panel and its Submit label.
-    const QPoint submit = prompt.Label1->mapTo(&prompt, prompt.Label1->rect().center());
-    EXPECT_TRUE(prompt.tipsbox->isAncestorOf(prompt.childAt(submit)));
+    const QPoint submit = Child<ClickLabel>(&prompt, "submitButton")->mapTo(&prompt, Child<ClickLabel>(&prompt, "submitButton")->rect().center());
+    EXPECT_TRUE(Child<QPlainTextEdit>(&prompt, "tipBox")->isAncestorOf(prompt.childAt(submit)));
     QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(QFile::exists(Out()));
 
-    ClickOn(prompt.Image1);
+    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_EQ(OutText(), "after\r\n");
 
     // The next prompt is no longer topmost.
     Ask();
     EXPECT_FALSE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
-    EXPECT_EQ(prompt.tipsbox->toPlainText(), "");
+    EXPECT_EQ(Child<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "");
 }
 
 // The window's X window, made anew by the toolkit when the window turns topmost or back,
 // keeps the window out of the taskbar each time; also when it is made topmost while shown
 // (the package prompt over a paused input).
 TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
-    const auto states = [](shurubox& prompt) {
+    const auto states = [](PromptWindow& prompt) {
         return QTest::qWaitFor(
             [&] { return WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 5000)
                    ? WindowStates(&prompt)
                    : QString("not out of the taskbar: " + WindowStates(&prompt));
     };
-    shurubox& prompt = Ask();
+    PromptWindow& prompt = Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(prompt.Image1);
+    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine::CurrentPhase() == engine::RunPhase::Idle; }));
 
     Tip();
     EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(prompt.Image1);
+    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
 
     Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
@@ -200,8 +200,8 @@ TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
 }
 
 TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {
-    shurubox& prompt = Tip();
-    prompt.tipsbox->setFocus();
+    PromptWindow& prompt = Tip();
+    Child<QPlainTextEdit>(&prompt, "tipBox")->setFocus();
     PressKey("Return");
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -213,7 +213,7 @@ TEST_F(PromptTest, DropIntoTheInputBox) {
     folder.writeFile("second.txt", "s");
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("x.lnk")));
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("X.LNK")));
-    shurubox& prompt = Ask();
+    PromptWindow& prompt = Ask();
     struct Case {
         const char* name;
         std::unique_ptr<QMimeData> data;
@@ -229,9 +229,9 @@ TEST_F(PromptTest, DropIntoTheInputBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prompt.Text1->setText("typed");
-        DropOn(prompt.Text1, c.data.get());
-        EXPECT_EQ(prompt.Text1->text(), c.text);
+        Child<QLineEdit>(&prompt, "inputBox")->setText("typed");
+        DropOn(Child<QLineEdit>(&prompt, "inputBox"), c.data.get());
+        EXPECT_EQ(Child<QLineEdit>(&prompt, "inputBox")->text(), c.text);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "shell/hotkey_dialog.h"
-#include "shell/set_hotkey.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/tray_window.h"
 #include "tests/shell/launcher_fixture.h"
 #include "tests/shell/message_boxes.h"
@@ -15,20 +15,16 @@
 class ListBox;
 
 // A launcher in this process, with its tray window, menus and hotkey loaded afresh for each
-// test; message boxes are answered (OK unless told otherwise) and recorded.
+// test (the hotkey and its dialog go with the launcher); message boxes are answered (OK unless told otherwise) and recorded.
 class ShellPartsTest : public LauncherTest {
 protected:
     void SetUp() override {
         LauncherTest::SetUp();
-        sett::Unload();
-        hotkey::hotkeytext.clear();
-        sethotkey::hotkeymod = 0;
-        sethotkey::hotkeyvk = 0;
+        TrayWindow::Unload();
     }
     void TearDown() override {
-        sett::Unload();
+        TrayWindow::Unload();
         LauncherTest::TearDown();
-        hotkey::Unload();
     }
 
     // The folder names under config/apps, sorted.

@@ -42,7 +42,7 @@ protected:
         ShellPartsTest::TearDown();
     }
 
-    sett& Tray() { return *sett::Instance(); }
+    TrayWindow& Tray() { return *TrayWindow::Instance(); }
 
     // Pops a menu by `trigger` and answers it with `caption` ("" closes it).
     PopupChooser* Pop(const QString& caption, const std::function<void()>& trigger) {
@@ -64,7 +64,7 @@ protected:
 TEST_F(TrayIconTest, ButtonReleasesOnTheIconOpenTheTrayMenu) {
     ASSERT_TRUE(tray.ready());
     StartLauncher();
-    QSystemTrayIcon* icon = Tray().trayicon;
+    QSystemTrayIcon* icon = Tray().Icon();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->geometry().isEmpty(); }));
     EXPECT_TRUE(icon->isVisible());
     EXPECT_TRUE(icon->toolTip().isEmpty());
@@ -83,7 +83,7 @@ TEST_F(TrayIconTest, ButtonReleasesOnTheIconOpenTheTrayMenu) {
     }
 
     // The icon goes with RemoveTrayIcon.
-    sett::RemoveTrayIcon();
+    TrayWindow::RemoveTrayIcon();
     EXPECT_FALSE(icon->isVisible());
 }
 
@@ -97,7 +97,7 @@ TEST_F(TrayTest, OnlyButtonReleasesPopTheTrayMenu) {
     for (const auto& [code, pops] : codes) {
         SCOPED_TRACE(code);
         PopupChooser watch("");
-        Tray().Form_MouseMove(code);
+        Tray().TrayIconMessage(code);
         QTest::qWait(50);
         EXPECT_EQ(watch.opened(), pops);
     }
@@ -105,48 +105,48 @@ TEST_F(TrayTest, OnlyButtonReleasesPopTheTrayMenu) {
 
 TEST_F(TrayTest, ShowAndHideTheLauncher) {
     StartLauncher();
-    Pop("Show", [&] { Tray().Form_MouseMove(0x202); });
+    Pop("Show", [&] { Tray().TrayIconMessage(0x202); });
     EXPECT_TRUE(launcher->isVisible());
 
-    Pop("Hide", [&] { ClickOn(launcher->Image6); });
+    Pop("Hide", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
     EXPECT_FALSE(launcher->isVisible());
-    Tray().yctp_Click();
+    Tray().HideLauncher();
     EXPECT_FALSE(launcher->isVisible());
 
-    Pop("Show", [&] { Tray().Form_MouseMove(0x205); });
+    Pop("Show", [&] { Tray().TrayIconMessage(0x205); });
     EXPECT_TRUE(QTest::qWaitForWindowExposed(launcher.get()));
     EXPECT_TRUE(launcher->isVisible());
 }
 
 TEST_F(TrayTest, MainMenuOffersOnlyItsWorkingItems) {
     StartLauncher();
-    PopupChooser* menu = Pop("", [&] { ClickOn(launcher->Image6); });
+    PopupChooser* menu = Pop("", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
     EXPECT_EQ(menu->title, "主菜单");
     EXPECT_EQ(menu->items, QStringList({"Workflows | Discuss (off)", "Hide", "Setting",
                                         "Discuss (off)", "About", "Exit"}));
-    EXPECT_EQ(Tray().toolsa->title(), "Setting");
-    EXPECT_EQ(Captions(Tray().toolsa), QStringList({"Fix (off)", "Hotkey Setting"}));
-    EXPECT_EQ(Captions(Tray().lm), QStringList{"官方网站"});
-    EXPECT_EQ(Tray().lm->title(), "learnmore");
-    EXPECT_EQ(Tray().list2you->title(), "list右键菜单");
+    EXPECT_EQ(Tray().SettingMenu()->title(), "Setting");
+    EXPECT_EQ(Captions(Tray().SettingMenu()), QStringList({"Fix (off)", "Hotkey Setting"}));
+    EXPECT_EQ(Captions(Tray().LearnMoreMenu()), QStringList{"官方网站"});
+    EXPECT_EQ(Tray().LearnMoreMenu()->title(), "learnmore");
+    EXPECT_EQ(Tray().ListMenu()->title(), "list右键菜单");
 }
 
 TEST_F(TrayTest, PagesOpenOnTheMakersWebHost) {
     StartLauncher();
     const QString product = "http://www.tarnevik.example/products/tarnevik_one/index.html?v=0.01";
-    Pop("About", [&] { Tray().Form_MouseMove(0x202); });
+    Pop("About", [&] { Tray().TrayIconMessage(0x202); });
     auto record = recorder.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mid(1),
               QStringList({"xdg-open", "http://www.tarnevik.example/one/index.html?v=0.01"}));
 
-    Pop("About", [&] { ClickOn(launcher->Image6); });
+    Pop("About", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
     record = recorder.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", product}));
 
     // The learn-more image lies below the panel: its click handler pops the menu.
-    PopupChooser* learn = Pop("官方网站", [&] { launcher->Image8_Click(); });
+    PopupChooser* learn = Pop("官方网站", [&] { launcher->PopLearnMoreMenu(); });
     EXPECT_EQ(learn->title, "learnmore");
     record = recorder.next();
     ASSERT_TRUE(record);
@@ -158,16 +158,16 @@ TEST_F(TrayTest, HotkeySettingShowsTheDialogOwnedByTheLauncher) {
     for (const bool fromImage : {false, true}) {
         SCOPED_TRACE(fromImage ? "settings image" : "menu item");
         if (fromImage)
-            launcher->menuimg_Click();
+            launcher->OpenHotkeyDialog();
         else
-            Tray().rjsz_Click();
-        hotkey* dialog = hotkey::Loaded();
+            Tray().OpenHotkeySettings();
+        HotkeyDialog* dialog = launcher->Hotkey().LoadedDialog();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(WaitFocused(dialog));
         EXPECT_EQ(dialog->parentWidget(), launcher.get());
-        EXPECT_TRUE(dialog->cmdMain[1]->hasFocus());
+        EXPECT_TRUE(Child(dialog, "unloadButton")->hasFocus());
         EXPECT_TRUE(launcher->isVisible());
-        dialog->Image1_Click();
+        dialog->HideDialog();
         EXPECT_FALSE(dialog->isVisible());
     }
 }
@@ -178,14 +178,14 @@ TEST_F(TrayTest, ExitItemsEndTheProcess) {
     EXPECT_EXIT(
         {
             StartLauncher();
-            Tray().guanbi_Click();
+            Tray().ExitFromMainMenu();
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
             StartLauncher();
             PopupChooser exit("Exit");
-            Tray().Form_MouseMove(0x205);
+            Tray().TrayIconMessage(0x205);
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "");

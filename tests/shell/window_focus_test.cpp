@@ -72,8 +72,8 @@ protected:
     }
 
     void Select(const QString& name) {
-        launcher->menulist = "0";
-        launcher->List->SetListIndex(launcher->List->Rows().indexOf(name));
+        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 
     // The boxes since the last call, each owned by `owner`: their texts.
@@ -91,7 +91,7 @@ TEST_F(WindowFocusTest, LibraryEditorMessagesHandTheKeyboardBack) {
     WriteLibraryOrder({"alpha", "beta", "gamma"});
     StartLauncher();
     ASSERT_TRUE(KeyboardIn(launcher.get()));
-    ASSERT_TRUE(Typed("al", TextOf(launcher->Text8)));
+    ASSERT_TRUE(Typed("al", TextOf(KeywordBox())));
 
     struct Case {
         const char* name;
@@ -102,79 +102,79 @@ TEST_F(WindowFocusTest, LibraryEditorMessagesHandTheKeyboardBack) {
     const Case cases[] = {
         {"Add: the name box focused, then Successfully",
          [&] {
-             launcher->addnew_Click();
-             ASSERT_TRUE(Typed("new1", TextOf(launcher->Text7)));
-             launcher->Image5_Click();
+             Editor().OpenAdd();
+             ASSERT_TRUE(Typed("new1", TextOf(Part<QLineEdit>("nameBox"))));
+             Editor().Save();
          },
          {"Successfully"},
-         launcher->Text8},
+         KeywordBox()},
         {"Add without a name: Keyword is required",
          [&] {
-             launcher->addnew_Click();
-             launcher->Image5_Click();
+             Editor().OpenAdd();
+             Editor().Save();
          },
          {"Keyword is required"},
-         launcher->Text8},
+         KeywordBox()},
         {"Edit: the code editor focused, then Successfully",
          [&] {
              Select("beta");
-             launcher->editok_Click();
-             ASSERT_TRUE(Typed("ok", [&] { return launcher->Text4->Script().left(2); }));
-             launcher->Image5_Click();
+             Editor().OpenEdit();
+             ASSERT_TRUE(Typed("ok", [&] { return Part<ScriptEditor>("codeEditor")->Script().left(2); }));
+             Editor().Save();
          },
          {"Successfully"},
-         launcher->Text8},
+         KeywordBox()},
         {"Rename to a name in use: the new-name box keeps the keys",
          [&] {
              Select("beta");
-             launcher->editname_Click();
-             ASSERT_TRUE(Typed("alpha", TextOf(launcher->Text12)));
-             launcher->Image10_Click();
+             Editor().OpenRename();
+             ASSERT_TRUE(Typed("alpha", TextOf(Part<QLineEdit>("newNameBox"))));
+             Editor().ConfirmRename();
          },
          {"Keyword already exists"},
-         launcher->Text12},
+         Part<QLineEdit>("newNameBox")},
         {"Rename to a bad name",
          [&] {
-             launcher->Text12->setText("a:b");
-             launcher->Image10_Click();
+             Part<QLineEdit>("newNameBox")->setText("a:b");
+             Editor().ConfirmRename();
          },
          {kBadName},
-         launcher->Text12},
+         Part<QLineEdit>("newNameBox")},
         {"Delete answered No",
          [&] {
-             launcher->Image9_Click();
+             Editor().CloseRenamePanel();
              Select("beta");
              boxes.answer(QMessageBox::No);
-             launcher->delthis_Click();
+             Editor().DeleteWorkflow();
          },
          {"确定删除?"},
-         launcher->Text8},
+         KeywordBox()},
         {"Delete answered Yes",
          [&] {
              Select("new1");
              boxes.answer(QMessageBox::Yes);
-             launcher->delthis_Click();
+             Editor().DeleteWorkflow();
          },
          {"确定删除?"},
-         launcher->Text8},
+         KeywordBox()},
         {"Guide text",
          [&] {
              Select("alpha");
-             launcher->shuoming_Click();
+             Editor().ShowGuide();
          },
          {"Read me first"},
-         launcher->Text8},
+         KeywordBox()},
         {"Guide does not exist",
          [&] {
              Select("gamma");
-             launcher->shuoming_Click();
+             Editor().ShowGuide();
          },
          {"Guide does not exist"},
-         launcher->Text8},
+         KeywordBox()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        launcher->Text8->clear();
+        KeywordBox()->clear();
         c.act();
         EXPECT_EQ(BoxesOwnedBy(launcher.get()), c.messages);
         ASSERT_TRUE(KeyboardIn(launcher.get()));
@@ -201,31 +201,31 @@ TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
          {std::tuple{QString("fresh.wfp"), zip, QString("Successfully")},
           std::tuple{QString("broken.wfp"), QByteArray("no archive"), QString("Error")}}) {
         SCOPED_TRACE(message.toStdString());
-        launcher->Text8->setText("ab");
-        DropOn(launcher->List->viewport(), FileDrop({package(file, bytes)}).get());
+        KeywordBox()->setText("ab");
+        DropOn(LibraryList()->viewport(), FileDrop({package(file, bytes)}).get());
         EXPECT_EQ(BoxesOwnedBy(launcher.get()), QStringList{message});
         ASSERT_TRUE(KeyboardIn(launcher.get()));
-        ASSERT_TRUE(Typed("zq", TextOf(launcher->Text8)));
+        ASSERT_TRUE(Typed("zq", TextOf(KeywordBox())));
     }
 
     // The package prompt: its own messages are its own, and keep its new-name box in the
     // keys' way; once it is answered, the launcher has them again.
-    DropOn(launcher->List->viewport(), FileDrop({package("keep.wfp", zip)}).get());
-    shurubox& prompt = launcher->Prompt();
+    DropOn(LibraryList()->viewport(), FileDrop({package("keep.wfp", zip)}).get());
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(KeyboardIn(&prompt));
-    prompt.Label4_Click();
-    ASSERT_TRUE(Typed("a:b", TextOf(prompt.Text4)));
-    prompt.Image2_Click();
+    prompt.AskNewName();
+    ASSERT_TRUE(Typed("a:b", TextOf(Child<QLineEdit>(&prompt, "packageNameBox"))));
+    prompt.InstallUnderNewName();
     EXPECT_EQ(BoxesOwnedBy(&prompt), QStringList{kBadName});
     ASSERT_TRUE(KeyboardIn(&prompt));
-    ASSERT_TRUE(Typed("zq", TextOf(prompt.Text4)));
+    ASSERT_TRUE(Typed("zq", TextOf(Child<QLineEdit>(&prompt, "packageNameBox"))));
 
-    launcher->Text8->setText("k");
-    prompt.Label3_Click();  // Overwrite
+    KeywordBox()->setText("k");
+    prompt.Overwrite();  // Overwrite
     EXPECT_EQ(BoxesOwnedBy(&prompt), QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
     ASSERT_TRUE(KeyboardIn(launcher.get()));
-    ASSERT_TRUE(Typed("zq", TextOf(launcher->Text8)));
+    ASSERT_TRUE(Typed("zq", TextOf(KeywordBox())));
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"new\"\r\n");
 }
 
@@ -237,7 +237,7 @@ TEST_F(WindowFocusTest, ShortMessagesShowTheirWholeTitle) {
     StartLauncher();
     for (const QString name : {"g", "n"}) {
         Select(name);
-        launcher->shuoming_Click();
+        Editor().ShowGuide();
     }
     ASSERT_EQ(boxes.texts(), QStringList({"x", "Guide does not exist"}));
     QFont titleFont(QStringLiteral("sans"), 8, QFont::Bold);

@@ -40,7 +40,7 @@ protected:
         return Package(relative, {{"main.wf", script}});
     }
     void Drop(const QStringList& paths, ListBox* list = nullptr) {
-        DropOn((list ? list : launcher->List)->viewport(), FileDrop(paths).get());
+        DropOn((list ? list : LibraryList())->viewport(), FileDrop(paths).get());
     }
     QStringList ConfigRows() {
         return engine::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
@@ -50,9 +50,9 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // Drops a package named like the workflow "keep" and waits for the prompt.
-    shurubox& DropExisting(const QByteArray& script) {
+    PromptWindow& DropExisting(const QByteArray& script) {
         Drop({SimplePackage("keep.wfp", script)});
-        shurubox& prompt = launcher->Prompt();
+        PromptWindow& prompt = launcher->Prompt();
         EXPECT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
         return prompt;
     }
@@ -61,9 +61,9 @@ protected:
 };
 
 TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
-    for (ListBox* list : {launcher->List, launcher->List2}) {
-        SCOPED_TRACE(list == launcher->List ? "List" : "List2");
-        const QString name = list == launcher->List ? "first" : "my.pkg.v2";
+    for (ListBox* list : {LibraryList(), MatchList()}) {
+        SCOPED_TRACE(list == LibraryList() ? "library list" : "match list");
+        const QString name = list == LibraryList() ? "first" : "my.pkg.v2";
         const QString path = Package(name + ".wfp", {{"main.wf", "set.v \"1\"\r\n"},
                                                      {"img/logo.bin", QByteArray(3000, 'x')}});
         messages.texts.clear();
@@ -71,8 +71,8 @@ TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
         EXPECT_EQ(messages.texts, QStringList{"Successfully"});
         EXPECT_EQ(folder.readFile("config/apps/" + name + "/main.wf"), "set.v \"1\"\r\n");
         EXPECT_EQ(folder.readFile("config/apps/" + name + "/img/logo.bin"), QByteArray(3000, 'x'));
-        EXPECT_EQ(launcher->List->List(0), name);
-        EXPECT_EQ(launcher->List2->List(0), name);
+        EXPECT_EQ(LibraryList()->List(0), name);
+        EXPECT_EQ(MatchList()->List(0), name);
         EXPECT_EQ(ConfigRows().first(), name);
     }
     EXPECT_EQ(ConfigRows(), (QStringList{"my.pkg.v2", "first", "keep"}));
@@ -95,89 +95,92 @@ TEST_F(PackageDropTest, DropsThatCarryNoPackageDoNothing) {
     }();
     for (const auto& [what, data] : drops) {
         SCOPED_TRACE(what);
-        DropOn(launcher->List->viewport(), data.get());
+        DropOn(LibraryList()->viewport(), data.get());
         QTest::qWait(100);
         EXPECT_TRUE(messages.texts.isEmpty());
         EXPECT_EQ(Apps(), QStringList{"keep"});
-        EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+        EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
         EXPECT_FALSE(launcher->Prompt().isVisible());
     }
 }
 
 TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     folder.writeWorkflow("other", {"set.v \"o\""});
-    shurubox& prompt = DropExisting("set.v \"renamed\"\r\n");
+    PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(shell::pendingflag, 1);
-    EXPECT_EQ(shell::pendingzip, folder.file("drops/keep.wfp") + "|keep");
-    EXPECT_EQ(FrontPanel(prompt), prompt.setupbox);
-    EXPECT_EQ(prompt.Label2->text(), "already exists,you can");
+    const PackageInstall::Pending& waiting = launcher->Packages().Waiting();
+    EXPECT_EQ(waiting.source, PackageInstall::Pending::Source::Drop);
+    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    EXPECT_EQ(waiting.name, "keep");
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
+    EXPECT_EQ(Child<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
 
-    ClickOn(prompt.Label4);
-    EXPECT_EQ(FrontPanel(prompt), prompt.renamebox);
-    EXPECT_TRUE(prompt.Text4->text().isEmpty());
-    ClickOn(prompt.Image2);
-    EXPECT_EQ(prompt.Label6->text(), "  already exists");
-    prompt.Text4->setText("other");
-    ClickOn(prompt.Image2);
-    EXPECT_EQ(prompt.Label6->text(), "other  already exists");
+    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "packageRenamePanel"));
+    EXPECT_TRUE(Child<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "  already exists");
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("other");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "other  already exists");
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("..")}) {
-        prompt.Text4->setText(bad);
-        ClickOn(prompt.Image2);
+        Child<QLineEdit>(&prompt, "packageNameBox")->setText(bad);
+        ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
         ASSERT_TRUE(messages.waitFor(1));
         EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
         EXPECT_TRUE(prompt.isVisible());
     }
     EXPECT_EQ(Apps(), (QStringList{"keep", "other"}));
 
-    prompt.Text4->setText("fresh");
-    ClickOn(prompt.Image2);
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("fresh");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"renamed\"\r\n");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
-    EXPECT_EQ(shell::pendingzip, folder.file("drops/keep.wfp") + "|fresh");
-    EXPECT_EQ(launcher->List->Rows(), (QStringList{"fresh", "keep"}));
+    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    EXPECT_EQ(waiting.name, "fresh");
+    EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "keep"}));
 
     // The next prompt starts empty.
     DropExisting("x\r\n");
-    ClickOn(prompt.Label4);
-    EXPECT_TRUE(prompt.Text4->text().isEmpty());
-    EXPECT_TRUE(prompt.Label6->text().isEmpty());
+    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_TRUE(Child<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(&prompt, "packageMessage")->text().isEmpty());
 }
 
 TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
     folder.writeFile("config/apps/keep/own.txt", "the user's");
     folder.writeFile("config/apps/keep/data.txt", "old data");
     Drop({Package("keep.wfp", {{"main.wf", "set.v \"new\"\r\n"}, {"data.txt", "new data"}})});
-    shurubox& prompt = launcher->Prompt();
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(prompt.Label3);
+    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"new\"\r\n");
     EXPECT_EQ(folder.readFile("config/apps/keep/data.txt"), "new data");
     EXPECT_EQ(folder.readFile("config/apps/keep/own.txt"), "the user's");
-    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
     EXPECT_EQ(ConfigRows(), QStringList{"keep"});
 }
 
 TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
     for (const char* way : {"close picture", "Esc", "Enter in the new-name box"}) {
         SCOPED_TRACE(way);
-        shurubox& prompt = DropExisting("set.v \"other\"\r\n");
+        PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
         if (QByteArray(way) == "close picture") {
-            ClickOn(prompt.Image1);
+            ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
         } else if (QByteArray(way) == "Esc") {
             QTest::keyClick(&prompt, Qt::Key_Escape);
         } else {
-            ClickOn(prompt.Label4);
-            prompt.Text4->setText("typed");
-            prompt.Text4->setFocus();
-            QTest::keyClick(prompt.Text4, Qt::Key_Return);
+            ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
+            Child<QLineEdit>(&prompt, "packageNameBox")->setText("typed");
+            Child<QLineEdit>(&prompt, "packageNameBox")->setFocus();
+            QTest::keyClick(Child<QLineEdit>(&prompt, "packageNameBox"), Qt::Key_Return);
         }
         EXPECT_TRUE(WaitUntil([&] { return !prompt.isVisible(); }));
         EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
@@ -197,13 +200,48 @@ TEST_F(PackageDropTest, DamagedPackagesAndUnfitNamesChangeNothing) {
     Drop({folder.file("drops/.wfp")});
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
-    // A path holding "|" cannot travel in an install text.
-    Drop({SimplePackage("a|b/pkg.wfp", "x\r\n")});
+    EXPECT_EQ(Apps(), QStringList{"keep"});
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
+    EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+}
+
+// The package's path and the workflow's name travel apart: a package in a folder whose
+// name holds "|" installs, new or over an existing workflow, and under a new name. A name
+// holding "|" is no workflow name: such a package is passed over.
+TEST_F(PackageDropTest, PackagePathHoldingABarInstalls) {
+    Drop({SimplePackage("bar|name.wfp", "x\r\n")});
     QTest::qWait(100);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(Apps(), QStringList{"keep"});
-    EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
-    EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+
+    Drop({SimplePackage("a|b/new.wfp", "set.v \"new\"\r\n")});
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
+    EXPECT_EQ(folder.readFile("config/apps/new/main.wf"), "set.v \"new\"\r\n");
+
+    Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"over\"\r\n")});
+    PromptWindow& prompt = launcher->Prompt();
+    ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+    EXPECT_EQ(launcher->Packages().Waiting().path, folder.file("drops/x|y|z/keep.wfp"));
+    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
+    EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"over\"\r\n");
+
+    Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"renamed\"\r\n")});
+    ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("a|b");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("copy");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
+    EXPECT_EQ(folder.readFile("config/apps/copy/main.wf"), "set.v \"renamed\"\r\n");
+    EXPECT_EQ(Apps(), (QStringList{"copy", "keep", "new"}));
+    EXPECT_EQ(ConfigRows(), (QStringList{"copy", "keep", "new"}));
 }
 
 // A package with one flipped bit (in a stored or a deflated entry), or one that does not
@@ -234,9 +272,9 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             messages.texts.clear();
             Drop({folder.file("drops/" + name + ".wfp")});
             if (name == "keep") {
-                shurubox& prompt = launcher->Prompt();
+                PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(prompt.Label3);  // Overwrite
+                ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -245,7 +283,7 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             EXPECT_EQ(folder.readFile("config/apps/keep/own.txt"), "the user's");
             EXPECT_EQ(folder.readFile("config/apps/keep/data/inner.txt"), "a folder");
             EXPECT_FALSE(folder.exists("config/apps/keep/img"));
-            EXPECT_EQ(launcher->List->Rows(), QStringList{"keep"});
+            EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
             EXPECT_EQ(ConfigRows(), QStringList{"keep"});
         }
     }
@@ -254,15 +292,15 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
 TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     folder.writeWorkflow("ask", {"input.text \"answer\",\"Name?\"", "set.after \"1\""});
     launcher->RunWorkflow("ask");
-    shurubox& prompt = launcher->Prompt();
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(FrontPanel(prompt), prompt.inputPanel);
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "inputPanel"));
     ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
 
     Drop({SimplePackage("keep.wfp", "x\r\n")});
-    EXPECT_EQ(FrontPanel(prompt), prompt.setupbox);
-    EXPECT_NE(FrontPanel(prompt), prompt.inputPanel);
-    ClickOn(prompt.Image1);
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
+    EXPECT_NE(FrontPanel(prompt), Child(&prompt, "inputPanel"));
+    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
 }

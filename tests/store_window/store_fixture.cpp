@@ -78,12 +78,12 @@ void StoreTest::ServeStorePage(const QString& body) {
 }
 
 void StoreTest::OpenStorePage(const QString& text) {
-    launcher->store_Click();
+    launcher->OpenStore();
     ASSERT_TRUE(WaitPageText(text));
 }
 
-QWidget* FrontPanel(shurubox& prompt) {
-    QWidget* widget = prompt.childAt(prompt.setupbox->geometry().center());
+QWidget* FrontPanel(PromptWindow& prompt) {
+    QWidget* widget = prompt.childAt(Child(&prompt, "existsPanel")->geometry().center());
     while (widget && widget->parentWidget() != &prompt)
         widget = widget->parentWidget();
     return widget;

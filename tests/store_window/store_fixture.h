@@ -42,9 +42,9 @@ protected:
     MessageCloser messages;
 };
 
-class shurubox;
+class PromptWindow;
 // The panel of the prompt window that is in front (the one the user sees).
-QWidget* FrontPanel(shurubox& prompt);
+QWidget* FrontPanel(PromptWindow& prompt);
 
 // Waits until `predicate` holds, handling events, for up to 20 s.
 bool WaitUntil(const std::function<bool()>& predicate);

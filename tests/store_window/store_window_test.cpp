@@ -68,7 +68,7 @@ protected:
 TEST_F(StoreWindowTest, NotMadeUntilFirstUse) {
     EXPECT_EQ(LoadedStoreWindow(), nullptr);
     ServeStorePage("store");
-    launcher->store_Click();
+    launcher->OpenStore();
     ASSERT_NE(LoadedStoreWindow(), nullptr);
     EXPECT_TRUE(Store().isVisible());
 }
@@ -147,8 +147,8 @@ TEST_F(StoreWindowTest, PackageLinkOfTheStorePageInstallsIt) {
     EXPECT_TRUE(WaitCaption("Download completed"));
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"new\""));
     EXPECT_EQ(folder.readFile("config/apps/pkg/img/a.txt"), "picture");
-    EXPECT_EQ(launcher->List->Rows(), (QStringList{"pkg", "old"}));
-    EXPECT_EQ(launcher->List2->List(0), "pkg");
+    EXPECT_EQ(LibraryList()->Rows(), (QStringList{"pkg", "old"}));
+    EXPECT_EQ(MatchList()->List(0), "pkg");
     EXPECT_EQ(ConfigRows(), (QStringList{"pkg", "old"}));
     EXPECT_EQ(ProgramFolderFiles(), QStringList());
     EXPECT_EQ(Store().PackageName(), "pkg");
@@ -165,20 +165,20 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    shurubox& prompt = launcher->Prompt();
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(shell::pendingflag, 0);
-    EXPECT_EQ(FrontPanel(prompt), prompt.setupbox);
+    EXPECT_EQ(launcher->Packages().Waiting().source, PackageInstall::Pending::Source::Store);
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(server.requests().filter("pkg.wfp").isEmpty());  // nothing fetched yet
 
-    ClickOn(prompt.Label3);
+    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"new\""));
     EXPECT_FALSE(folder.exists("config/apps/pkg/extra.txt"));      // replaced whole
-    EXPECT_EQ(launcher->List->Rows(), (QStringList{"pkg", "a"}));  // listed once
+    EXPECT_EQ(LibraryList()->Rows(), (QStringList{"pkg", "a"}));  // listed once
     EXPECT_EQ(ConfigRows(), (QStringList{"pkg", "a"}));
 }
 
@@ -188,21 +188,21 @@ TEST_F(StoreWindowTest, RenameInstallsTheStorePackageUnderTheNewName) {
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    shurubox& prompt = launcher->Prompt();
+    PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(prompt.Label4);
-    EXPECT_EQ(FrontPanel(prompt), prompt.renamebox);
-    prompt.Text4->setText("taken");
-    ClickOn(prompt.Image2);
-    EXPECT_EQ(prompt.Label6->text(), "taken  already exists");
+    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "packageRenamePanel"));
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("taken");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "taken  already exists");
     EXPECT_TRUE(prompt.isVisible());
-    prompt.Text4->setText("abc");
-    ClickOn(prompt.Image2);
+    Child<QLineEdit>(&prompt, "packageNameBox")->setText("abc");
+    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_EQ(folder.readFile("config/apps/abc/main.wf"), Script("set.v \"new\""));
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"old\""));
-    EXPECT_EQ(launcher->List->List(0), "abc");
+    EXPECT_EQ(LibraryList()->List(0), "abc");
     EXPECT_EQ(Store().PackageName(), "abc");
     EXPECT_EQ(server.requests().filter("/one/download/").size(), 1);
     EXPECT_TRUE(server.requests().contains("/one/download/pkg.wfp bytes=0-"));
@@ -311,7 +311,7 @@ TEST_F(StoreWindowTest, RequestsAndXzSetRefuseUnplainNamesAndRunningDownloads) {
 TEST_F(StoreWindowTest, OnlyTheStorePageAsksForPackages) {
     ServePackage("pkg", Script("set.v \"new\""));
     // A page written into the view (as the clipboard page channel writes them).
-    launcher->store_Click();
+    launcher->OpenStore();
     Store().llq().Write(QStringLiteral("<a href=\"http://%1/one/download/pkg.wfp\" "
                                        "style=\"display:block;height:2000px\">Get pkg</a>")
                             .arg(server.host()));

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ClickLabel;
+class LauncherWindow;
+class ListBox;
+class QLineEdit;
+class QMimeData;
+class QPixmap;
+class QWidget;
+class ScriptEditor;
+
+// The library editor: the lists' menu and the two panels that take the launcher panel's
+// place in the launcher window. The add/edit panel ("editPanel": name box "nameBox", code
+// editor "codeEditor", Save picture "saveImage") makes a workflow or saves its script; the
+// rename panel ("renamePanel": old name "oldNameBox", new name "newNameBox", OK picture
+// "renameOkImage") renames one. Its changes reach the lists and the library order file
+// through the launcher.
+class LibraryEditor : public QObject {
+    Q_OBJECT
+
+public:
+    // Which list the lists' menu was opened on: where its items take the workflow name
+    // from (the selected row).
+    enum class MenuList { None, Library, Matches };
+    // What Save does.
+    enum class Mode { None, Add, Edit };
+
+    // Makes the panels in `launcher`, hidden behind the launcher panel.
+    explicit LibraryEditor(LauncherWindow& launcher);
+
+    // Both panels at the window's top left corner, hidden.
+    void PlacePanels();
+    QWidget* EditPanel() const { return editPanel_; }
+    QWidget* RenamePanel() const { return renamePanel_; }
+    // The close icons of both panels show `picture`.
+    void SetClosePicture(const QPixmap& picture);
+
+    // Right button released on a list: selects the row under the pointer (by a synthesized
+    // left click) and pops the lists' menu.
+    void PopListMenu(ListBox* list);
+    // The list the menu items act on, as when the lists' menu was opened on it.
+    void SetMenuList(MenuList list) { menuList_ = list; }
+    MenuList CurrentMenuList() const { return menuList_; }
+    Mode CurrentMode() const { return mode_; }
+
+    // The lists' menu items.
+    void OpenAdd();
+    void OpenEdit();
+    void OpenRename();
+    void DeleteWorkflow();
+    void OpenFolder();
+    void ShowGuide();
+    // Save of the add/edit panel; OK of the rename panel; the two close pictures.
+    void Save();
+    void ConfirmRename();
+    void CloseEditPanel();
+    void CloseRenamePanel();
+    // Files dropped on the code editor: their paths (a ".lnk" shortcut's target) appended
+    // as lines at the end of its text.
+    void AppendDroppedPaths(const QMimeData* data);
+    // A double click on a row of the match list opens that workflow for editing, as Edit
+    // does.
+    void EditMatch();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPanels();
+    bool CodeEditorEvent(QEvent* event);
+    // The workflow name the lists' menu acts on: the selected row of its list.
+    QString ChosenName() const;
+
+    LauncherWindow& launcher_;
+    QWidget* editPanel_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    ScriptEditor* codeEditor_ = nullptr;
+    ClickLabel* saveImage_ = nullptr;
+    ClickLabel* editCloseImage_ = nullptr;
+    QWidget* renamePanel_ = nullptr;
+    QLineEdit* oldNameBox_ = nullptr;
+    QLineEdit* newNameBox_ = nullptr;
+    ClickLabel* renameOkImage_ = nullptr;
+    ClickLabel* renameCloseImage_ = nullptr;
+    MenuList menuList_ = MenuList::None;
+    Mode mode_ = Mode::None;
+};
