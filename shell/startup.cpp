@@ -20,10 +20,10 @@
 #include "platform/single_instance.h"
 #include "shell/click_label.h"
 #include "shell/hotkey_dialog.h"
-#include "shell/launcher_window.h"
-#include "shell/list_box.h"
 #include "shell/launcher_hotkey.h"
+#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
+#include "shell/list_box.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 
