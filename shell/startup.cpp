@@ -1,5 +1,5 @@
-// The start-up roads of the launcher window (script mode and launcher mode), the closing
-// step they share, and the exit routine.
+// The start-up roads of the launcher window (script mode and launcher mode), the step
+// that finishes both, and the exit routine.
 
 #include <QDir>
 #include <QFileInfo>
