@@ -13,9 +13,9 @@
 #include "shell/click_label.h"
 #include "shell/design.h"
 #include "shell/drag_form.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/pictures.h"
-#include "shell/launcher_hotkey.h"
 #include "shell/settings_file.h"
 #include "shell/window_activation.h"
 
@@ -32,8 +32,7 @@ struct Modifier {
 };
 constexpr Modifier kModifiers[3] = {{1, u"Alt"}, {2, u"Ctrl"}, {4, u"Shift"}};
 
-QPushButton* HiddenButton(const QString& caption, const char* role, QRect place,
-                          QWidget* parent) {
+QPushButton* HiddenButton(const QString& caption, const char* role, QRect place, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(role));
     button->setGeometry(place);
@@ -145,9 +144,9 @@ void HotkeyDialog::BuildControls() {
     connect(unhookButton_, &QPushButton::clicked, this, [this] { Key().Unhook(); });
 
     // The unload button first in the tab order.
-    QWidget* order[] = {unloadButton_,   modifierOptions_[0], modifierOptions_[2],
-                        modifierOptions_[1], letterBox_,      okButton_,
-                        hookToggleButton_, hookButton_,       unhookButton_};
+    QWidget* order[] = {unloadButton_,       modifierOptions_[0], modifierOptions_[2],
+                        modifierOptions_[1], letterBox_,          okButton_,
+                        hookToggleButton_,   hookButton_,         unhookButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -18,8 +18,8 @@ bool IsEnter(int key) {
 }  // namespace
 
 // Every change of the keyword without a blank refills the match list with the rows of the
-// library list that contain it (compared as 16-bit characters, case-sensitive). A keyword with a blank is a
-// keyword and the text a script reads: it changes nothing here.
+// library list that contain it (compared as 16-bit characters, case-sensitive). A keyword with a
+// blank is a keyword and the text a script reads: it changes nothing here.
 void LauncherWindow::FilterMatches() {
     const QString keyword = keywordBox_->text();
     if (keyword.contains(u' '))

@@ -17,11 +17,11 @@
 #include "shell/design.h"
 #include "shell/drag_form.h"
 #include "shell/dropped_file.h"
-#include "shell/list_box.h"
-#include "shell/pictures.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/library_editor.h"
+#include "shell/list_box.h"
 #include "shell/package_install.h"
+#include "shell/pictures.h"
 #include "shell/prompt_window.h"
 #include "shell/window_activation.h"
 
@@ -121,8 +121,8 @@ void LauncherWindow::BuildControls() {
     connect(keywordBox_, &QLineEdit::textChanged, this, &LauncherWindow::FilterMatches);
     keywordBox_->installEventFilter(this);
 
-    for (auto [list, role] : {std::pair{&libraryList_, "libraryList"},
-                              std::pair{&matchList_, "matchList"}}) {
+    for (auto [list, role] :
+         {std::pair{&libraryList_, "libraryList"}, std::pair{&matchList_, "matchList"}}) {
         *list = Named(new ListBox(launcherPanel_), role);
         (*list)->setGeometry(TwipsRect(75, 735, 6510, 2325));
         (*list)->setFont(shell::ConsolasFont(10.5, true));

@@ -7,7 +7,6 @@
 
 class ClickLabel;
 class DragSurfaces;
-class HotkeyDialog;
 class LauncherHotkey;
 class LibraryEditor;
 class ListBox;
@@ -89,10 +88,8 @@ public:
     PackageInstall& Packages() { return *packages_; }
     // The library editor; null until the controls are made.
     LibraryEditor* Editor() const { return editor_; }
-    // The global hotkey that shows and hides the launcher.
+    // The global hotkey that shows and hides the launcher, with its dialog.
     LauncherHotkey& Hotkey() { return *hotkey_; }
-    // The hotkey dialog, loaded hidden (owned by the launcher) when it is not loaded.
-    HotkeyDialog& HotkeySettings();
 
     // The text of the keyword box; empty before the controls are made.
     QString KeywordText() const;

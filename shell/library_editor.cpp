@@ -70,11 +70,10 @@ void LibraryEditor::OpenEdit() {
         return;
     nameBox_->setText(name);
     nameBox_->setEnabled(false);
-    codeEditor_->SetScript(name.isEmpty()
-                         ? QString()
-                         : engine::ReadText(engine::WorkflowFolder(name) +
-                                            QStringLiteral("/main.wf"))
-                               .value_or(QString()));
+    codeEditor_->SetScript(
+        name.isEmpty() ? QString()
+                       : engine::ReadText(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"))
+                             .value_or(QString()));
     launcher_.ShowPanel(editPanel_);
     codeEditor_->setFocus();
     mode_ = Mode::Edit;
@@ -129,7 +128,8 @@ void LibraryEditor::OpenRename() {
 void LibraryEditor::ConfirmRename() {
     const QString newName = newNameBox_->text();
     const QString oldName = oldNameBox_->text();
-    if (newName.isEmpty() || !launcher_.CheckFolderName(newName) || shell::RefuseBadName(newName, &launcher_))
+    if (newName.isEmpty() || !launcher_.CheckFolderName(newName) ||
+        shell::RefuseBadName(newName, &launcher_))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
         shell::ShowMessage(&launcher_, QStringLiteral("Keyword already exists"));
@@ -155,7 +155,8 @@ void LibraryEditor::ConfirmRename() {
 
 void LibraryEditor::DeleteWorkflow() {
     OwnedMessageBox ask(QMessageBox::Information, QStringLiteral("提示"),
-                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No, &launcher_);
+                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No,
+                        &launcher_);
     if (ask.exec() != QMessageBox::Yes)
         return;
     const QString name = ChosenName();

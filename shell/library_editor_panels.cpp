@@ -155,7 +155,7 @@ bool LibraryEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == codeEditor_->viewport())
         return CodeEditorEvent(event);
     ListBox* list = watched == launcher_.LibraryList()->viewport() ? launcher_.LibraryList()
-                                                                     : launcher_.MatchList();
+                                                                   : launcher_.MatchList();
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         PopListMenu(list);

@@ -1,5 +1,5 @@
-// The library order file and the check of workflow names, shared by the library editor,
-// the package install by drop and the store install.
+// The library order file, the listing of installed workflows and the check of workflow
+// names, shared by the library editor, the package install by drop and the store install.
 
 #include "engine/text_file.h"
 #include "platform/program_folder.h"
@@ -36,4 +36,24 @@ bool LauncherWindow::CheckFolderName(const QString& name, QWidget* owner) {
         }
     }
     return true;
+}
+
+// An installed workflow is the top row of both lists. A name listed already moves there
+// instead of being listed twice.
+void LauncherWindow::ListInstalled(const QString& name) {
+    // In script mode the lists were never filled: read the library first, so that saving
+    // the order keeps every workflow listed before.
+    if (!libraryLoaded_)
+        LoadLibraryList();
+    for (ListBox* list : {libraryList_, matchList_}) {
+        const int selected = list->ListIndex();
+        const QString selectedRow = list->List(selected);
+        QStringList rows = list->Rows();
+        rows.removeAll(name);
+        rows.prepend(name);
+        list->SetRows(rows);
+        if (selected >= 0)
+            list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
+    }
+    SaveLibraryOrder();
 }

@@ -1,5 +1,5 @@
-// Installing workflow packages dropped on the launcher's lists, and listing installed
-// workflows.
+// Installing workflow packages dropped on the launcher's lists, and the package prompt's
+// answers.
 
 #include "shell/package_install.h"
 
@@ -126,24 +126,4 @@ void PackageInstall::Install(const QString& path, const QString& name, QWidget* 
     }
     shell::ShowMessage(owner, QStringLiteral("Successfully"));
     launcher_.ListInstalled(name);
-}
-
-// An installed workflow is the top row of both lists. A name listed already moves there
-// instead of being listed twice.
-void LauncherWindow::ListInstalled(const QString& name) {
-    // In script mode the lists were never filled: read the library first, so that saving
-    // the order keeps every workflow listed before.
-    if (!libraryLoaded_)
-        LoadLibraryList();
-    for (ListBox* list : {libraryList_, matchList_}) {
-        const int selected = list->ListIndex();
-        const QString selectedRow = list->List(selected);
-        QStringList rows = list->Rows();
-        rows.removeAll(name);
-        rows.prepend(name);
-        list->SetRows(rows);
-        if (selected >= 0)
-            list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
-    }
-    SaveLibraryOrder();
 }

@@ -20,8 +20,8 @@
 #include "shell/design.h"
 #include "shell/drag_form.h"
 #include "shell/dropped_file.h"
-#include "shell/pictures.h"
 #include "shell/launcher_window.h"
+#include "shell/pictures.h"
 #include "shell/window_activation.h"
 
 using shell::TwipsRect;

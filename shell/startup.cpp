@@ -1,5 +1,5 @@
-// The start-up roads of the launcher window (script mode and launcher mode), the closing
-// step they share, and the exit routine.
+// The start-up roads of the launcher window (script mode and launcher mode), the step
+// that finishes both, and the exit routine.
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,10 +20,10 @@
 #include "platform/single_instance.h"
 #include "shell/click_label.h"
 #include "shell/hotkey_dialog.h"
-#include "shell/launcher_window.h"
-#include "shell/list_box.h"
 #include "shell/launcher_hotkey.h"
+#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
+#include "shell/list_box.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 

@@ -10,11 +10,11 @@
 #include "platform/opener.h"
 #include "platform/process_exit.h"
 #include "shell/hotkey_dialog.h"
+#include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
+#include "shell/library_editor.h"
 #include "shell/maker_hosts.h"
 #include "shell/pictures.h"
-#include "shell/launcher_hotkey.h"
-#include "shell/library_editor.h"
 
 namespace {
 

@@ -221,9 +221,9 @@ TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
     launcher->OpenHotkeyDialog();
     HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
-    EXPECT_EQ(Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
-              QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1")
-                  .arg(launcher->winId(), 0, 16));
+    EXPECT_EQ(
+        Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
+        QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1").arg(launcher->winId(), 0, 16));
     // A click on the launcher's keyword box, left of the dialog (both are centred).
     const QPoint keywordBox = KeywordBox()->mapToGlobal(QPoint(10, 10));
     ASSERT_FALSE(dialog.frameGeometry().contains(keywordBox));
@@ -300,10 +300,10 @@ TEST_F(HotkeyTest, KeyboardOnlyButtonsReleaseAndRegister) {
     Button("hookToggleButton")->click();
     EXPECT_EQ(Button("hookToggleButton")->text(), "NO");
     EXPECT_TRUE(launcher->Hotkey().Hooked());
-    for (QWidget* control : {static_cast<QWidget*>(Option(0)), static_cast<QWidget*>(Option(1)),
-                             static_cast<QWidget*>(Option(2)),
-                             static_cast<QWidget*>(Button("unloadButton")),
-                             static_cast<QWidget*>(Letter())})
+    for (QWidget* control :
+         {static_cast<QWidget*>(Option(0)), static_cast<QWidget*>(Option(1)),
+          static_cast<QWidget*>(Option(2)), static_cast<QWidget*>(Button("unloadButton")),
+          static_cast<QWidget*>(Letter())})
         EXPECT_FALSE(control->isEnabled());
     EXPECT_TRUE(Button("okButton")->isEnabled());
     EXPECT_TRUE(Toggles("ctrl+q", false));

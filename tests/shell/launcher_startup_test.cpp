@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -79,9 +79,9 @@ TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
     EXPECT_EQ(MatchList()->geometry(), LibraryList()->geometry());
     EXPECT_EQ(Part<ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
     // The store, Online and settings images lie below the panel's lower edge.
-    for (QWidget* image :
-         {static_cast<QWidget*>(Part<ClickLabel>("storeImage")), static_cast<QWidget*>(Part<ClickLabel>("learnMoreImage")),
-          static_cast<QWidget*>(Part<ClickLabel>("hotkeyImage"))}) {
+    for (QWidget* image : {static_cast<QWidget*>(Part<ClickLabel>("storeImage")),
+                           static_cast<QWidget*>(Part<ClickLabel>("learnMoreImage")),
+                           static_cast<QWidget*>(Part<ClickLabel>("hotkeyImage"))}) {
         EXPECT_GE(image->y(), Part("launcherPanel")->height());
     }
     EXPECT_FALSE(Part("renamePanel")->isVisible());
@@ -146,8 +146,8 @@ TEST_F(StartupTest, KeywordBoxShowsEveryTypedCharacterWhole) {
         5000);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(whole);
-    EXPECT_GE(inkHeight(ink), height - 1) << "ink rows " << ink.first() << " to "
-                                                          << ink.last() << " of " << box->height();
+    EXPECT_GE(inkHeight(ink), height - 1)
+        << "ink rows " << ink.first() << " to " << ink.last() << " of " << box->height();
 }
 
 TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {

@@ -9,9 +9,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringEncoder>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTest>
 
 #include "shell/click_label.h"
 #include "shell/list_box.h"
@@ -142,21 +142,43 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         QByteArray saved;
     };
     const Case cases[] = {
-        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\r\n\r\nb 中",
-         "a\r\n\r\nb 中\r\n"},
-        {"non-breaking space", QByteArray("set.x \"a\xC2\xA0" "b\"\r\n"), "set.x \"a\xC2\xA0" "b\"",
-         "set.x \"a\xC2\xA0" "b\"\r\n"},
-        {"line separator", QByteArray("set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"),
-         "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter", "set.x \"a\xE2\x80\xA8" "b\"\r\nkey.enter\r\n"},
-        {"paragraph separator", QByteArray("a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"),
-         "a\xE2\x80\xA9\xE2\x80\xA9" "b", "a\xE2\x80\xA9\xE2\x80\xA9" "b\r\n"},
+        {"ends with CR LF", QByteArray("a\r\n\r\nb 中\r\n"), "a\r\n\r\nb 中", "a\r\n\r\nb 中\r\n"},
+        {"non-breaking space",
+         QByteArray("set.x \"a\xC2\xA0"
+                    "b\"\r\n"),
+         "set.x \"a\xC2\xA0"
+         "b\"",
+         "set.x \"a\xC2\xA0"
+         "b\"\r\n"},
+        {"line separator",
+         QByteArray("set.x \"a\xE2\x80\xA8"
+                    "b\"\r\nkey.enter\r\n"),
+         "set.x \"a\xE2\x80\xA8"
+         "b\"\r\nkey.enter",
+         "set.x \"a\xE2\x80\xA8"
+         "b\"\r\nkey.enter\r\n"},
+        {"paragraph separator",
+         QByteArray("a\xE2\x80\xA9\xE2\x80\xA9"
+                    "b\r\n"),
+         "a\xE2\x80\xA9\xE2\x80\xA9"
+         "b",
+         "a\xE2\x80\xA9\xE2\x80\xA9"
+         "b\r\n"},
         {"CR CR LF", QByteArray("a\r\r\nb\r\n"), "a\r\r\nb", "a\r\r\nb\r\n"},
         {"lone CR", QByteArray("a\rb\r\n\r"), "a\rb\r\n", "a\rb\r\n\r"},
         {"LF only", QByteArray("a\nb\n"), "a\nb", "a\nb\n"},
         {"LF only, empty last lines", QByteArray("a\n\n\n"), "a\n\n", "a\n\n\n"},
         {"last line without a break", QByteArray("a\r\nb"), "a\r\nb", "a\r\nb"},
-        {"tabs, NUL and frame marks", QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11),
-         QByteArray("a\tb\0c\xEF\xB7\x90" "d", 9), QByteArray("a\tb\0c\xEF\xB7\x90" "d\r\n", 11)},
+        {"tabs, NUL and frame marks",
+         QByteArray("a\tb\0c\xEF\xB7\x90"
+                    "d\r\n",
+                    11),
+         QByteArray("a\tb\0c\xEF\xB7\x90"
+                    "d",
+                    9),
+         QByteArray("a\tb\0c\xEF\xB7\x90"
+                    "d\r\n",
+                    11)},
         {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
         {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine},
         {"empty file", QByteArray(), "", "\r\n"},
@@ -422,7 +444,9 @@ TEST_F(LibraryEditorTest, ClosePicturesReturnWithoutSaving) {
             Part<QLineEdit>("nameBox")->setText("b");
         }
         launcher->move(5, 5);
-        QTest::mouseClick(rename ? Part<ClickLabel>("renameCloseImage") : Part<ClickLabel>("editCloseImage"), Qt::LeftButton);
+        QTest::mouseClick(
+            rename ? Part<ClickLabel>("renameCloseImage") : Part<ClickLabel>("editCloseImage"),
+            Qt::LeftButton);
         ExpectLauncherPanel();
         EXPECT_EQ(launcher->pos(), Centred());
         EXPECT_TRUE(KeywordBox()->hasFocus());

@@ -120,7 +120,9 @@ TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
          QByteArray("//guide:http://例子.example/页"),
          {},
          {"xdg-open", "http://xn--fsqu00a.example/%E9%A1%B5"}},
-        {"encoded already", QByteArray("//guide:http://help.example/a%20b"), {},
+        {"encoded already",
+         QByteArray("//guide:http://help.example/a%20b"),
+         {},
          {"xdg-open", "http://help.example/a%20b"}},
         {"text", QByteArray("//guide:Press F1, then 中文\r\n"), {"Press F1, then 中文"}, {}},
         {"empty text", QByteArray("//guide:\r\n"), {""}, {}},
@@ -199,9 +201,9 @@ TEST_F(LibraryMenuTest, FilesDroppedOnTheCodeEditorAppendTheirPaths) {
     const auto files = FileDrop({folder.file("plain.txt"), folder.file("short.lnk"),
                                  folder.file("CAPS.LNK"), folder.file("gone.lnk")});
     DropOn(Part<ScriptEditor>("codeEditor")->viewport(), files.get());
-    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), "start" + folder.file("plain.txt") + "\n" +
-                                                  folder.file("target.txt") + "\n" +
-                                                  folder.file("CAPS.LNK") + "\n\n");
+    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(),
+              "start" + folder.file("plain.txt") + "\n" + folder.file("target.txt") + "\n" +
+                  folder.file("CAPS.LNK") + "\n\n");
     EXPECT_EQ(Part<ScriptEditor>("codeEditor")->textCursor().position(), 2);
 
     // Text is no list of files: nothing is added.

@@ -158,7 +158,9 @@ TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
     PromptWindow& prompt = Tip();
     EXPECT_EQ(Child<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "Time: 10");
     // The tip box covers the input panel and its Submit label.
-    const QPoint submit = Child<ClickLabel>(&prompt, "submitButton")->mapTo(&prompt, Child<ClickLabel>(&prompt, "submitButton")->rect().center());
+    const QPoint submit =
+        Child<ClickLabel>(&prompt, "submitButton")
+            ->mapTo(&prompt, Child<ClickLabel>(&prompt, "submitButton")->rect().center());
     EXPECT_TRUE(Child<QPlainTextEdit>(&prompt, "tipBox")->isAncestorOf(prompt.childAt(submit)));
     QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
@@ -179,7 +181,8 @@ TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
 TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
     const auto states = [](PromptWindow& prompt) {
         return QTest::qWaitFor(
-            [&] { return WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 5000)
+                   [&] { return WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"); },
+                   5000)
                    ? WindowStates(&prompt)
                    : QString("not out of the taskbar: " + WindowStates(&prompt));
     };

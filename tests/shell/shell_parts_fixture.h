@@ -15,7 +15,8 @@
 class ListBox;
 
 // A launcher in this process, with its tray window, menus and hotkey loaded afresh for each
-// test (the hotkey and its dialog go with the launcher); message boxes are answered (OK unless told otherwise) and recorded.
+// test (the hotkey and its dialog go with the launcher); message boxes are answered (OK unless told
+// otherwise) and recorded.
 class ShellPartsTest : public LauncherTest {
 protected:
     void SetUp() override {

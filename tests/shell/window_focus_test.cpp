@@ -49,8 +49,8 @@ protected:
     // The keyboard is in `window`: the window manager's active window, and the X focus.
     bool KeyboardIn(QWidget* window) {
         const quint64 id = window->winId();
-        const bool in = QTest::qWaitFor(
-            [&] { return ActiveWindow() == id && FocusWindow() == id; }, 10000);
+        const bool in =
+            QTest::qWaitFor([&] { return ActiveWindow() == id && FocusWindow() == id; }, 10000);
         if (!in) {
             ADD_FAILURE() << "active " << ActiveWindow() << ", focus " << FocusWindow()
                           << ", wanted " << id;
@@ -119,7 +119,8 @@ TEST_F(WindowFocusTest, LibraryEditorMessagesHandTheKeyboardBack) {
          [&] {
              Select("beta");
              Editor().OpenEdit();
-             ASSERT_TRUE(Typed("ok", [&] { return Part<ScriptEditor>("codeEditor")->Script().left(2); }));
+             ASSERT_TRUE(
+                 Typed("ok", [&] { return Part<ScriptEditor>("codeEditor")->Script().left(2); }));
              Editor().Save();
          },
          {"Successfully"},

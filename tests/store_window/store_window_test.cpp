@@ -177,7 +177,7 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"new\""));
-    EXPECT_FALSE(folder.exists("config/apps/pkg/extra.txt"));      // replaced whole
+    EXPECT_FALSE(folder.exists("config/apps/pkg/extra.txt"));     // replaced whole
     EXPECT_EQ(LibraryList()->Rows(), (QStringList{"pkg", "a"}));  // listed once
     EXPECT_EQ(ConfigRows(), (QStringList{"pkg", "a"}));
 }
