@@ -91,7 +91,7 @@ void shurubox::Label3_Click() {
         // The prompt stays in sight behind the "Successfully" message until it is closed.
         launcher->SetupZip(shell::pendingzip, this);
     } else {
-        StoreWindow(*launcher).XzSet(0, Text4->text());
+        SharedStoreWindow(*launcher).ReinstallPackage();
     }
     Unload();
 }
@@ -123,7 +123,7 @@ void shurubox::Image2_Click() {
         return;
     }
     if (shell::pendingflag == 0) {
-        StoreWindow(*launcher).XzSet(1, name);
+        SharedStoreWindow(*launcher).InstallPackageAs(name);
     } else {
         const QString zip = engine::GetField(shell::pendingzip, QStringLiteral("|"), 0);
         shell::pendingzip = zip + u'|' + name;
