@@ -66,7 +66,7 @@ EscapeKeyFilter::~EscapeKeyFilter() {
 }
 
 void EscapeKeyFilter::SetListening(bool listening) {
-    if (listening == listening_)
+    if (listening == listening_ || !qApp)
         return;
     listening_ = listening;
     if (listening)
