@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "browser/browser_window.h"
 #include "browser/command_line.h"
-#include "browser/webbox.h"
 #include "platform/user_identity.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    browser::webbox window;
-    window.Form_Load(request);
+    browser::BrowserWindow window;
+    window.Start(request);
     return app.exec();
 }

@@ -12,9 +12,9 @@ class EngineHost {
 public:
     virtual ~EngineHost() = default;
 
-    // The launcher's keyword box `Text8`.
+    // The launcher's keyword box.
     virtual QString keywordText() { return {}; }
-    // The prompt window's input box `Text1`.
+    // The prompt window's input box.
     virtual QString promptInputText() { return {}; }
 
     // Shows the prompt window's input panel for an input pause: `title` in its title

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Form1 window;
+    SetupWindow window;
     window.show();
     return app.exec();
 }

@@ -24,36 +24,42 @@ const QColor kHeaderColour(10, 118, 186);
 
 }  // namespace
 
-Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+SetupWindow::SetupWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(shell::ProgramIcon());
     shell::PaintWidget(this, kWindowColour, Qt::white);
     setFixedSize(TwipsRect(0, 0, 4650, 3375).size());
 
-    Picture3 = new QWidget(this);
-    Picture3->setGeometry(TwipsRect(0, 0, 4650, 480));
-    shell::PaintWidget(Picture3, kHeaderColour, Qt::white);
-    Label11 = new QLabel(QStringLiteral("Tarnevik Run V0.01    Setup"), Picture3);
-    Label11->setGeometry(TwipsRect(120, 90, 3600, 300));
-    Label11->setFont(shell::YaheiFont(9, true));
-    Image2 = new ClickLabel(Picture3);
-    Image2->setGeometry(TwipsRect(4260, 90, 300, 300));
-    Image2->setPixmap(shell::ClosePicture(Image2->width()));
-    connect(Image2, &ClickLabel::clicked, this, &Form1::Image2_Click);
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("header"));
+    header_->setGeometry(TwipsRect(0, 0, 4650, 480));
+    shell::PaintWidget(header_, kHeaderColour, Qt::white);
+    title_ = new QLabel(QStringLiteral("Tarnevik Run V0.01    Setup"), header_);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setGeometry(TwipsRect(120, 90, 3600, 300));
+    title_->setFont(shell::YaheiFont(9, true));
+    closePicture_ = new ClickLabel(header_);
+    closePicture_->setObjectName(QStringLiteral("closePicture"));
+    closePicture_->setGeometry(TwipsRect(4260, 90, 300, 300));
+    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    connect(closePicture_, &ClickLabel::clicked, this, &SetupWindow::EndProgram);
 
-    Picture1 = new QWidget(this);
-    Picture1->setGeometry(TwipsRect(0, 480, 4650, 2895));
-    shell::PaintWidget(Picture1, kWindowColour, Qt::white);
-    Check1 = new QCheckBox(QStringLiteral("Add Desktop Shortcut"), Picture1);
-    Check1->setGeometry(TwipsRect(930, 750, 3000, 345));
-    Check1->setChecked(true);
-    Command1 = new QPushButton(QStringLiteral("Install"), Picture1);
-    Command1->setGeometry(TwipsRect(1425, 1500, 1800, 555));
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setGeometry(TwipsRect(0, 480, 4650, 2895));
+    shell::PaintWidget(panel_, kWindowColour, Qt::white);
+    shortcutBox_ = new QCheckBox(QStringLiteral("Add Desktop Shortcut"), panel_);
+    shortcutBox_->setObjectName(QStringLiteral("shortcutBox"));
+    shortcutBox_->setGeometry(TwipsRect(930, 750, 3000, 345));
+    shortcutBox_->setChecked(true);
+    installButton_ = new QPushButton(QStringLiteral("Install"), panel_);
+    installButton_->setObjectName(QStringLiteral("installButton"));
+    installButton_->setGeometry(TwipsRect(1425, 1500, 1800, 555));
+    connect(installButton_, &QPushButton::clicked, this, &SetupWindow::Install);
 
     auto* drag = new DragSurfaces(this);
-    drag->add(Picture3, false);
-    drag->add(Label11, true);
+    drag->add(header_, false);
+    drag->add(title_, true);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -65,8 +71,8 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
 // config/setting/fix/ into the system folder and registering them with regsvr32. Those
 // are parts of the Windows forms runtime; the programs here carry their controls in
 // themselves, so nothing is copied or registered, and that folder is left as it is.
-void Form1::Command1_Click() {
-    if (!Check1->isChecked())
+void SetupWindow::Install() {
+    if (!shortcutBox_->isChecked())
         return;
     // A step that failed is said, not passed over: the desktop would otherwise be left
     // without the shortcut or the file type while the message says all is done.
@@ -76,11 +82,11 @@ void Form1::Command1_Click() {
     box.exec();
 }
 
-void Form1::Image2_Click() {
+void SetupWindow::EndProgram() {
     QCoreApplication::quit();
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void SetupWindow::showEvent(QShowEvent* event) {
     platform::SkipTaskbar(windowHandle());
     QWidget::showEvent(event);
 }

@@ -3,13 +3,14 @@
 // more texts may follow; "##tarnevik:send##" and the page: the final page, which ends the
 // polling. Markers count only at the very start of the text, exact case.
 
+#include "shell/clipboard_page_channel.h"
+
 #include <QTimer>
 
 #include "platform/clipboard.h"
 #include "shell/launcher_window.h"
 #include "shell/store_link.h"
 #include "store/store_window.h"
-#include "store/web_view.h"
 
 namespace {
 
@@ -18,16 +19,32 @@ const QString kSend = QStringLiteral("##tarnevik:send##");
 
 }  // namespace
 
-void LauncherWindow::BuildPageChannel() {
-    checkresout = new QTimer(this);
-    checkresout->setInterval(500);
-    connect(checkresout, &QTimer::timeout, this, &LauncherWindow::checkresout_Timer);
+PageChannel::PageChannel(std::function<store::StoreWindow&()> storeWindow, QObject* parent)
+    : QObject(parent), storeWindow_(std::move(storeWindow)), timer_(new QTimer(this)) {
+    timer_->setInterval(500);
+    connect(timer_, &QTimer::timeout, this, &PageChannel::Poll);
+}
+
+void PageChannel::Start() {
+    timer_->start();
+}
+
+void PageChannel::Stop() {
+    timer_->stop();
+}
+
+bool PageChannel::IsListening() const {
+    return timer_->isActive();
+}
+
+int PageChannel::IntervalMs() const {
+    return timer_->interval();
 }
 
 // Texts shorter than the shorter marker are not looked at; any other text hides the
 // loading panel. Only a marker text is taken off the clipboard: texts that scripts put
 // there stay.
-void LauncherWindow::checkresout_Timer() {
+void PageChannel::Poll() {
     QString text;
     try {
         text = platform::ClipboardText();
@@ -36,22 +53,27 @@ void LauncherWindow::checkresout_Timer() {
     }
     if (text.size() < kSend.size())
         return;
-    webbox& store = StoreWindow(*this);
-    store.loadimgbox->hide();
+    store::StoreWindow& store = storeWindow_();
+    store.SetLoadingShown(false);
     const bool progress = text.startsWith(kSending);
     if (!progress && !text.startsWith(kSend))
         return;
     if (progress) {
-        store.llq().Clear();
+        store.ClearPage();
     } else {
         store.Navigate(QStringLiteral("about:blank"));
     }
-    store.llq().Write(text.mid(progress ? kSending.size() : kSend.size()));
-    store.Command1_Click();
+    store.WritePage(text.mid(progress ? kSending.size() : kSend.size()));
+    store.FitAndShow();
     if (!progress)
-        checkresout->stop();
+        Stop();
     try {
         platform::ClearClipboard();
     } catch (const std::exception&) {
     }
+}
+
+void LauncherWindow::BuildPageChannel() {
+    pageChannel_ =
+        new PageChannel([this]() -> store::StoreWindow& { return SharedStoreWindow(*this); }, this);
 }

@@ -11,11 +11,11 @@ class LauncherHotkey;
 class LibraryEditor;
 class ListBox;
 class PackageInstall;
+class PageChannel;
 class PromptWindow;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QTimer;
 
 // The launcher window, the program's start-up window. Its start decides from the command
 // line whether the process runs one script (script mode) or is the launcher.
@@ -73,11 +73,8 @@ public:
     // `name` becomes the top row of both lists (once) and the library order is saved.
     void ListInstalled(const QString& name);
 
-    // The clipboard page channel: the timer (500 ms, made switched off; file.call switches
-    // it on) and its tick, which takes a marker text from the clipboard into the store
-    // window.
-    QTimer* checkresout = nullptr;
-    void checkresout_Timer();
+    // The clipboard page channel into the store window.
+    PageChannel& ClipboardPageChannel() { return *pageChannel_; }
 
     // The run road: runs the workflow `name` (config/apps/<name>/main.wf). Refused while a
     // run is running; a run paused at the prompt is dropped first.
@@ -149,6 +146,7 @@ private:
     PackageInstall* packages_ = nullptr;
     std::unique_ptr<LauncherHotkey> hotkey_;
     PromptWindow* prompt_ = nullptr;
+    PageChannel* pageChannel_ = nullptr;
     DragSurfaces* dragSurfaces_ = nullptr;
     // Activation bookkeeping: the launcher counts as activated by the program when it was
     // shown since, or when the window active before it was another window of the program.

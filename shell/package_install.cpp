@@ -94,18 +94,18 @@ void PackageInstall::AskStorePackage() {
     launcher_.Prompt().ShowPackagePrompt();
 }
 
-void PackageInstall::Overwrite(const QString& typedName, QWidget* owner) {
+void PackageInstall::Overwrite(QWidget* owner) {
     if (pending_.source == Pending::Source::Drop) {
         // The prompt stays in sight behind the "Successfully" message until it is closed.
         Install(pending_.path, pending_.name, owner);
     } else {
-        StoreWindow(launcher_).XzSet(0, typedName);
+        SharedStoreWindow(launcher_).ReinstallPackage();
     }
 }
 
 void PackageInstall::InstallAs(const QString& name, QWidget* owner) {
     if (pending_.source == Pending::Source::Store) {
-        StoreWindow(launcher_).XzSet(1, name);
+        SharedStoreWindow(launcher_).InstallPackageAs(name);
     } else {
         pending_.name = name;
         Install(pending_.path, name, owner);

@@ -42,9 +42,9 @@ public:
     const Pending& Waiting() const { return pending_; }
 
     // The prompt's answers, with `owner` the prompt. Overwrite: installs over the existing
-    // workflow (a dropped package) or downloads the store package again under
-    // `typedName`. Rename: installs the package under `name`, free and fit for a folder.
-    void Overwrite(const QString& typedName, QWidget* owner);
+    // workflow (a dropped package) or downloads the store package again under its own
+    // name. Rename: installs the package under `name`, free and fit for a folder.
+    void Overwrite(QWidget* owner);
     void InstallAs(const QString& name, QWidget* owner);
 
 private:

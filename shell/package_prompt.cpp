@@ -90,7 +90,7 @@ void PromptWindow::ShowPackagePrompt() {
 }
 
 void PromptWindow::Overwrite() {
-    launcher_.Packages().Overwrite(packageNameBox_->text(), this);
+    launcher_.Packages().Overwrite(this);
     Unload();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "shell/clipboard_page_channel.h"
 #include "shell/launcher_window.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
@@ -33,7 +34,7 @@ void ShellHost::loadTrayWindow() {
 }
 
 void ShellHost::prepareStorePageView(std::optional<int> width, std::optional<int> height) {
-    webbox& store = StoreWindow(launcher_);
+    store::StoreWindow& store = SharedStoreWindow(launcher_);
     const auto twips = [](std::optional<int> pixels) {
         return pixels ? std::optional<int>(*pixels * 15) : std::nullopt;
     };
@@ -43,8 +44,8 @@ void ShellHost::prepareStorePageView(std::optional<int> width, std::optional<int
 
 // The page is awaited through the clipboard page channel, which polls from here on.
 void ShellHost::showStoreLoading() {
-    webbox& store = StoreWindow(launcher_);
-    store.Command1_Click();
-    store.loadimgbox->show();
-    launcher_.checkresout->start();
+    store::StoreWindow& store = SharedStoreWindow(launcher_);
+    store.FitAndShow();
+    store.SetLoadingShown(true);
+    launcher_.ClipboardPageChannel().Start();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "shell/clipboard_page_channel.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
@@ -19,14 +20,14 @@
 
 namespace {
 
-QPointer<webbox> g_store;
+QPointer<store::StoreWindow> g_store;
 
 class LauncherLinks : public store::StoreLinks {
 public:
     explicit LauncherLinks(LauncherWindow& launcher) : launcher_(launcher) {}
 
     QPixmap ClosePicture() override { return launcher_.Hotkey().Dialog().ClosePicture(); }
-    void StopPageChannel() override { launcher_.checkresout->stop(); }
+    void StopPageChannel() override { launcher_.ClipboardPageChannel().Stop(); }
     void KeepPromptOnTop() override { launcher_.Prompt().MakeTopmost(); }
     bool IsLibraryName(const QString& name) override { return ::IsLibraryName(name); }
     void ListInstalled(const QString& name) override { launcher_.ListInstalled(name); }
@@ -38,21 +39,21 @@ private:
 
 }  // namespace
 
-webbox& StoreWindow(LauncherWindow& launcher) {
+store::StoreWindow& SharedStoreWindow(LauncherWindow& launcher) {
     if (!g_store)
-        g_store = new webbox(std::make_unique<LauncherLinks>(launcher), &launcher);
+        g_store = new store::StoreWindow(std::make_unique<LauncherLinks>(launcher), &launcher);
     return *g_store;
 }
 
-webbox* LoadedStoreWindow() {
+store::StoreWindow* LoadedStoreWindow() {
     return g_store;
 }
 
 // The store page in the store window, at the size of the store page.
 void LauncherWindow::OpenStore() {
-    webbox& store = StoreWindow(*this);
+    store::StoreWindow& store = SharedStoreWindow(*this);
     store.Navigate(shell::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
     store.SetViewSize(15435, 9375);
-    store.Command1_Click();
-    store.Command1_Click();
+    store.FitAndShow();
+    store.FitAndShow();
 }

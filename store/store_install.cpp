@@ -1,5 +1,5 @@
-// The store package install of the store window: the page's request for a package, XzSet,
-// the download states and the install that follows a complete download.
+// The store package install of the store window: the page's request for a package, the
+// download, its states and the install that follows a complete download.
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +15,7 @@
 #include "store/web_view.h"
 #include "store/win_http_down.h"
 
+namespace store {
 namespace {
 
 const QString kDownloadPath = QStringLiteral("/one/download/");
@@ -31,80 +32,84 @@ bool OnHost(const QUrl& url, const QString& host) {
 
 }  // namespace
 
-bool webbox::AcceptsPackageName(const QString& name) const {
+bool StoreWindow::AcceptsPackageName(const QString& name) const {
     return links_->IsLibraryName(name) && !name.contains(u':') && !name.contains(u'\\');
 }
 
 // A page of the maker's store asks for a package by opening its address on the download
 // host ("/one/download/<name>.wfp"); that address is never loaded in the view, the
 // package is installed instead. Other pages cannot ask for installs.
-bool webbox::llq_BeforeNavigate(const QUrl& target) {
+bool StoreWindow::AllowNavigation(const QUrl& target) {
     if (!OnHost(target, shell::MakerDownloadHost()))
         return true;
     const QString path = target.path(QUrl::FullyDecoded);
     if (!path.startsWith(kDownloadPath) || !path.endsWith(QStringLiteral(".wfp")))
         return true;
-    if (OnHost(llq_->Address(), shell::MakerWebHost()))
+    if (OnHost(view_->Address(), shell::MakerWebHost()))
         RequestPackage(path.mid(kDownloadPath.size()).chopped(4));
     return false;
 }
 
-void webbox::RequestPackage(const QString& name) {
-    if (WinHttpDown1->Busy() || !AcceptsPackageName(name))
+void StoreWindow::RequestPackage(const QString& name) {
+    if (download_->Busy() || !AcceptsPackageName(name))
         return;
-    PackageName_ = name;
+    packageName_ = name;
     if (!QFileInfo::exists(engine::WorkflowFolder(name))) {
-        XzSet(1, name);
+        InstallPackageAs(name);
     } else {
         links_->AskPackageExists();
     }
 }
 
-void webbox::XzSet(int16_t mode, const QString& name) {
+void StoreWindow::ReinstallPackage() {
     // A running download keeps its target and address: a second request would otherwise
     // redirect it and install one package under another's name.
-    if (WinHttpDown1->Busy() || !AcceptsPackageName(PackageName_))
+    if (download_->Busy() || !AcceptsPackageName(packageName_))
         return;
-    const QString address = QStringLiteral("http://") + shell::MakerDownloadHost() + kDownloadPath +
-                            QString::fromLatin1(QUrl::toPercentEncoding(PackageName_)) +
-                            QStringLiteral(".wfp");
-    const QString folder = platform::ProgramFolder() + u'/';
-    if (mode == 0) {
-        // The installed workflow is replaced only once its new package is unpacked: a
-        // download or an archive that fails leaves it as it was.
-        replaceInstalled_ = true;
-        WinHttpDown1->FileName = folder + PackageName_ + QStringLiteral(".wfp");
-    } else if (mode == 1) {
-        if (!AcceptsPackageName(name))
-            return;
-        PackageName_ = name;
-        replaceInstalled_ = false;
-        WinHttpDown1->FileName = folder + name + QStringLiteral(".wfp");
-    }
-    WinHttpDown1->url = address;
-    WinHttpDown1->GetStart();
+    // The installed workflow is replaced only once its new package is unpacked: a
+    // download or an archive that fails leaves it as it was.
+    replaceInstalled_ = true;
+    StartDownload(packageName_, packageName_);
 }
 
-void webbox::WinHttpDown1_StateChanged(int16_t State) {
+void StoreWindow::InstallPackageAs(const QString& name) {
+    if (download_->Busy() || !AcceptsPackageName(packageName_) || !AcceptsPackageName(name))
+        return;
+    const QString package = packageName_;
+    packageName_ = name;
+    replaceInstalled_ = false;
+    StartDownload(package, name);
+}
+
+// Fetches the package `package` from the download host into "<local name>.wfp" of the
+// program folder.
+void StoreWindow::StartDownload(const QString& package, const QString& localName) {
+    download_->FileName = platform::ProgramFolder() + u'/' + localName + QStringLiteral(".wfp");
+    download_->url = QStringLiteral("http://") + shell::MakerDownloadHost() + kDownloadPath +
+                     QString::fromLatin1(QUrl::toPercentEncoding(package)) + QStringLiteral(".wfp");
+    download_->GetStart();
+}
+
+void StoreWindow::ShowDownloadState(int16_t state) {
     static const char* const kTexts[] = {
         "",         "发送请求...", "获取远程文件信息...", "开始接收数据...", "下载被终止...",
         "停止下载", "暂停下载",    "连接服务器失败",      "发送请求失败",    "Download completed",
     };
-    const QString text = State >= 1 && State <= 9 ? QString::fromUtf8(kTexts[State]) : QString();
-    if (State == 9)
-        Install();
+    const QString text = state >= 1 && state <= 9 ? QString::fromUtf8(kTexts[state]) : QString();
+    if (state == 9)
+        InstallDownloadedPackage();
     setWindowTitle(text);
 }
 
 // The package is read from where the download control stored it (a numbered name when an
 // older package lay in the way), unpacked whole, and deleted with its partial files. Only
 // a package that unpacked completely is reported installed, listed and saved.
-void webbox::Install() {
-    const QString stored = WinHttpDown1->SavedFileName();
-    const QString fileName = WinHttpDown1->FileName;
+void StoreWindow::InstallDownloadedPackage() {
+    const QString stored = download_->SavedFileName();
+    const QString fileName = download_->FileName;
     const bool installed =
         !stored.isEmpty() &&
-        store::UnpackPackageWhole(stored, engine::WorkflowFolder(PackageName_), replaceInstalled_);
+        UnpackPackageWhole(stored, engine::WorkflowFolder(packageName_), replaceInstalled_);
     for (const QString& file :
          {stored, fileName + QStringLiteral(".dl"), fileName + QStringLiteral(".dl.cfg")}) {
         if (!file.isEmpty() && QFileInfo::exists(file))
@@ -115,31 +120,7 @@ void webbox::Install() {
         return;
     }
     engine::ShowSystemModalMessage(QStringLiteral("installed successfully"));
-    links_->ListInstalled(PackageName_);
+    links_->ListInstalled(packageName_);
 }
 
-QString webbox::repurl(const QVariant& url, QString& kw) {
-    kw.replace(u'\\', u'/');
-    const QString text = url.toString();
-    const qsizetype pos = text.indexOf(kw) + 1;
-    const qsizetype count = text.size() - pos - kw.size() + 1;
-    if (count <= 0)
-        return {};
-    return text.right(count);
-}
-
-QStringList webbox::ShellUrl(const QVariant& url) {
-    const QString text = url.toString();
-    const int p = FindSecondOccurrence(text, QStringLiteral("#"));
-    if (p == 0)
-        return {};
-    return {text.left(p), text.mid(p)};
-}
-
-int FindSecondOccurrence(const QString& text, const QString& find) {
-    const qsizetype first = text.indexOf(find);
-    if (first < 0)
-        return 0;
-    const qsizetype second = text.indexOf(find, first + find.size());
-    return second < 0 ? 0 : static_cast<int>(second + 1);
-}
+}  // namespace store

@@ -24,7 +24,7 @@ public:
     virtual void ListInstalled(const QString& name) = 0;
     // The store package asked for is in the library already: the prompt window asks
     // whether to overwrite it or to install it under another name (it hands the answer
-    // back to XzSet).
+    // back to ReinstallPackage or InstallPackageAs).
     virtual void AskPackageExists() = 0;
 };
 

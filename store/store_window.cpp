@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -11,8 +10,9 @@
 
 #include "platform/opener.h"
 #include "platform/window_hints.h"
+#include "shell/click_label.h"
 #include "shell/design.h"
-#include "shell/drag_form.h"
+#include "shell/window_strip.h"
 #include "store/store_links.h"
 #include "store/web_view.h"
 #include "store/web_view_loader.h"
@@ -21,13 +21,12 @@
 using shell::Twips;
 using shell::TwipsRect;
 
+namespace store {
 namespace {
-
-const QColor kStripColour(64, 64, 64);
 
 // Stands in for the web view when the plugin cannot be loaded (or is refused for root):
 // a white panel with the reason; the window, its layout and the installs still work.
-class NoWebView : public store::WebView {
+class NoWebView : public WebView {
 public:
     NoWebView(QWidget* parent, const QString& why) {
         label_ = new QLabel(why, parent);
@@ -51,109 +50,113 @@ private:
 
 }  // namespace
 
-webbox::webbox(std::unique_ptr<store::StoreLinks> links, QWidget* owner)
+StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), links_(std::move(links)) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(Twips(16185), Twips(9195));
     shell::PaintWidget(this, Qt::white);
     BuildControls();
-    Form_Load();
+    LoadClosePicture();
 }
 
-webbox::~webbox() {
+StoreWindow::~StoreWindow() {
     // The web view goes first: its page must not outlive the window it reports to.
-    llq_.reset();
+    view_.reset();
 }
 
-void webbox::BuildControls() {
+void StoreWindow::BuildControls() {
     MakeWebView();
-    llq_->Widget()->setGeometry(TwipsRect(105, 345, llqWidth_, llqHeight_));
+    view_->Widget()->setGeometry(TwipsRect(105, 345, viewWidth_, viewHeight_));
 
-    wei[0] = new QLabel(QStringLiteral(" Tarnevik One"), this);
-    wei[0]->setGeometry(TwipsRect(0, 0, 16185, 405));
-    wei[0]->setFont(shell::ConsolasFont(10.5, true));
-    wei[1] = new QLabel(this);
-    wei[1]->setGeometry(TwipsRect(0, 255, 100, 8565));
-    weia[0] = new QWidget(this);
-    weia[0]->setGeometry(TwipsRect(16080, -15, 100, 8820));
-    weia[1] = new QWidget(this);
-    weia[1]->setGeometry(TwipsRect(15, 8715, 16170, 100));
-    for (QWidget* strip :
-         {static_cast<QWidget*>(wei[0]), static_cast<QWidget*>(wei[1]), weia[0], weia[1]})
-        shell::PaintWidget(strip, kStripColour, Qt::white);
+    // As designed: the left strip begins inside the title strip, the right strip a pixel
+    // above the window, the bottom strip a pixel right of its left edge.
+    strips_ = std::make_unique<WindowStrips>(
+        this, QStringLiteral(" Tarnevik One"), shell::ConsolasFont(10.5, true),
+        WindowStrips::Edges{
+            .titleLeft = 0, .leftTop = 255, .rightTop = -15, .bottomLeft = 15, .closeTop = 30});
+    connect(strips_->CloseButton(), &ClickLabel::clicked, this, &StoreWindow::HideWindow);
 
-    Image1 = new ClickLabel(this);
-    Image1->setGeometry(TwipsRect(15540, 30, 300, 300));
-    connect(Image1, &ClickLabel::clicked, this, &webbox::HideWindow);
+    loadingPanel_ = new QWidget(this);
+    loadingPanel_->setObjectName(QStringLiteral("loadingPanel"));
+    loadingPanel_->setGeometry(TwipsRect(1005, 2220, 11565, 2505));
+    shell::PaintWidget(loadingPanel_, Qt::white, Qt::black);
+    loadingLabel_ = new QLabel(QStringLiteral("Loading..."), loadingPanel_);
+    loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
+    loadingLabel_->setGeometry(TwipsRect(300, 435, 11460, 1650));
+    loadingLabel_->setAlignment(Qt::AlignCenter);
+    loadingLabel_->setFont(shell::ConsolasFont(72, false));
+    loadingPanel_->hide();
 
-    loadimgbox = new QWidget(this);
-    loadimgbox->setGeometry(TwipsRect(1005, 2220, 11565, 2505));
-    shell::PaintWidget(loadimgbox, Qt::white, Qt::black);
-    loadt = new QLabel(QStringLiteral("Loading..."), loadimgbox);
-    loadt->setGeometry(TwipsRect(300, 435, 11460, 1650));
-    loadt->setAlignment(Qt::AlignCenter);
-    loadt->setFont(shell::ConsolasFont(72, false));
-    loadimgbox->hide();
+    fitButton_ = new QPushButton(QStringLiteral("浏览器款高"), this);
+    fitButton_->setObjectName(QStringLiteral("fitButton"));
+    fitButton_->setGeometry(TwipsRect(13005, 4650, 1725, 735));
+    fitButton_->hide();
+    connect(fitButton_, &QPushButton::clicked, this, &StoreWindow::FitAndShow);
 
-    Command1 = new QPushButton(QStringLiteral("浏览器款高"), this);
-    Command1->setGeometry(TwipsRect(13005, 4650, 1725, 735));
-    Command1->hide();
-    connect(Command1, &QPushButton::clicked, this, &webbox::Command1_Click);
+    download_ = new WinHttpDown(this);
+    download_->setObjectName(QStringLiteral("download"));
+    connect(download_, &WinHttpDown::StateChanged, this, &StoreWindow::ShowDownloadState);
 
-    WinHttpDown1 = new store::WinHttpDown(this);
-    connect(WinHttpDown1, &store::WinHttpDown::StateChanged, this,
-            &webbox::WinHttpDown1_StateChanged);
+    loadingPanel_->raise();
+    strips_->Raise();
 
-    for (QWidget* child : {static_cast<QWidget*>(Image1), loadimgbox, weia[0], weia[1]})
-        child->raise();
-    wei[0]->raise();
-    wei[1]->raise();
-    Image1->raise();
-
-    dragSurfaces_ = new DragSurfaces(this);
-    dragSurfaces_->add(wei[0], true);
-    dragSurfaces_->add(wei[1], true);
+    // Key preview while shown: Esc reaches the window before any control, the web view
+    // included.
+    escapeKey_ = new EscapeKeyFilter(this, [this] { HideWindow(); });
 }
 
-void webbox::MakeWebView() {
+void StoreWindow::MakeWebView() {
     QString why;
-    if (store::WebViewFactory* factory = store::LoadWebViewFactory(&why))
-        llq_.reset(factory->CreateWebView(this));
-    if (!llq_)
-        llq_ = std::make_unique<NoWebView>(this, why);
-    llq_->NavigationFilter = [this](const QUrl& target) { return llq_BeforeNavigate(target); };
-    llq_->NewWindow = [this](const QUrl& target) { llq_NewWindow2(target); };
+    if (WebViewFactory* factory = LoadWebViewFactory(&why))
+        view_.reset(factory->CreateWebView(this));
+    if (!view_)
+        view_ = std::make_unique<NoWebView>(this, why);
+    view_->NavigationFilter = [this](const QUrl& target) { return AllowNavigation(target); };
+    view_->NewWindow = [this](const QUrl& target) { OpenNewWindowAddress(target); };
 }
 
-// Key preview and the close picture: the picture of the hotkey dialog's close icon.
-void webbox::Form_Load() {
+// The close picture: the picture of the hotkey dialog's close icon.
+void StoreWindow::LoadClosePicture() {
+    ClickLabel* button = strips_->CloseButton();
     const QPixmap close = links_->ClosePicture();
-    Image1->setPixmap(close.isNull() ? close
-                                     : close.scaled(Image1->size(), Qt::KeepAspectRatio,
+    button->setPixmap(close.isNull() ? close
+                                     : close.scaled(button->size(), Qt::KeepAspectRatio,
                                                     Qt::SmoothTransformation));
 }
 
-void webbox::Navigate(const QString& address) {
-    llq_->Navigate(address);
+void StoreWindow::Navigate(const QString& address) {
+    view_->Navigate(address);
 }
 
-void webbox::SetViewSize(std::optional<int> widthTwips, std::optional<int> heightTwips) {
+void StoreWindow::WritePage(const QString& html) {
+    view_->Write(html);
+}
+
+void StoreWindow::ClearPage() {
+    view_->Clear();
+}
+
+void StoreWindow::SetViewSize(std::optional<int> widthTwips, std::optional<int> heightTwips) {
     if (widthTwips)
-        llqWidth_ = *widthTwips;
+        viewWidth_ = *widthTwips;
     if (heightTwips)
-        llqHeight_ = *heightTwips;
-    QWidget* view = llq_->Widget();
-    view->resize(Twips(llqWidth_), Twips(llqHeight_));
+        viewHeight_ = *heightTwips;
+    QWidget* view = view_->Widget();
+    view->resize(Twips(viewWidth_), Twips(viewHeight_));
+}
+
+void StoreWindow::SetLoadingShown(bool shown) {
+    loadingPanel_->setVisible(shown);
 }
 
 // The window takes the view's size plus 200 by 505 twips, with the view 405 twips down;
 // the strips and the close picture follow the new edges. The measures are read back from
 // the window, so a window manager's correction is laid out as it stands.
-void webbox::Command1_Click() {
-    QWidget* view = llq_->Widget();
-    resize(Twips(llqWidth_ + 200), Twips(llqHeight_ + 505));
-    view->setGeometry(Twips(105), Twips(405), Twips(llqWidth_), Twips(llqHeight_));
+void StoreWindow::FitAndShow() {
+    QWidget* view = view_->Widget();
+    resize(Twips(viewWidth_ + 200), Twips(viewHeight_ + 505));
+    view->setGeometry(Twips(105), Twips(405), Twips(viewWidth_), Twips(viewHeight_));
     const int w = width() * 15;
     const int h = height() * 15;
 
@@ -162,11 +165,7 @@ void webbox::Command1_Click() {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    wei[0]->setGeometry(0, 0, Twips(w), Twips(405));
-    weia[0]->setGeometry(Twips(w - 100), Twips(-15), Twips(100), Twips(h));
-    weia[1]->setGeometry(Twips(15), Twips(h - 100), Twips(w), Twips(100));
-    wei[1]->setGeometry(0, Twips(255), Twips(100), Twips(h));
-    Image1->move(Twips(w - 400), Twips(30));
+    strips_->Fit(w, h);
 
     links_->KeepPromptOnTop();
     show();
@@ -174,24 +173,24 @@ void webbox::Command1_Click() {
     activateWindow();
 }
 
-void webbox::HideWindow() {
+void StoreWindow::HideWindow() {
     links_->StopPageChannel();
     hide();
-    llq_->Clear();
+    view_->Clear();
 }
 
-void webbox::webw(const QVariant& html) {
-    llq_->Navigate(QStringLiteral("about:blank"));
+void StoreWindow::WriteBlankThenPage(const QString& html) {
+    view_->Navigate(QStringLiteral("about:blank"));
     // Events are handled while the blank page loads. A view that never completes would
     // hold its caller for ever: the wait ends after a minute all the same.
     QElapsedTimer waited;
     waited.start();
-    while (llq_->ReadyState() != 4 && waited.elapsed() < 60000)
+    while (view_->ReadyState() != 4 && waited.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    llq_->Write(html.toString());
+    view_->Write(html);
 }
 
-void webbox::llq_NewWindow2(const QUrl& target) {
+void StoreWindow::OpenNewWindowAddress(const QUrl& target) {
     // A page opens addresses in the system's browser; other schemes (files, programs)
     // are never started from a page.
     const QString scheme = target.scheme().toLower();
@@ -199,32 +198,21 @@ void webbox::llq_NewWindow2(const QUrl& target) {
         platform::OpenWithShell(target.toString(QUrl::FullyEncoded), QString());
 }
 
-bool webbox::eventFilter(QObject* watched, QEvent* event) {
-    // Key preview: Esc reaches the window before any control, the web view included.
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            HideWindow();
-            return true;
-        }
-    }
-    return false;
-}
-
-void webbox::showEvent(QShowEvent* event) {
+void StoreWindow::showEvent(QShowEvent* event) {
     platform::SkipTaskbar(windowHandle());
-    qApp->installEventFilter(this);
+    escapeKey_->SetListening(true);
     QWidget::showEvent(event);
 }
 
-void webbox::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
+void StoreWindow::hideEvent(QHideEvent* event) {
+    escapeKey_->SetListening(false);
     QWidget::hideEvent(event);
 }
 
 // The window is never closed while the program runs: a close request hides it.
-void webbox::closeEvent(QCloseEvent* event) {
+void StoreWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     HideWindow();
 }
+
+}  // namespace store

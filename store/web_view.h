@@ -9,7 +9,7 @@ class QWidget;
 
 namespace store {
 
-// The store window's web view `llq`, as the web view plugin supplies it. tarnevik_one does
+// The store window's web view, as the web view plugin supplies it. tarnevik_one does
 // not link the web engine: the plugin is loaded when the store window is first made, so a
 // start of the program, and any script that never shows the store window, starts nothing
 // of it. Pages get no bridge objects into the program.

@@ -56,18 +56,18 @@ protected:
 
 TEST_F(PageChannelTest, FileCallShowsTheLoadingViewAndStartsThePolling) {
     EXPECT_EQ(LoadedStoreWindow(), nullptr);
-    EXPECT_FALSE(launcher->checkresout->isActive());
+    EXPECT_FALSE(Channel().IsListening());
     folder.writeFile("tool", "#!/bin/sh\n");
     QFile::setPermissions(folder.file("tool"), QFile::ReadOwner | QFile::ExeOwner);
     FileCall("\"" + folder.file("tool") + "\",\"-x\",\"html\",\"400:300\"");
-    webbox& store = Store();
+    store::StoreWindow& store = Store();
     EXPECT_TRUE(store.isVisible());
-    EXPECT_TRUE(store.loadimgbox->isVisible());
-    EXPECT_EQ(store.loadt->text(), "Loading...");
-    EXPECT_EQ(store.llq().Widget()->size(), QSize(425, 325));
+    EXPECT_TRUE(NamedChild(store, "loadingPanel")->isVisible());
+    EXPECT_EQ(NamedChild<QLabel>(store, "loadingLabel")->text(), "Loading...");
+    EXPECT_EQ(store.View().Widget()->size(), QSize(425, 325));
     EXPECT_EQ(store.size(), QSize(438, 358));
-    EXPECT_TRUE(launcher->checkresout->isActive());
-    EXPECT_EQ(launcher->checkresout->interval(), 500);
+    EXPECT_TRUE(Channel().IsListening());
+    EXPECT_EQ(Channel().IntervalMs(), 500);
     const auto started = recorder.next();
     ASSERT_TRUE(started.has_value());
     EXPECT_EQ(started->mid(1), (QStringList{folder.file("tool"), "-x"}));
@@ -75,28 +75,28 @@ TEST_F(PageChannelTest, FileCallShowsTheLoadingViewAndStartsThePolling) {
     // Mode "": the view keeps its size, the program still starts, the window shows.
     store.HideWindow();
     FileCall("\"" + folder.file("tool") + "\",\"\",\"\",\"100:100\"");
-    EXPECT_EQ(store.llq().Widget()->size(), QSize(425, 325));
+    EXPECT_EQ(store.View().Widget()->size(), QSize(425, 325));
     EXPECT_TRUE(store.isVisible());
     EXPECT_TRUE(recorder.next().has_value());
     // "400" alone gives both sides.
     FileCall("\"" + folder.file("tool") + "\",\"\",\"html\",\"400\"");
-    EXPECT_EQ(store.llq().Widget()->size(), QSize(425, 425));
+    EXPECT_EQ(store.View().Widget()->size(), QSize(425, 425));
 }
 
 TEST_F(PageChannelTest, ProgressPagesKeepThePollingAndTheFinalPageEndsIt) {
     FileCall("\"" + folder.file("none") + "\",\"\",\"html\",\"400:300\"");
-    webbox& store = Store();
+    store::StoreWindow& store = Store();
     for (const char* page : {"one", "two"}) {
         Send(QStringLiteral("##tarnevik:sending##<p>%1</p>").arg(page));
         ASSERT_TRUE(Taken());
         EXPECT_TRUE(WaitPageText(page));
-        EXPECT_FALSE(store.loadimgbox->isVisible());
-        EXPECT_TRUE(launcher->checkresout->isActive());
+        EXPECT_FALSE(NamedChild(store, "loadingPanel")->isVisible());
+        EXPECT_TRUE(Channel().IsListening());
     }
     Send("##tarnevik:send##<p>three 中文</p>");
     ASSERT_TRUE(Taken());
     EXPECT_TRUE(WaitPageText("three 中文"));
-    EXPECT_FALSE(launcher->checkresout->isActive());
+    EXPECT_FALSE(Channel().IsListening());
     EXPECT_TRUE(store.isVisible());
 
     // While the timer is off nothing is read.
@@ -112,25 +112,25 @@ TEST_F(PageChannelTest, FinalMarkerAloneShowsAnEmptyPage) {
     Send("##tarnevik:send##");
     ASSERT_TRUE(Taken());
     EXPECT_TRUE(WaitPageText(""));
-    EXPECT_FALSE(launcher->checkresout->isActive());
+    EXPECT_FALSE(Channel().IsListening());
 }
 
 TEST_F(PageChannelTest, TextsThatAreNoMarkersStayOnTheClipboard) {
     FileCall("\"" + folder.file("none") + "\",\"\",\"html\",\"400:300\"");
-    webbox& store = Store();
+    store::StoreWindow& store = Store();
     // Sixteen characters or fewer: not even the loading panel goes.
     Send("##tarnevik:send#");
     EXPECT_TRUE(Stays("##tarnevik:send#"));
-    EXPECT_TRUE(store.loadimgbox->isVisible());
+    EXPECT_TRUE(NamedChild(store, "loadingPanel")->isVisible());
     // Longer texts without a marker at their very start: only the loading panel goes.
     for (const QString& text :
          {QStringLiteral("##TARNEVIK:SEND##<p>x</p>"), QStringLiteral(" ##tarnevik:send##<p>x</p>"),
           QStringLiteral("some copied text, long enough")}) {
-        store.loadimgbox->show();
+        store.SetLoadingShown(true);
         Send(text);
         EXPECT_TRUE(Stays(text));
-        EXPECT_FALSE(store.loadimgbox->isVisible());
-        EXPECT_TRUE(launcher->checkresout->isActive());
+        EXPECT_FALSE(NamedChild(store, "loadingPanel")->isVisible());
+        EXPECT_TRUE(Channel().IsListening());
     }
 }
 
@@ -145,19 +145,19 @@ TEST_F(PageChannelTest, LargePagesArriveWhole) {
     Send("##tarnevik:send##<p hidden>" + body + "</p><p>end</p>");
     ASSERT_TRUE(Taken());
     const QString expected = "<p hidden=\"\">" + body + "</p><p>end</p>";
-    ASSERT_TRUE(WaitUntil([&] { return Store().llq().ReadyState() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return Store().View().ReadyState() == 4; }));
     EXPECT_TRUE(PageHtml().contains(expected));
 }
 
 TEST_F(PageChannelTest, ClosingTheStoreWindowStopsThePolling) {
     FileCall("\"" + folder.file("none") + "\",\"\",\"html\",\"400:300\"");
-    ASSERT_TRUE(launcher->checkresout->isActive());
+    ASSERT_TRUE(Channel().IsListening());
     // Clicked once the window manager has placed the window, where the close picture is.
     ActivateThroughWindowManager(&Store());
     ASSERT_TRUE(WaitFocused(&Store()));
-    ClickOn(Store().Image1);
+    ClickOn(NamedChild(Store(), "closePicture"));
     EXPECT_TRUE(WaitUntil([&] { return !Store().isVisible(); }));
-    EXPECT_FALSE(launcher->checkresout->isActive());
+    EXPECT_FALSE(Channel().IsListening());
     Send("##tarnevik:send##<p>late</p>");
     EXPECT_TRUE(Stays("##tarnevik:send##<p>late</p>"));
     EXPECT_FALSE(Store().isVisible());

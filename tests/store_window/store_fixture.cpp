@@ -48,27 +48,31 @@ void StoreTest::TearDown() {
     LauncherTest::TearDown();
 }
 
-webbox& StoreTest::Store() {
-    return StoreWindow(*launcher);
+store::StoreWindow& StoreTest::Store() {
+    return SharedStoreWindow(*launcher);
+}
+
+PageChannel& StoreTest::Channel() {
+    return launcher->ClipboardPageChannel();
 }
 
 QString StoreTest::PageText() {
     auto result = std::make_shared<std::pair<bool, QString>>();
-    Store().llq().PageText([result](const QString& text) { *result = {true, text}; });
+    Store().View().PageText([result](const QString& text) { *result = {true, text}; });
     (void)QTest::qWaitFor([&] { return result->first; }, 5000);
     return result->second;
 }
 
 QString StoreTest::PageHtml() {
     auto result = std::make_shared<std::pair<bool, QString>>();
-    Store().llq().PageHtml([result](const QString& html) { *result = {true, html}; });
+    Store().View().PageHtml([result](const QString& html) { *result = {true, html}; });
     (void)QTest::qWaitFor([&] { return result->first; }, 5000);
     return result->second;
 }
 
 bool StoreTest::WaitPageText(const QString& expected) {
     return WaitUntil(
-        [&] { return Store().llq().ReadyState() == 4 && PageText().trimmed() == expected; });
+        [&] { return Store().View().ReadyState() == 4 && PageText().trimmed() == expected; });
 }
 
 void StoreTest::ServeStorePage(const QString& body) {

@@ -3,9 +3,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "shell/clipboard_page_channel.h"
 #include "store/store_window.h"
 #include "tests/shell/launcher_fixture.h"
 #include "tests/store_window/download_server.h"
+#include "tests/support/named_child.h"
 
 // Closes every message box of the test process as soon as it shows, and keeps its text.
 class MessageCloser : public QObject {
@@ -27,7 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    webbox& Store();
+    store::StoreWindow& Store();
+    // The launcher's clipboard page channel.
+    PageChannel& Channel();
     // The text of the page the store window shows.
     QString PageText();
     QString PageHtml();

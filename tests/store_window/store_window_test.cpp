@@ -52,7 +52,7 @@ protected:
         server.addPackage("one/download/" + name + ".wfp",
                           QList<QPair<QString, QByteArray>>{{"main.wf", script}} + more);
     }
-    void ClickPage() { ClickOn(Store().llq().Widget()); }
+    void ClickPage() { ClickOn(Store().View().Widget()); }
     QString Caption() { return Store().windowTitle(); }
     bool WaitCaption(const QString& text) {
         return WaitUntil([&] { return Caption() == text; });
@@ -76,8 +76,8 @@ TEST_F(StoreWindowTest, NotMadeUntilFirstUse) {
 TEST_F(StoreWindowTest, StoreImageShowsTheStorePageLaidOutAroundTheView) {
     ServeStorePage("<p>Workflow store</p>");
     OpenStorePage("Workflow store");
-    webbox& store = Store();
-    EXPECT_EQ(store.llq().Address().toString(), server.url("/one/workflow_in/index.html?v=0.01"));
+    store::StoreWindow& store = Store();
+    EXPECT_EQ(store.View().Address().toString(), server.url("/one/workflow_in/index.html?v=0.01"));
     EXPECT_TRUE(server.requests().contains("/one/workflow_in/index.html?v=0.01 -"));
     EXPECT_EQ(store.windowTitle(), "Tarnevik Run");
     EXPECT_TRUE(store.windowFlags() & Qt::FramelessWindowHint);
@@ -86,50 +86,53 @@ TEST_F(StoreWindowTest, StoreImageShowsTheStorePageLaidOutAroundTheView) {
     // The view at 15435 x 9375 twips (1029 x 625 pixels) and the window 200 by 505 twips
     // larger, centred, with the strips and the close picture at its edges.
     const auto layout = [&] {
-        return QList<QRect>{store.geometry(),          store.llq().Widget()->geometry(),
-                            store.wei[0]->geometry(),  store.wei[1]->geometry(),
-                            store.weia[0]->geometry(), store.weia[1]->geometry(),
-                            store.Image1->geometry()};
+        return QList<QRect>{store.geometry(),
+                            store.View().Widget()->geometry(),
+                            NamedChild(store, "titleStrip")->geometry(),
+                            NamedChild(store, "leftStrip")->geometry(),
+                            NamedChild(store, "rightStrip")->geometry(),
+                            NamedChild(store, "bottomStrip")->geometry(),
+                            NamedChild(store, "closePicture")->geometry()};
     };
     const QList<QRect> once = layout();
     EXPECT_EQ(store.size(), QSize(1042, 658));
-    EXPECT_EQ(store.llq().Widget()->geometry(), QRect(7, 27, 1029, 625));
+    EXPECT_EQ(store.View().Widget()->geometry(), QRect(7, 27, 1029, 625));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(store.geometry().center(), screen.center());
     const int w = store.width() * 15, h = store.height() * 15;
-    EXPECT_EQ(store.Image1->x(), (w - 400) / 15);
-    EXPECT_EQ(store.weia[0]->x(), (w - 100) / 15);
-    EXPECT_EQ(store.weia[0]->height(), store.height());
-    EXPECT_EQ(store.weia[1]->y(), (h - 100) / 15);
-    EXPECT_EQ(store.wei[0]->width(), store.width());
-    store.Command1_Click();
+    EXPECT_EQ(NamedChild(store, "closePicture")->x(), (w - 400) / 15);
+    EXPECT_EQ(NamedChild(store, "rightStrip")->x(), (w - 100) / 15);
+    EXPECT_EQ(NamedChild(store, "rightStrip")->height(), store.height());
+    EXPECT_EQ(NamedChild(store, "bottomStrip")->y(), (h - 100) / 15);
+    EXPECT_EQ(NamedChild(store, "titleStrip")->width(), store.width());
+    store.FitAndShow();
     EXPECT_EQ(layout(), once);
 }
 
 TEST_F(StoreWindowTest, HidingKeepsTheWindowSwitchesTheChannelOffAndClearsThePage) {
     ServeStorePage("<p>Workflow store</p>");
-    const std::vector<std::pair<const char*, std::function<void(webbox&)>>> ways = {
+    const std::vector<std::pair<const char*, std::function<void(store::StoreWindow&)>>> ways = {
         {"Esc in the page",
-         [](webbox& s) {
+         [](store::StoreWindow& s) {
              PressKey("Escape");
              (void)s;
          }},
-        {"close picture", [](webbox& s) { ClickOn(s.Image1); }},
-        {"close request", [](webbox& s) { s.close(); }},
+        {"close picture", [](store::StoreWindow& s) { ClickOn(NamedChild(s, "closePicture")); }},
+        {"close request", [](store::StoreWindow& s) { s.close(); }},
     };
     for (const auto& [what, hide] : ways) {
         SCOPED_TRACE(what);
         OpenStorePage("Workflow store");
-        webbox& store = Store();
+        store::StoreWindow& store = Store();
         ActivateThroughWindowManager(&store);
         ASSERT_TRUE(WaitFocused(&store));
-        launcher->checkresout->start();
+        Channel().Start();
         hide(store);
         EXPECT_TRUE(WaitUntil([&] { return !store.isVisible(); }));
         EXPECT_EQ(LoadedStoreWindow(), &store);
-        EXPECT_FALSE(launcher->checkresout->isActive());
+        EXPECT_FALSE(Channel().IsListening());
         EXPECT_TRUE(WaitPageText(""));
-        store.Command1_Click();
+        store.FitAndShow();
         EXPECT_TRUE(store.isVisible());
     }
 }
@@ -216,20 +219,20 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
     StartLauncher();
     ServeStorePage("store");
     OpenStorePage("store");
-    webbox& store = Store();
-    store.RequestPackage("pkg");  // exists: the prompt asks; its Overwrite is XzSet 0
+    store::StoreWindow& store = Store();
+    store.RequestPackage("pkg");  // exists: the prompt asks; its Overwrite reinstalls
     ASSERT_TRUE(WaitUntil([&] { return launcher->Prompt().isVisible(); }));
     launcher->Prompt().Unload();
 
     // Not on the server: status 404.
-    store.XzSet(0, "ignored");
+    store.ReinstallPackage();
     EXPECT_TRUE(WaitCaption("连接服务器失败"));
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
     EXPECT_EQ(ProgramFolderFiles(), QStringList());
 
     // No archive at all.
     server.addFile("one/download/pkg.wfp", "this is no zip archive");
-    store.XzSet(0, "ignored");
+    store.ReinstallPackage();
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Error"});
     EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
@@ -250,7 +253,7 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
         ASSERT_NE(damaged, package);
         server.addFile("one/download/pkg.wfp", damaged);
         messages.texts.clear();
-        store.XzSet(0, "ignored");
+        store.ReinstallPackage();
         ASSERT_TRUE(messages.waitFor(1));
         EXPECT_EQ(messages.texts, QStringList{"Error"});
         EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
@@ -263,7 +266,7 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
     // The same package undamaged installs.
     server.addFile("one/download/pkg.wfp", package);
     messages.texts.clear();
-    store.XzSet(0, "ignored");
+    store.ReinstallPackage();
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_EQ(folder.readFile("config/apps/pkg/img/noise.bin"), noise);
@@ -280,17 +283,17 @@ TEST_F(StoreWindowTest, LeftoverPackageInTheWayIsNotTheOneInstalled) {
     EXPECT_EQ(ProgramFolderFiles(), QStringList{"pkg.wfp"});  // the leftover stays
 }
 
-TEST_F(StoreWindowTest, RequestsAndXzSetRefuseUnplainNamesAndRunningDownloads) {
+TEST_F(StoreWindowTest, RequestsAndInstallsRefuseUnplainNamesAndRunningDownloads) {
     ServeStorePage("store");
     OpenStorePage("store");
-    webbox& store = Store();
+    store::StoreWindow& store = Store();
     for (const QString& name : {QString(), QString("."), QString(".."), QString("a/b"),
                                 QString("a\\b"), QString("c:d"), QString("x\ny")}) {
         store.RequestPackage(name);
-        store.XzSet(1, name);
+        store.InstallPackageAs(name);
     }
     EXPECT_EQ(store.PackageName(), "");
-    store.XzSet(0, "");  // no package asked for yet: nothing to fetch or remove
+    store.ReinstallPackage();  // no package asked for yet: nothing to fetch or remove
     QTest::qWait(200);
     EXPECT_TRUE(server.requests().filter("/one/download/").isEmpty());
     EXPECT_TRUE(folder.exists("config/apps"));
@@ -301,10 +304,10 @@ TEST_F(StoreWindowTest, RequestsAndXzSetRefuseUnplainNamesAndRunningDownloads) {
     store.RequestPackage("slow");
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(folder.file("slow.wfp.dl")).size() == 1000; }));
     store.RequestPackage("other");
-    store.XzSet(1, "renamed");
+    store.InstallPackageAs("renamed");
     EXPECT_EQ(store.PackageName(), "slow");
-    EXPECT_EQ(store.WinHttpDown1->FileName, folder.file("slow.wfp"));
-    store.WinHttpDown1->GetStop();
+    EXPECT_EQ(store.Download().FileName, folder.file("slow.wfp"));
+    store.Download().GetStop();
     EXPECT_EQ(Caption(), "停止下载");
 }
 
@@ -312,9 +315,9 @@ TEST_F(StoreWindowTest, OnlyTheStorePageAsksForPackages) {
     ServePackage("pkg", Script("set.v \"new\""));
     // A page written into the view (as the clipboard page channel writes them).
     launcher->OpenStore();
-    Store().llq().Write(QStringLiteral("<a href=\"http://%1/one/download/pkg.wfp\" "
-                                       "style=\"display:block;height:2000px\">Get pkg</a>")
-                            .arg(server.host()));
+    Store().View().Write(QStringLiteral("<a href=\"http://%1/one/download/pkg.wfp\" "
+                                        "style=\"display:block;height:2000px\">Get pkg</a>")
+                             .arg(server.host()));
     ASSERT_TRUE(WaitPageText("Get pkg"));
     ClickPage();
     QTest::qWait(1000);
@@ -355,35 +358,8 @@ TEST_F(StoreWindowTest, NewWindowsOpenInTheSystemBrowserForWebAddressesOnly) {
     EXPECT_EQ(openedLines().size(), 1);
 
     EXPECT_TRUE(Store().isVisible());
-    EXPECT_EQ(Store().llq().Address().path(), "/one/workflow_in/index.html");
+    EXPECT_EQ(Store().View().Address().path(), "/one/workflow_in/index.html");
     qunsetenv("TARNEVIK_OPEN_RUNNER");
-}
-
-TEST(StoreUrls, RepurlShellUrlAndSecondOccurrence) {
-    QString kw = "a\\b";
-    EXPECT_EQ(webbox::repurl("a/b/c.txt", kw), "/c.txt");
-    EXPECT_EQ(kw, "a/b");
-    struct RepurlCase {
-        QString url, kw, expected;
-    };
-    const RepurlCase repurls[] = {
-        {"http://x/y/z", "x/", "y/z"},
-        {"abcabc", "bc", "abc"},    // the first occurrence counts
-        {"abcdef", "zz", "bcdef"},  // none: the last (6 - 0 - 2 + 1) characters
-        {"ab", "abcd", ""},
-        {"abc", "", "abc"},
-    };
-    for (const RepurlCase& c : repurls) {
-        QString k = c.kw;
-        EXPECT_EQ(webbox::repurl(c.url, k), c.expected) << c.url.toStdString();
-    }
-    EXPECT_EQ(webbox::ShellUrl("x#y#z#w"), (QStringList{"x#y#", "z#w"}));
-    EXPECT_EQ(webbox::ShellUrl("x#y"), QStringList());
-    EXPECT_EQ(webbox::ShellUrl(QVariant(12)), QStringList());
-    EXPECT_EQ(FindSecondOccurrence("aXbXc", "X"), 4);
-    EXPECT_EQ(FindSecondOccurrence("aaa", "aa"), 0);  // searched after the first's end
-    EXPECT_EQ(FindSecondOccurrence("aaaa", "aa"), 3);
-    EXPECT_EQ(FindSecondOccurrence("abc", "X"), 0);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include "shell/click_label.h"
 
-using keywordlist::Form1;
-using keywordlist::Form2;
+using keywordlist::EntryDialog;
+using keywordlist::ListWindow;
 
 void EditorTest::TearDown() {
     editor.reset();
@@ -26,17 +27,45 @@ void EditorTest::Start(const keywordlist::KeywordProgram& program, std::optional
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(*data);
     }
-    editor = std::make_unique<Form1>(program, dataPath);
-    QObject::connect(editor.get(), &Form1::ended, [this] { ended = true; });
+    editor = std::make_unique<ListWindow>(program, dataPath);
+    QObject::connect(editor.get(), &ListWindow::ended, [this] { ended = true; });
     editor->Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
 }
 
 QStringList EditorTest::Rows() const {
     QStringList rows;
-    for (int i = 0; i < editor->List1->count(); ++i)
-        rows << editor->List1->item(i)->text();
+    for (int i = 0; i < List()->count(); ++i)
+        rows << List()->item(i)->text();
     return rows;
+}
+
+QListWidget* EditorTest::List() const {
+    return NamedChild<QListWidget>(*editor, "list");
+}
+
+QMenu* EditorTest::Menu() const {
+    return NamedChild<QMenu>(*editor, "listMenu");
+}
+
+QAction* EditorTest::MenuItem(const char* name) const {
+    return NamedChild<QAction>(*editor, name);
+}
+
+QWidget* EditorTest::Control(const char* name) const {
+    return NamedChild(*editor, name);
+}
+
+QPushButton* EditorTest::Button(const char* name) const {
+    return NamedChild<QPushButton>(*editor, name);
+}
+
+QLineEdit* EditorTest::KeywordBox() {
+    return NamedChild<QLineEdit>(Dialog(), "keywordBox");
+}
+
+QLineEdit* EditorTest::TargetBox() {
+    return NamedChild<QLineEdit>(Dialog(), "targetBox");
 }
 
 QByteArray EditorTest::Data() const {
@@ -45,16 +74,16 @@ QByteArray EditorTest::Data() const {
 }
 
 void EditorTest::Pick(int row) {
-    QListWidget* list = editor->List1;
+    QListWidget* list = List();
     const QPoint at = row >= 0 ? list->visualItemRect(list->item(row)).center()
                                : QPoint(10, list->viewport()->height() - 5);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->list2you->isVisible(); }, 5000));
-    editor->list2you->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Menu()->isVisible(); }, 5000));
+    Menu()->hide();
 }
 
-Form2& EditorTest::Dialog() {
-    Form2* dialog = editor->EntryDialog();
+EntryDialog& EditorTest::Dialog() {
+    EntryDialog* dialog = editor->ActiveEntryDialog();
     EXPECT_NE(dialog, nullptr);
     if (!dialog)
         throw std::runtime_error("no entry dialog");
@@ -62,13 +91,13 @@ Form2& EditorTest::Dialog() {
 }
 
 void EditorTest::Enter(const QString& keyword, const QString& target) {
-    Dialog().Text1->setText(keyword);
-    Dialog().Text2->setText(target);
-    Click(Dialog().Label3);
+    KeywordBox()->setText(keyword);
+    TargetBox()->setText(target);
+    Click(NamedChild(Dialog(), "okButton"));
 }
 
 void EditorTest::Close() {
-    Click(editor->Image3);
+    Click(Control("closePicture"));
     EXPECT_TRUE(ended);
 }
 

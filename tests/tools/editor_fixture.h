@@ -10,9 +10,16 @@
 #include <memory>
 #include <optional>
 
+#include "tests/support/named_child.h"
 #include "tools/keyword_list/entry_dialog.h"
 #include "tools/keyword_list/keyword_program.h"
 #include "tools/keyword_list/list_window.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
 
 // The keyword-list editor started in this process on the test desktop, on a data.txt of
 // its own in a temporary folder.
@@ -30,8 +37,17 @@ protected:
     // A left-button click on row `row` of the list, or below its rows for -1: the menu
     // pops and is closed again.
     void Pick(int row);
+    // The editor's controls, found by their names.
+    QListWidget* List() const;
+    QMenu* Menu() const;
+    QAction* MenuItem(const char* name) const;
+    QWidget* Control(const char* name) const;
+    QPushButton* Button(const char* name) const;
+    // The entry dialog's keyword and target boxes; the dialog must be open.
+    QLineEdit* KeywordBox();
+    QLineEdit* TargetBox();
     // The entry dialog, which must be open.
-    keywordlist::Form2& Dialog();
+    keywordlist::EntryDialog& Dialog();
     // Fills the entry dialog and clicks OK.
     void Enter(const QString& keyword, const QString& target);
     // The close picture, waiting for the end.
@@ -39,7 +55,7 @@ protected:
 
     QTemporaryDir dir;
     QString dataPath;
-    std::unique_ptr<keywordlist::Form1> editor;
+    std::unique_ptr<keywordlist::ListWindow> editor;
     bool ended = false;
 };
 

@@ -32,17 +32,17 @@ void DropOn(QWidget* widget, const QMimeData& data) {
 
 TEST_F(EntryDialog, LooksAsDesigned) {
     Start(websift::Program(), std::nullopt);
-    editor->addone->trigger();
-    keywordlist::Form2& dialog = Dialog();
+    MenuItem("addEntry")->trigger();
+    keywordlist::EntryDialog& dialog = Dialog();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.size(), QSize(434, 160));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(SkipsTaskbar(&dialog));
     EXPECT_EQ(dialog.geometry().center(), dialog.screen()->geometry().center());
-    EXPECT_EQ(dialog.title->text(), "Add");
-    EXPECT_EQ(dialog.Label1->text(), "keyword");
-    EXPECT_EQ(dialog.Label2->text(), "URL");
-    EXPECT_EQ(dialog.Label3->text(), "OK");
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "title")->text(), "Add");
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "keywordLabel")->text(), "keyword");
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "targetLabel")->text(), "URL");
+    EXPECT_EQ(NamedChild<QLabel>(dialog, "okButton")->text(), "OK");
 }
 
 TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
@@ -56,7 +56,8 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
         // A line break would split the entry into two lines of data.txt.
         {true, "a\nb", "https://s/{query}", "Keyword cannot contain a line break"},
         {true, "ab\r", "https://s/{query}", "Keyword cannot contain a line break"},
-        {true, "g", "https://s/{query}\r\nx:https://evil/{query}", "URL cannot contain a line break"},
+        {true, "g", "https://s/{query}\r\nx:https://evil/{query}",
+         "URL cannot contain a line break"},
         {false, "k", "/a\n/b", "file path cannot contain a line break"},
         {false, "k", "\r/a", "file path cannot contain a line break"},
         {true, "g", "", "URL can notbe empty"},
@@ -71,13 +72,13 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
     for (const auto& c : cases) {
         const auto& program = c.websift ? websift::Program() : keyopen::Program();
         Start(program, std::nullopt);
-        editor->addone->trigger();
+        MenuItem("addEntry")->trigger();
         MessageAnswers answers({QMessageBox::Ok});
         Enter(c.keyword, c.target);
         if (c.message.isEmpty()) {
             EXPECT_EQ(answers.seen.size(), 0) << c.keyword.toStdString();
             EXPECT_EQ(Rows(), QStringList{c.keyword + ":" + c.target});
-            EXPECT_EQ(editor->EntryDialog(), nullptr);
+            EXPECT_EQ(editor->ActiveEntryDialog(), nullptr);
         } else {
             ASSERT_EQ(answers.seen.size(), 1) << c.message.toStdString();
             EXPECT_EQ(answers.seen[0].title, program.title);
@@ -85,7 +86,7 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
             EXPECT_EQ(answers.seen[0].buttons, QMessageBox::Ok);
             EXPECT_TRUE(Dialog().isVisible());  // the dialog stays open
             EXPECT_EQ(Rows(), QStringList());
-            EXPECT_EQ(editor->datachanged, 0);
+            EXPECT_FALSE(editor->Changed());
         }
         editor.reset();
     }
@@ -94,12 +95,12 @@ TEST_F(EntryDialog, OkChecksTheBoxesInTurn) {
 // Pasted text holding a line break, in either box, is refused as typed text is.
 TEST_F(EntryDialog, PastedLineBreaksAreRefused) {
     Start(keyopen::Program(), std::nullopt);
-    editor->addone->trigger();
+    MenuItem("addEntry")->trigger();
     QGuiApplication::clipboard()->setText("/first\r\nsecond:/other");
-    Dialog().Text1->setText("k");
-    Dialog().Text2->paste();
+    KeywordBox()->setText("k");
+    TargetBox()->paste();
     MessageAnswers answers({QMessageBox::Ok});
-    Click(Dialog().Label3);
+    Click(NamedChild(Dialog(), "okButton"));
     ASSERT_EQ(answers.seen.size(), 1);
     EXPECT_EQ(answers.seen[0].text, "file path cannot contain a line break");
     EXPECT_EQ(Rows(), QStringList());
@@ -107,23 +108,23 @@ TEST_F(EntryDialog, PastedLineBreaksAreRefused) {
 
 TEST_F(EntryDialog, ClosePictureLeavesTheListAsItWas) {
     Start(keyopen::Program(), "a:/x\r\n");
-    editor->addone->trigger();
-    Dialog().Text1->setText("b");
-    Dialog().Text2->setText("/y");
-    QPointer<keywordlist::Form2> dialog = &Dialog();
-    Click(Dialog().Image3);
+    MenuItem("addEntry")->trigger();
+    KeywordBox()->setText("b");
+    TargetBox()->setText("/y");
+    QPointer<keywordlist::EntryDialog> dialog = &Dialog();
+    Click(NamedChild(Dialog(), "closePicture"));
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->EntryDialog(), nullptr);
+    EXPECT_EQ(editor->ActiveEntryDialog(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(Rows(), QStringList{"a:/x"});
-    EXPECT_EQ(editor->datachanged, 0);
+    EXPECT_FALSE(editor->Changed());
 
-    editor->addone->trigger();  // a fresh dialog, with empty boxes
-    EXPECT_EQ(Dialog().Text1->text(), "");
-    EXPECT_EQ(Dialog().Text2->text(), "");
+    MenuItem("addEntry")->trigger();  // a fresh dialog, with empty boxes
+    EXPECT_EQ(KeywordBox()->text(), "");
+    EXPECT_EQ(TargetBox()->text(), "");
     Dialog().close();  // from the window manager: the same as the close picture
-    EXPECT_EQ(editor->EntryDialog(), nullptr);
+    EXPECT_EQ(editor->ActiveEntryDialog(), nullptr);
     EXPECT_TRUE(editor->isVisible());
 }
 
@@ -132,34 +133,34 @@ TEST_F(EntryDialog, DropOnTheListStartsAnEntryWithTheDroppedTarget) {
     const QString file = dir.filePath("dropped file.txt");
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(dir.filePath("second"))});
-    DropOn(editor->List1->viewport(), files);
+    DropOn(List()->viewport(), files);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(editor->editflag, 0);
-    EXPECT_EQ(Dialog().Text2->text(), file);
-    Dialog().Text1->setText("f");
-    Click(Dialog().Label3);
+    EXPECT_FALSE(editor->Editing());
+    EXPECT_EQ(TargetBox()->text(), file);
+    KeywordBox()->setText("f");
+    Click(NamedChild(Dialog(), "okButton"));
     EXPECT_EQ(Rows(), (QStringList{"f:" + file, "a:/x"}));
 
     QMimeData text;
     text.setText("https://dropped/{query}");
-    DropOn(editor->List1->viewport(), text);
-    EXPECT_EQ(Dialog().Text2->text(), "https://dropped/{query}");
+    DropOn(List()->viewport(), text);
+    EXPECT_EQ(TargetBox()->text(), "https://dropped/{query}");
 }
 
 TEST_F(EntryDialog, DropOnTheTargetBoxReplacesItsText) {
     Start(websift::Program(), std::nullopt);
-    editor->addone->trigger();
-    Dialog().Text1->setText("k");
-    Dialog().Text2->setText("old");
+    MenuItem("addEntry")->trigger();
+    KeywordBox()->setText("k");
+    TargetBox()->setText("old");
     QMimeData text;
     text.setText("https://t/?q={query}");
-    DropOn(Dialog().Text2, text);
-    EXPECT_EQ(Dialog().Text2->text(), "https://t/?q={query}");
-    EXPECT_EQ(Dialog().Text1->text(), "k");
+    DropOn(TargetBox(), text);
+    EXPECT_EQ(TargetBox()->text(), "https://t/?q={query}");
+    EXPECT_EQ(KeywordBox()->text(), "k");
     QMimeData address;
     address.setUrls({QUrl("https://u/?q={query}")});
-    DropOn(Dialog().Text2, address);
-    EXPECT_EQ(Dialog().Text2->text(), "https://u/?q={query}");
+    DropOn(TargetBox(), address);
+    EXPECT_EQ(TargetBox()->text(), "https://u/?q={query}");
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ using ListWindow = EditorTest;
 TEST_F(ListWindow, ShowsTheNonEmptyLinesAndSavesNothingUnchanged) {
     Start(websift::Program(), kList);
     EXPECT_EQ(Rows(), (QStringList{"a:https://a/{query}", "plain line", "c:https://c/{query}"}));
-    EXPECT_EQ(editor->title->text(), "websift");
+    EXPECT_EQ(NamedChild<QLabel>(*editor, "title")->text(), "websift");
     EXPECT_EQ(editor->size(), QSize(513, 372));
     EXPECT_TRUE(editor->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(SkipsTaskbar(editor.get()));
     const QRect screen = editor->screen()->geometry();
     EXPECT_EQ(editor->geometry().center(), screen.center());
-    EXPECT_EQ(editor->Image1->toolTip(), "Help");
+    EXPECT_EQ(Control("helpPicture")->toolTip(), "Help");
     QStringList items;
-    for (const QAction* action : editor->list2you->actions())
+    for (const QAction* action : Menu()->actions())
         items << action->text();
     EXPECT_EQ(items, (QStringList{"Add one", "Edit it", "Delete it", "Clear all"}));
 
@@ -50,15 +50,15 @@ TEST_F(ListWindow, ShowsTheNonEmptyLinesAndSavesNothingUnchanged) {
 
 TEST_F(ListWindow, WithoutDataFileTheListIsEmptyAndNoFileAppears) {
     Start(keyopen::Program(), std::nullopt);
-    EXPECT_EQ(editor->title->text(), "keyopen");
-    EXPECT_EQ(editor->List1->count(), 0);
+    EXPECT_EQ(NamedChild<QLabel>(*editor, "title")->text(), "keyopen");
+    EXPECT_EQ(List()->count(), 0);
     Pick(-1);
-    EXPECT_EQ(editor->pickindex, -1);
-    editor->editit->trigger();  // nothing to edit or delete
-    editor->del->trigger();
-    EXPECT_EQ(editor->EntryDialog(), nullptr);
-    EXPECT_EQ(editor->datachanged, 0);
-    QTest::keyClick(editor->List1, Qt::Key_Escape);
+    EXPECT_EQ(editor->PickedRow(), -1);
+    MenuItem("editEntry")->trigger();  // nothing to edit or delete
+    MenuItem("deleteEntry")->trigger();
+    EXPECT_EQ(editor->ActiveEntryDialog(), nullptr);
+    EXPECT_FALSE(editor->Changed());
+    QTest::keyClick(List(), Qt::Key_Escape);
     EXPECT_TRUE(ended);
     EXPECT_EQ(Data(), "<missing>");
 }
@@ -66,15 +66,15 @@ TEST_F(ListWindow, WithoutDataFileTheListIsEmptyAndNoFileAppears) {
 TEST_F(ListWindow, ReleaseOnTheListPicksTheSelectedRow) {
     Start(websift::Program(), kList);
     Pick(2);
-    EXPECT_EQ(editor->pickindex, 2);
+    EXPECT_EQ(editor->PickedRow(), 2);
     Pick(0);
-    EXPECT_EQ(editor->pickindex, 0);
+    EXPECT_EQ(editor->PickedRow(), 0);
 
     // Esc in the menu closes the menu, not the editor.
-    editor->list2you->popup(editor->mapToGlobal(QPoint(50, 50)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->list2you));
-    QTest::keyClick(editor->list2you, Qt::Key_Escape);
-    EXPECT_FALSE(editor->list2you->isVisible());
+    Menu()->popup(editor->mapToGlobal(QPoint(50, 50)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu()));
+    QTest::keyClick(Menu(), Qt::Key_Escape);
+    EXPECT_FALSE(Menu()->isVisible());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(editor->isVisible());
 }
@@ -82,13 +82,13 @@ TEST_F(ListWindow, ReleaseOnTheListPicksTheSelectedRow) {
 TEST_F(ListWindow, DeletingEveryEntryWritesOneEmptyLine) {
     Start(websift::Program(), kList);
     Pick(1);
-    editor->del->trigger();
+    MenuItem("deleteEntry")->trigger();
     EXPECT_EQ(Rows(), (QStringList{"a:https://a/{query}", "c:https://c/{query}"}));
-    EXPECT_EQ(editor->datachanged, 1);
+    EXPECT_TRUE(editor->Changed());
     EXPECT_EQ(Data(), kList);  // saved at close only
     for (int i = 0; i < 2; ++i) {
         Pick(0);
-        editor->del->trigger();
+        MenuItem("deleteEntry")->trigger();
     }
     Close();
     EXPECT_EQ(Data(), "\r\n");
@@ -99,9 +99,9 @@ TEST_F(ListWindow, EscFromAnyControlClosesAndSavesAChange) {
         Start(websift::Program(), kList);
         if (change) {
             Pick(0);
-            editor->del->trigger();
+            MenuItem("deleteEntry")->trigger();
         }
-        QTest::keyClick(editor->Command2, Qt::Key_Escape);
+        QTest::keyClick(Button("clearButton"), Qt::Key_Escape);
         EXPECT_TRUE(ended);
         EXPECT_EQ(Data(), change ? "plain line\r\nc:https://c/{query}\r\n" : kList);
         editor.reset();
@@ -111,16 +111,16 @@ TEST_F(ListWindow, EscFromAnyControlClosesAndSavesAChange) {
 
 TEST_F(ListWindow, AddOneHidesTheListAndPutsTheEntryFirst) {
     Start(websift::Program(), kList);
-    editor->addone->trigger();
+    MenuItem("addEntry")->trigger();
     EXPECT_FALSE(editor->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
-    EXPECT_EQ(editor->editflag, 0);
-    EXPECT_EQ(Dialog().Text1->text(), "");
+    EXPECT_FALSE(editor->Editing());
+    EXPECT_EQ(KeywordBox()->text(), "");
     Enter("New", "https://n/?q={query}");
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->EntryDialog(), nullptr);
+    EXPECT_EQ(editor->ActiveEntryDialog(), nullptr);
     EXPECT_EQ(Rows().first(), "New:https://n/?q={query}");  // capitals kept
-    EXPECT_EQ(editor->datachanged, 1);
+    EXPECT_TRUE(editor->Changed());
     Close();
     EXPECT_EQ(Data(),
               "New:https://n/?q={query}\r\na:https://a/{query}\r\nplain line\r\n"
@@ -130,16 +130,16 @@ TEST_F(ListWindow, AddOneHidesTheListAndPutsTheEntryFirst) {
 TEST_F(ListWindow, EditReplacesTheEntryAndAddAfterItAddsAnother) {
     Start(keyopen::Program(), kList);
     Pick(2);
-    editor->editit->trigger();
+    MenuItem("editEntry")->trigger();
     EXPECT_TRUE(editor->isVisible());  // the list stays in sight while editing
-    EXPECT_EQ(editor->editflag, 1);
-    EXPECT_EQ(editor->datachanged, 1);
-    EXPECT_EQ(Dialog().Text1->text(), "c");
-    EXPECT_EQ(Dialog().Text2->text(), "https://c/{query}");
+    EXPECT_TRUE(editor->Editing());
+    EXPECT_TRUE(editor->Changed());
+    EXPECT_EQ(KeywordBox()->text(), "c");
+    EXPECT_EQ(TargetBox()->text(), "https://c/{query}");
     Enter("c", "/home/c.txt");
-    EXPECT_EQ(editor->editflag, 0);
+    EXPECT_FALSE(editor->Editing());
 
-    editor->addone->trigger();
+    MenuItem("addEntry")->trigger();
     Enter("d", "/home/d.txt");
     EXPECT_EQ(Rows(),
               (QStringList{"d:/home/d.txt", "a:https://a/{query}", "plain line", "c:/home/c.txt"}));
@@ -148,23 +148,23 @@ TEST_F(ListWindow, EditReplacesTheEntryAndAddAfterItAddsAnother) {
 TEST_F(ListWindow, LineWithoutColonEditsAsATargetWithoutKeyword) {
     Start(keyopen::Program(), kList);
     Pick(1);
-    editor->editit->trigger();
-    EXPECT_EQ(Dialog().Text1->text(), "");
-    EXPECT_EQ(Dialog().Text2->text(), "plain line");
+    MenuItem("editEntry")->trigger();
+    EXPECT_EQ(KeywordBox()->text(), "");
+    EXPECT_EQ(TargetBox()->text(), "plain line");
 }
 
 TEST_F(ListWindow, EditKeepsToItsEntryWhenTheListChangesMeanwhile) {
     Start(keyopen::Program(), kList);
     Pick(2);
-    editor->editit->trigger();
+    MenuItem("editEntry")->trigger();
     Pick(0);  // another row picked while the dialog is open
     Enter("c", "/edited");
     EXPECT_EQ(Rows(), (QStringList{"a:https://a/{query}", "plain line", "c:/edited"}));
 
     // The edited entry deleted while the dialog is open: the edit comes back as new.
     Pick(1);
-    editor->editit->trigger();
-    editor->del->trigger();
+    MenuItem("editEntry")->trigger();
+    MenuItem("deleteEntry")->trigger();
     Enter("p", "/again");
     EXPECT_EQ(Rows(), (QStringList{"p:/again", "a:https://a/{query}", "c:/edited"}));
 }
@@ -173,7 +173,7 @@ TEST_F(ListWindow, ClearAllAsksThenWritesAtOnce) {
     Start(websift::Program(), kList);
     {
         MessageAnswers answers({QMessageBox::Cancel});
-        editor->clearall->trigger();
+        MenuItem("clearAll")->trigger();
         ASSERT_EQ(answers.seen.size(), 1);
         EXPECT_EQ(answers.seen[0].title, "Tips");
         EXPECT_EQ(answers.seen[0].text, "Do you want to delete all ?");
@@ -183,11 +183,11 @@ TEST_F(ListWindow, ClearAllAsksThenWritesAtOnce) {
     EXPECT_EQ(Data(), kList);
     {
         MessageAnswers answers({QMessageBox::Ok});
-        editor->clearall->trigger();
+        MenuItem("clearAll")->trigger();
     }
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_EQ(Data(), "\r\n");
-    EXPECT_EQ(editor->datachanged, 0);
+    EXPECT_FALSE(editor->Changed());
     QFile::remove(dataPath);
     Close();
     EXPECT_EQ(Data(), "<missing>");  // no change after the clear: nothing more written
@@ -196,11 +196,11 @@ TEST_F(ListWindow, ClearAllAsksThenWritesAtOnce) {
 TEST_F(ListWindow, FailedSaveAtCloseOffersRetryDiscardAndCancel) {
     Start(websift::Program(), std::nullopt);
     QDir().mkpath(dataPath);  // a folder in the file's place: it cannot be written
-    editor->addone->trigger();
+    MenuItem("addEntry")->trigger();
     Enter("k", "https://k/{query}");
     {
         MessageAnswers answers({QMessageBox::Cancel});
-        Click(editor->Image3);
+        Click(Control("closePicture"));
         ASSERT_EQ(answers.seen.size(), 1);
         EXPECT_EQ(answers.seen[0].title, "websift");
         EXPECT_TRUE(answers.seen[0].text.startsWith("Cannot save " + dataPath + ": "));
@@ -215,7 +215,7 @@ TEST_F(ListWindow, FailedSaveAtCloseOffersRetryDiscardAndCancel) {
             if (box == 1)
                 QDir(dataPath).removeRecursively();
         });
-        Click(editor->Image3);
+        Click(Control("closePicture"));
         EXPECT_EQ(answers.seen.size(), 2);
     }
     EXPECT_TRUE(ended);
@@ -225,10 +225,10 @@ TEST_F(ListWindow, FailedSaveAtCloseOffersRetryDiscardAndCancel) {
 TEST_F(ListWindow, DiscardEndsWithoutSaving) {
     Start(websift::Program(), std::nullopt);
     QDir().mkpath(dataPath);
-    editor->addone->trigger();
+    MenuItem("addEntry")->trigger();
     Enter("k", "https://k/{query}");
     MessageAnswers answers({QMessageBox::Discard});
-    Click(editor->Image3);
+    Click(Control("closePicture"));
     EXPECT_EQ(answers.seen.size(), 1);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(QFileInfo(dataPath).isDir());
@@ -236,32 +236,32 @@ TEST_F(ListWindow, DiscardEndsWithoutSaving) {
 
 TEST_F(ListWindow, ButtonsOutsideTheWindowFollowTheListInTabOrder) {
     Start(keyopen::Program(), kList);
-    for (QPushButton* button :
-         {editor->Command1, editor->Command2, editor->Command3, editor->Command4}) {
+    for (QPushButton* button : {Button("loadButton"), Button("clearButton"), Button("saveButton"),
+                                Button("fourthButton")}) {
         EXPECT_FALSE(editor->rect().intersects(button->geometry()));
     }
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    editor->List1->setFocus();
-    const QList<QWidget*> chain = {editor->Command1, editor->Command2, editor->Command3,
-                                   editor->Command4, editor->List1};
+    List()->setFocus();
+    const QList<QWidget*> chain = {Button("loadButton"), Button("clearButton"),
+                                   Button("saveButton"), Button("fourthButton"), List()};
     for (QWidget* next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
 
-    editor->Command1->click();  // the file's lines once more, empty one included
+    Button("loadButton")->click();  // the file's lines once more, empty one included
     EXPECT_EQ(Rows(),
               (QStringList{"a:https://a/{query}", "plain line", "c:https://c/{query}",
                            "a:https://a/{query}", "", "plain line", "c:https://c/{query}"}));
-    editor->Command3->click();
+    Button("saveButton")->click();
     const QByteArray saved = Data();
     EXPECT_EQ(saved,
               "a:https://a/{query}\r\nplain line\r\nc:https://c/{query}\r\na:https://a/{query}\r\n"
               "\r\nplain line\r\nc:https://c/{query}\r\n");
-    editor->Command2->click();
-    editor->Command4->click();
+    Button("clearButton")->click();
+    Button("fourthButton")->click();
     EXPECT_EQ(Rows(), QStringList());
-    EXPECT_EQ(editor->datachanged, 0);
+    EXPECT_FALSE(editor->Changed());
     Close();
     EXPECT_EQ(Data(), saved);  // the emptied list was not saved
 }
@@ -269,13 +269,13 @@ TEST_F(ListWindow, ButtonsOutsideTheWindowFollowTheListInTabOrder) {
 TEST_F(ListWindow, HelpOpensTheProgramsHelpPage) {
     OpenRecords records;
     Start(websift::Program(), kList);
-    Click(editor->Image1);
+    Click(Control("helpPicture"));
     EXPECT_EQ(records.Take(1),
               QList<QStringList>{
                   XdgOpen("http://www.tarnevik.example/riroza/index.html?pro=websift&ver=1.1")});
     editor.reset();
     Start(keyopen::Program(), kList);
-    Click(editor->Image1);
+    Click(Control("helpPicture"));
     EXPECT_EQ(records.Take(1),
               QList<QStringList>{
                   XdgOpen("http://www.tarnevik.example/riroza/index.html?pro=keyopen&ver=1.0")});

@@ -31,7 +31,8 @@ bool HoldsLineBreak(const QString& text) {
 
 }  // namespace
 
-Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
+EntryDialog::EntryDialog(ListWindow& list)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
     setWindowTitle(QStringLiteral("Add"));
     setFixedSize(shell::Twips(6510), shell::Twips(2400));
     shell::PaintWidget(this, kWindowColour, Qt::white);
@@ -41,98 +42,115 @@ Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHin
     dragSurfaces_->add(this, false);
 }
 
-void Form2::BuildControls() {
-    title = new QLabel(QStringLiteral("Add"), this);
-    title->setGeometry(TwipsRect(150, 45, 2000, 330));
-    title->setFont(shell::YaheiFont(11, true));
+void EntryDialog::BuildControls() {
+    title_ = new QLabel(QStringLiteral("Add"), this);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setGeometry(TwipsRect(150, 45, 2000, 330));
+    title_->setFont(shell::YaheiFont(11, true));
 
-    Image3 = new ClickLabel(this);
-    Image3->setGeometry(TwipsRect(6135, 60, 300, 300));
-    Image3->setPixmap(shell::ClosePicture(Image3->width()));
-    connect(Image3, &ClickLabel::clicked, this, &Form2::Image3_Click);
+    closePicture_ = new ClickLabel(this);
+    closePicture_->setObjectName(QStringLiteral("closePicture"));
+    closePicture_->setGeometry(TwipsRect(6135, 60, 300, 300));
+    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    connect(closePicture_, &ClickLabel::clicked, this, &EntryDialog::Dismiss);
 
-    Picture1 = new QWidget(this);
-    Picture1->setGeometry(TwipsRect(120, 420, 6270, 1860));
-    shell::PaintWidget(Picture1, kPanelColour, Qt::black);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setGeometry(TwipsRect(120, 420, 6270, 1860));
+    shell::PaintWidget(panel_, kPanelColour, Qt::black);
 
-    Label1 = new QLabel(QStringLiteral("keyword"), Picture1);
-    Label1->setGeometry(TwipsRect(150, 165, 1000, 330));
-    Text1 = new QLineEdit(Picture1);
-    Text1->setGeometry(TwipsRect(1200, 120, 4900, 420));
+    keywordLabel_ = new QLabel(QStringLiteral("keyword"), panel_);
+    keywordLabel_->setObjectName(QStringLiteral("keywordLabel"));
+    keywordLabel_->setGeometry(TwipsRect(150, 165, 1000, 330));
+    keywordBox_ = new QLineEdit(panel_);
+    keywordBox_->setObjectName(QStringLiteral("keywordBox"));
+    keywordBox_->setGeometry(TwipsRect(1200, 120, 4900, 420));
 
-    Label2 = new QLabel(QStringLiteral("URL"), Picture1);
-    Label2->setGeometry(TwipsRect(150, 705, 1000, 330));
-    Text2 = new QLineEdit(Picture1);
-    Text2->setGeometry(TwipsRect(1200, 660, 4900, 420));
-    Text2->setAcceptDrops(true);
-    Text2->installEventFilter(this);
+    targetLabel_ = new QLabel(QStringLiteral("URL"), panel_);
+    targetLabel_->setObjectName(QStringLiteral("targetLabel"));
+    targetLabel_->setGeometry(TwipsRect(150, 705, 1000, 330));
+    targetBox_ = new QLineEdit(panel_);
+    targetBox_->setObjectName(QStringLiteral("targetBox"));
+    targetBox_->setGeometry(TwipsRect(1200, 660, 4900, 420));
+    targetBox_->setAcceptDrops(true);
+    targetBox_->installEventFilter(this);
 
-    for (QLineEdit* box : {Text1, Text2}) {
+    for (QLineEdit* box : {keywordBox_, targetBox_}) {
         box->setFont(shell::ConsolasFont(10.5, false));
         shell::PaintWidget(box, Qt::white, Qt::black);
     }
-    for (QLabel* label : {Label1, Label2})
+    for (QLabel* label : {keywordLabel_, targetLabel_})
         label->setFont(shell::YaheiFont(10.5, false));
 
-    Label3 = new ClickLabel(QStringLiteral("OK"), Picture1);
-    Label3->setGeometry(TwipsRect(2385, 1260, 1500, 435));
-    Label3->setFont(shell::YaheiFont(10.5, true));
-    Label3->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(Label3, kOkColour, Qt::white);
-    connect(Label3, &ClickLabel::clicked, this, &Form2::Label3_Click);
+    okButton_ = new ClickLabel(QStringLiteral("OK"), panel_);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(TwipsRect(2385, 1260, 1500, 435));
+    okButton_->setFont(shell::YaheiFont(10.5, true));
+    okButton_->setAlignment(Qt::AlignCenter);
+    shell::PaintWidget(okButton_, kOkColour, Qt::white);
+    connect(okButton_, &ClickLabel::clicked, this, &EntryDialog::Accept);
 }
 
-QString Form2::CheckEntry() const {
+void EntryDialog::SetEntry(const QString& keyword, const QString& target) {
+    keywordBox_->setText(keyword);
+    targetBox_->setText(target);
+}
+
+void EntryDialog::SetTarget(const QString& target) {
+    targetBox_->setText(target);
+}
+
+QString EntryDialog::CheckEntry() const {
     const KeywordProgram& program = list_.Program();
-    if (Text1->text().isEmpty())
+    if (keywordBox_->text().isEmpty())
         return QStringLiteral("Keyword cannot be empty");
     // Entries are read at their first ":": a keyword holding one would come back cut
     // there, with its rest moved into the target.
-    if (Text1->text().contains(u':'))
+    if (keywordBox_->text().contains(u':'))
         return QStringLiteral("Keyword cannot contain \":\"");
-    if (HoldsLineBreak(Text1->text()))
+    if (HoldsLineBreak(keywordBox_->text()))
         return QStringLiteral("Keyword cannot contain a line break");
-    if (Text2->text().isEmpty())
+    if (targetBox_->text().isEmpty())
         return program.emptyTargetMessage;
-    if (HoldsLineBreak(Text2->text()))
+    if (HoldsLineBreak(targetBox_->text()))
         return program.lineBreakMessage;
-    if (program.targetNeedsQuery && !Text2->text().contains(QStringLiteral("{query}")))
+    if (program.targetNeedsQuery && !targetBox_->text().contains(QStringLiteral("{query}")))
         return QStringLiteral("Cannot find \"{query}\" in URL");
     return {};
 }
 
-void Form2::Label3_Click() {
+void EntryDialog::Accept() {
     const QString failed = CheckEntry();
     if (!failed.isEmpty()) {
         ShowMessage(this, list_.Program().title, failed);
         return;
     }
-    list_.EntryAccepted(Text1->text() + u':' + Text2->text());
+    list_.EntryAccepted(keywordBox_->text() + u':' + targetBox_->text());
 }
 
-void Form2::Image3_Click() {
+void EntryDialog::Dismiss() {
     list_.EntryDialogClosed();
 }
 
-void Form2::Text2_OLEDragDrop(const QMimeData* data) {
-    Text2->setText(DroppedText(data));
+void EntryDialog::DropOnTarget(const QMimeData* data) {
+    targetBox_->setText(DroppedText(data));
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Text2)
+bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != targetBox_)
         return false;
-    return FilterDrop(event, [this](const QMimeData* data) { Text2_OLEDragDrop(data); });
+    return FilterDrop(event, [this](const QMimeData* data) { DropOnTarget(data); });
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void EntryDialog::showEvent(QShowEvent* event) {
     platform::SkipTaskbar(windowHandle());
     QWidget::showEvent(event);
-    Text1->setFocus();
+    keywordBox_->setFocus();
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
+void EntryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Image3_Click();
+    Dismiss();
 }
 
 }  // namespace keywordlist

@@ -11,34 +11,30 @@ class ClickLabel;
 
 namespace keywordlist {
 
-class Form1;
+class ListWindow;
 
 // The entry dialog of the keyword-list editor: a keyword and a target (a search address
 // in websift, anything the desktop can open in keyopen). OK checks the two boxes and hands
 // the entry "keyword:target" to the list window; the close picture leaves the list as it
 // was. Created with empty boxes when it is shown while not open; OK and the close picture
-// destroy it.
-class Form2 : public QWidget {
+// destroy it. Its widgets are named "title", "closePicture", "panel", "keywordLabel",
+// "keywordBox", "targetLabel", "targetBox" and "okButton".
+class EntryDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form2(Form1& list);
+    explicit EntryDialog(ListWindow& list);
+
+    // Fills the two boxes (Edit it).
+    void SetEntry(const QString& keyword, const QString& target);
+    void SetTarget(const QString& target);
 
     // OK: a failed check is shown in a message box and the dialog stays open.
-    void Label3_Click();
+    void Accept();
     // The close picture.
-    void Image3_Click();
+    void Dismiss();
     // A drop on the target box: the dropped text (or file) replaces its text.
-    void Text2_OLEDragDrop(const QMimeData* data);
-
-    QLabel* title = nullptr;
-    ClickLabel* Image3 = nullptr;
-    QWidget* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    ClickLabel* Label3 = nullptr;
+    void DropOnTarget(const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,8 +47,16 @@ private:
     // The first check OK fails, or "" when the boxes are fine.
     QString CheckEntry() const;
 
-    Form1& list_;
+    ListWindow& list_;
     DragSurfaces* dragSurfaces_ = nullptr;
+    QLabel* title_ = nullptr;
+    ClickLabel* closePicture_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QLabel* keywordLabel_ = nullptr;
+    QLineEdit* keywordBox_ = nullptr;
+    QLabel* targetLabel_ = nullptr;
+    QLineEdit* targetBox_ = nullptr;
+    ClickLabel* okButton_ = nullptr;
 };
 
 }  // namespace keywordlist

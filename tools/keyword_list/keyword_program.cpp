@@ -42,8 +42,9 @@ int RunKeywordProgram(int argc, char** argv, const KeywordProgram& program, cons
     // The list window hides while the entry dialog adds an entry: only the editor's own
     // close ends the program.
     app.setQuitOnLastWindowClosed(false);
-    Form1 editor(program, DataFilePath());
-    QObject::connect(&editor, &Form1::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    ListWindow editor(program, DataFilePath());
+    QObject::connect(&editor, &ListWindow::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     editor.Start();
     return app.exec();
 }

@@ -33,7 +33,7 @@ const QColor kListColour(255, 255, 0);     // &H0000FFFF&
 
 }  // namespace
 
-Form1::Form1(const KeywordProgram& program, const QString& dataPath)
+ListWindow::ListWindow(const KeywordProgram& program, const QString& dataPath)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       program_(program),
       dataPath_(dataPath) {
@@ -43,8 +43,8 @@ Form1::Form1(const KeywordProgram& program, const QString& dataPath)
     BuildControls();
 
     dragSurfaces_ = new DragSurfaces(this);
-    dragSurfaces_->add(pmenu, false);
-    dragSurfaces_->add(title, true);
+    dragSurfaces_->add(header_, false);
+    dragSurfaces_->add(title_, true);
 
     // Key preview: Esc reaches the window whatever control has the focus. The menu, made
     // afterwards, keeps its own keys: Esc there closes only the menu.
@@ -54,91 +54,103 @@ Form1::Form1(const KeywordProgram& program, const QString& dataPath)
     BuildMenu();
 }
 
-Form1::~Form1() {
-    delete form2_;
+ListWindow::~ListWindow() {
+    delete entryDialog_;
 }
 
-void Form1::BuildControls() {
-    pmenu = new QWidget(this);
-    pmenu->setGeometry(TwipsRect(0, 0, 7695, 450));
-    shell::PaintWidget(pmenu, kWindowColour, Qt::white);
+void ListWindow::BuildControls() {
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("header"));
+    header_->setGeometry(TwipsRect(0, 0, 7695, 450));
+    shell::PaintWidget(header_, kWindowColour, Qt::white);
 
-    title = new QLabel(program_.title, pmenu);
-    title->setGeometry(TwipsRect(150, 60, 3000, 330));
-    title->setFont(shell::YaheiFont(11, true));
+    title_ = new QLabel(program_.title, header_);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setGeometry(TwipsRect(150, 60, 3000, 330));
+    title_->setFont(shell::YaheiFont(11, true));
 
-    Image1 = new ClickLabel(pmenu);
-    Image1->setGeometry(TwipsRect(6870, 75, 300, 300));
-    Image1->setPixmap(HelpPicture(Image1->width()));
-    Image1->setToolTip(QStringLiteral("Help"));
-    connect(Image1, &ClickLabel::clicked, this, &Form1::Image1_Click);
+    helpPicture_ = new ClickLabel(header_);
+    helpPicture_->setObjectName(QStringLiteral("helpPicture"));
+    helpPicture_->setGeometry(TwipsRect(6870, 75, 300, 300));
+    helpPicture_->setPixmap(HelpPicture(helpPicture_->width()));
+    helpPicture_->setToolTip(QStringLiteral("Help"));
+    connect(helpPicture_, &ClickLabel::clicked, this, &ListWindow::OpenHelp);
 
-    Image3 = new ClickLabel(pmenu);
-    Image3->setGeometry(TwipsRect(7275, 75, 300, 300));
-    Image3->setPixmap(shell::ClosePicture(Image3->width()));
-    connect(Image3, &ClickLabel::clicked, this, &Form1::Image3_Click);
+    closePicture_ = new ClickLabel(header_);
+    closePicture_->setObjectName(QStringLiteral("closePicture"));
+    closePicture_->setGeometry(TwipsRect(7275, 75, 300, 300));
+    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    connect(closePicture_, &ClickLabel::clicked, this, &ListWindow::End);
 
-    List1 = new QListWidget(this);
-    List1->setGeometry(TwipsRect(120, 480, 7455, 4980));
-    List1->setFont(shell::ConsolasFont(10.5, false));
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setAcceptDrops(true);
-    List1->viewport()->setAcceptDrops(true);
-    shell::PaintWidget(List1, kListColour, Qt::black);
-    List1->viewport()->installEventFilter(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("list"));
+    list_->setGeometry(TwipsRect(120, 480, 7455, 4980));
+    list_->setFont(shell::ConsolasFont(10.5, false));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAcceptDrops(true);
+    list_->viewport()->setAcceptDrops(true);
+    shell::PaintWidget(list_, kListColour, Qt::black);
+    list_->viewport()->installEventFilter(this);
 
     // Outside the window's area: never seen, reached only with Tab.
     const QString captions[] = {QStringLiteral("载入"), QStringLiteral("清空"),
                                 QStringLiteral("保存"), QStringLiteral("Command4")};
-    QPushButton** buttons[] = {&Command1, &Command2, &Command3, &Command4};
+    const char* const names[] = {"loadButton", "clearButton", "saveButton", "fourthButton"};
+    QPushButton** buttons[] = {&loadButton_, &clearButton_, &saveButton_, &fourthButton_};
     for (int i = 0; i < 4; ++i) {
         *buttons[i] = new QPushButton(captions[i], this);
+        (*buttons[i])->setObjectName(QLatin1String(names[i]));
         (*buttons[i])->setGeometry(TwipsRect(8000 + i * 1200, 600, 1095, 375));
     }
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command4);
+    connect(loadButton_, &QPushButton::clicked, this, &ListWindow::ReloadFromFile);
+    connect(clearButton_, &QPushButton::clicked, this, &ListWindow::ClearList);
+    connect(saveButton_, &QPushButton::clicked, this, &ListWindow::SaveNow);
+    setTabOrder(list_, loadButton_);
+    setTabOrder(loadButton_, clearButton_);
+    setTabOrder(clearButton_, saveButton_);
+    setTabOrder(saveButton_, fourthButton_);
 }
 
-void Form1::BuildMenu() {
-    list2you = new QMenu(QStringLiteral("右键菜单"), this);
-    addone = list2you->addAction(QStringLiteral("Add one"), this, &Form1::addone_Click);
-    editit = list2you->addAction(QStringLiteral("Edit it"), this, &Form1::editit_Click);
-    del = list2you->addAction(QStringLiteral("Delete it"), this, &Form1::del_Click);
-    clearall = list2you->addAction(QStringLiteral("Clear all"), this, &Form1::clearall_Click);
-    addone->setObjectName(QStringLiteral("addone"));
-    editit->setObjectName(QStringLiteral("editit"));
-    del->setObjectName(QStringLiteral("del"));
-    clearall->setObjectName(QStringLiteral("clearall"));
+void ListWindow::BuildMenu() {
+    menu_ = new QMenu(QStringLiteral("右键菜单"), this);
+    menu_->setObjectName(QStringLiteral("listMenu"));
+    const struct {
+        const char* caption;
+        const char* name;
+        void (ListWindow::*run)();
+    } items[] = {
+        {"Add one", "addEntry", &ListWindow::AddEntry},
+        {"Edit it", "editEntry", &ListWindow::EditEntry},
+        {"Delete it", "deleteEntry", &ListWindow::DeleteEntry},
+        {"Clear all", "clearAll", &ListWindow::ClearAll},
+    };
+    for (const auto& item : items)
+        menu_->addAction(QString::fromLatin1(item.caption), this, item.run)
+            ->setObjectName(QLatin1String(item.name));
 }
 
-void Form1::Start() {
+void ListWindow::Start() {
     CentreOnScreen(this);
     show();
     raise();
     activateWindow();
     for (const QString& line : EntryLines(dataPath_))
-        List1->addItem(line);
+        list_->addItem(line);
 }
 
-Form2* Form1::EntryDialog() const {
-    return form2_;
+EntryDialog* ListWindow::ActiveEntryDialog() const {
+    return entryDialog_;
 }
 
-bool Form1::IsEntry(int index) const {
-    return index >= 0 && index < List1->count();
+bool ListWindow::IsEntry(int index) const {
+    return index >= 0 && index < list_->count();
 }
 
-void Form1::Image3_Click() {
+void ListWindow::End() {
     if (ending_)
         return;
-    if (datachanged == 1) {
-        while (!ConfigSave()) {
+    if (changed_) {
+        while (!SaveList()) {
             const FailedSaveChoice choice =
                 AskAfterFailedSave(this, program_.title, SaveFailureText());
             if (choice == FailedSaveChoice::Cancel)
@@ -153,157 +165,155 @@ void Form1::Image3_Click() {
     emit ended();
 }
 
-bool Form1::ConfigSave() {
+bool ListWindow::SaveList() {
     QStringList entries;
-    for (int i = 0; i < List1->count(); ++i)
-        entries.append(List1->item(i)->text());
+    for (int i = 0; i < list_->count(); ++i)
+        entries.append(list_->item(i)->text());
     saveError_.clear();
     return SaveEntries(dataPath_, entries, &saveError_);
 }
 
-QString Form1::SaveFailureText() const {
+QString ListWindow::SaveFailureText() const {
     return QStringLiteral("Cannot save %1: %2")
         .arg(QDir::toNativeSeparators(dataPath_), saveError_);
 }
 
-void Form1::Image1_Click() {
+void ListWindow::OpenHelp() {
     platform::OpenWithShell(HelpPageAddress(program_), QString());
 }
 
-void Form1::List1_MouseUp() {
-    const QList<QListWidgetItem*> selected = List1->selectedItems();
-    pickindex = selected.isEmpty() ? -1 : List1->row(selected.first());
-    list2you->popup(QCursor::pos());
+void ListWindow::PickAndPopMenu() {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    pickedRow_ = selected.isEmpty() ? -1 : list_->row(selected.first());
+    menu_->popup(QCursor::pos());
 }
 
-void Form1::addone_Click() {
-    editflag = 0;
+void ListWindow::AddEntry() {
+    editing_ = false;
     hide();
     ShowEntryDialog();
 }
 
-void Form1::editit_Click() {
-    if (!IsEntry(pickindex))
+void ListWindow::EditEntry() {
+    if (!IsEntry(pickedRow_))
         return;
-    const QString entry = List1->item(pickindex)->text();
-    Form2& dialog = ShowEntryDialog();
-    dialog.Text1->setText(SplitAtColon(entry, QStringLiteral("l")));
-    dialog.Text2->setText(SplitAtColon(entry, QStringLiteral("r")));
-    editflag = 1;
-    datachanged = 1;
-    editedRow_ = QPersistentModelIndex(List1->model()->index(pickindex, 0));
+    const QString entry = list_->item(pickedRow_)->text();
+    EntryDialog& dialog = ShowEntryDialog();
+    dialog.SetEntry(SplitAtColon(entry, QStringLiteral("l")),
+                    SplitAtColon(entry, QStringLiteral("r")));
+    editing_ = true;
+    changed_ = true;
+    editedRow_ = QPersistentModelIndex(list_->model()->index(pickedRow_, 0));
 }
 
-void Form1::del_Click() {
-    if (!IsEntry(pickindex))
+void ListWindow::DeleteEntry() {
+    if (!IsEntry(pickedRow_))
         return;
-    delete List1->takeItem(pickindex);
-    datachanged = 1;
+    delete list_->takeItem(pickedRow_);
+    changed_ = true;
 }
 
-void Form1::clearall_Click() {
+void ListWindow::ClearAll() {
     if (!AskOkCancel(this, QStringLiteral("Tips"), QStringLiteral("Do you want to delete all ?")))
         return;
-    List1->clear();
-    if (!ConfigSave())
+    list_->clear();
+    if (!SaveList())
         ShowMessage(this, program_.title, SaveFailureText());
 }
 
-void Form1::List1_OLEDragDrop(const QMimeData* data) {
+void ListWindow::DropOnList(const QMimeData* data) {
     const QString text = DroppedText(data);
     hide();
-    editflag = 0;
-    ShowEntryDialog().Text2->setText(text);
+    editing_ = false;
+    ShowEntryDialog().SetTarget(text);
 }
 
-void Form1::Command1_Click() {
-    LoadListFromFile(dataPath_, List1);
+void ListWindow::ReloadFromFile() {
+    LoadListFromFile(dataPath_, list_);
 }
 
-void Form1::Command2_Click() {
-    List1->clear();
+void ListWindow::ClearList() {
+    list_->clear();
 }
 
-void Form1::Command3_Click() {
-    if (!ConfigSave())
+void ListWindow::SaveNow() {
+    if (!SaveList())
         ShowMessage(this, program_.title, SaveFailureText());
 }
 
-void Form1::Command4_Click() {}
-
-void Form1::EntryAccepted(const QString& entry) {
+void ListWindow::EntryAccepted(const QString& entry) {
     // An edited entry that is no longer in the list (deleted while the dialog was open)
     // comes back as a new entry rather than overwriting another one.
-    if (editflag == 1 && editedRow_.isValid()) {
-        List1->item(editedRow_.row())->setText(entry);
+    if (editing_ && editedRow_.isValid()) {
+        list_->item(editedRow_.row())->setText(entry);
     } else {
-        List1->insertItem(0, entry);
+        list_->insertItem(0, entry);
     }
     UnloadEntryDialog();
     show();
     raise();
     activateWindow();
-    editflag = 0;
-    datachanged = 1;
+    editing_ = false;
+    changed_ = true;
 }
 
-void Form1::EntryDialogClosed() {
+void ListWindow::EntryDialogClosed() {
     UnloadEntryDialog();
     show();
     raise();
     activateWindow();
 }
 
-Form2& Form1::ShowEntryDialog() {
-    if (!form2_) {
-        form2_ = new Form2(*this);
-        CentreOnScreen(form2_);
+EntryDialog& ListWindow::ShowEntryDialog() {
+    if (!entryDialog_) {
+        entryDialog_ = new EntryDialog(*this);
+        CentreOnScreen(entryDialog_);
     }
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
-    return *form2_;
+    entryDialog_->show();
+    entryDialog_->raise();
+    entryDialog_->activateWindow();
+    return *entryDialog_;
 }
 
-void Form1::UnloadEntryDialog() {
-    if (!form2_)
+void ListWindow::UnloadEntryDialog() {
+    if (!entryDialog_)
         return;
-    Form2* dialog = form2_;
-    form2_ = nullptr;
+    EntryDialog* dialog = entryDialog_;
+    entryDialog_ = nullptr;
     editedRow_ = QPersistentModelIndex();
     dialog->hide();
     // Its click handler may still be running.
     dialog->deleteLater();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
                 return false;
-            Image3_Click();
+            End();
             return true;
         case QEvent::MouseButtonRelease:
-            if (watched == List1->viewport() &&
+            if (watched == list_->viewport() &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                List1_MouseUp();
+                PickAndPopMenu();
             }
             return false;
         default:
-            if (watched != List1->viewport())
+            if (watched != list_->viewport())
                 return false;
-            return FilterDrop(event, [this](const QMimeData* data) { List1_OLEDragDrop(data); });
+            return FilterDrop(event, [this](const QMimeData* data) { DropOnList(data); });
     }
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void ListWindow::showEvent(QShowEvent* event) {
     platform::SkipTaskbar(windowHandle());
     QWidget::showEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void ListWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Image3_Click();
+    End();
 }
 
 }  // namespace keywordlist

@@ -1,11 +1,9 @@
-#include "browser/webbox.h"
+#include "browser/browser_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
@@ -13,16 +11,14 @@
 #include "platform/window_hints.h"
 #include "shell/click_label.h"
 #include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/pictures.h"
+#include "shell/window_strip.h"
 
 using shell::Twips;
 using shell::TwipsRect;
 
 namespace browser {
 namespace {
-
-const QColor kStripColour(64, 64, 64);
 
 // The designed window and web view, in twips.
 constexpr int kDesignedWidth = 16185;
@@ -39,46 +35,44 @@ QString ScriptText(const QString& text) {
 
 }  // namespace
 
-webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+BrowserWindow::BrowserWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setWindowIcon(shell::ProgramIcon());
     shell::PaintWidget(this, Qt::white);
 
-    wei[0] = new QLabel(QStringLiteral(" Tarnevik Run"), this);
-    wei[0]->setFont(shell::YaheiFont(9, true));
-    wei[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    shell::PaintWidget(wei[0], kStripColour, Qt::white);
-    for (QLabel** strip : {&wei[1], &weia[0], &weia[1]}) {
-        *strip = new QLabel(this);
-        shell::PaintWidget(*strip, kStripColour);
-    }
+    // The title strip's caption begins beside the left strip (of the same colour), which
+    // would otherwise cover its first letter.
+    strips_ = std::make_unique<WindowStrips>(
+        this, QStringLiteral(" Tarnevik Run"), shell::YaheiFont(9, true),
+        WindowStrips::Edges{.titleLeft = kStripWidth, .closeTop = 52});
 
     // The web view lies over the strips, as a windowed control lies over labels.
-    llq = new QWebEngineView(this);
-    llq->setGeometry(TwipsRect(kViewLeft, 375, 15885, 8310));
-    connect(llq, &QWebEngineView::loadFinished, this, [this] {
+    view_ = new QWebEngineView(this);
+    view_->setGeometry(TwipsRect(kViewLeft, 375, 15885, 8310));
+    view_->installEventFilter(this);
+    connect(view_, &QWebEngineView::loadFinished, this, [this] {
         ViewSurfaceReady();  // at the latest: a page has loaded, so the view draws
         if (!writePending_)
             return;
         writePending_ = false;
-        llq->page()->runJavaScript(
+        view_->page()->runJavaScript(
             QStringLiteral("document.write(%1);").arg(ScriptText(pendingHtml_)));
         pendingHtml_.clear();
     });
 
-    cimg = new ClickLabel(this);
-    connect(cimg, &ClickLabel::clicked, this, &webbox::cimg_Click);
+    ClickLabel* close = strips_->CloseButton();
+    close->setPixmap(shell::ClosePicture(close->width()));
+    connect(close, &ClickLabel::clicked, this, &BrowserWindow::EndProgram);
 
     FitStrips(kDesignedWidth, kDesignedHeight);
     resize(Twips(kDesignedWidth), Twips(kDesignedHeight));
 
-    auto* drag = new DragSurfaces(this);
-    drag->add(wei[0], true);
-    drag->add(wei[1], true);
-
     // Keys reach the window before its controls (the web view included).
-    qApp->installEventFilter(this);
+    auto* escapeKey = new EscapeKeyFilter(this, [this] { EndProgram(); });
+    escapeKey->SetListening(true);
 }
+
+BrowserWindow::~BrowserWindow() = default;
 
 // The page is asked for before the window shows: the web view's drawing surface, which
 // comes with its first page, changes the kind of surface the whole window draws on, and a
@@ -86,12 +80,12 @@ webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
 // would hold a dead window). So the window is mapped once, when the surface is there. An
 // empty window gets the blank page for it: a view shown without a page makes its surface
 // then, after the window was mapped.
-void webbox::Form_Load(const Request& request) {
+void BrowserWindow::Start(const Request& request) {
     surfacePending_ = true;
     if (request.action == Request::Action::Show) {
         ShowContent(request);
     } else {
-        llq->load(QUrl(QStringLiteral("about:blank")));
+        view_->load(QUrl(QStringLiteral("about:blank")));
     }
     if (!request.viewSize) {
         CentreOnScreen();
@@ -103,17 +97,17 @@ void webbox::Form_Load(const Request& request) {
         move(*request.topLeft);
         ShowOnceViewIsReady();
     } else {
-        llqwh(request.viewSize->width(), request.viewSize->height());
+        FitViewAndShow(request.viewSize->width(), request.viewSize->height());
     }
 }
 
-void webbox::ShowOnceViewIsReady() {
+void BrowserWindow::ShowOnceViewIsReady() {
     showWanted_ = true;
     if (!surfacePending_)
         show();
 }
 
-void webbox::ViewSurfaceReady() {
+void BrowserWindow::ViewSurfaceReady() {
     if (!surfacePending_)
         return;
     surfacePending_ = false;
@@ -121,51 +115,44 @@ void webbox::ViewSurfaceReady() {
         show();
 }
 
-void webbox::ShowContent(const Request& request) {
+void BrowserWindow::ShowContent(const Request& request) {
     if (request.address) {
-        llq->load(QUrl::fromUserInput(request.content));
+        view_->load(QUrl::fromUserInput(request.content));
     } else {
-        webw(request.content);
+        WritePage(request.content);
     }
 }
 
-void webbox::webw(const QString& html) {
+void BrowserWindow::WritePage(const QString& html) {
     pendingHtml_ = html;
     writePending_ = true;
-    llq->load(QUrl(QStringLiteral("about:blank")));
+    view_->load(QUrl(QStringLiteral("about:blank")));
 }
 
-void webbox::llqwh(int w, int h) {
+void BrowserWindow::FitViewAndShow(int w, int h) {
     SizeView(w, h);
     ShowOnceViewIsReady();
 }
 
-void webbox::SizeView(int w, int h) {
+void BrowserWindow::SizeView(int w, int h) {
     const int viewWidth = 15 * w;
     const int viewHeight = 15 * h;
     // The window's measures are 16-bit; the command line keeps w and h small enough.
     const auto width = static_cast<qint16>(viewWidth + 2 * kStripWidth);
     const auto height = static_cast<qint16>(viewHeight + kTitleHeight + kStripWidth);
-    llq->setGeometry(TwipsRect(kViewLeft, kTitleHeight, viewWidth, viewHeight));
+    view_->setGeometry(TwipsRect(kViewLeft, kTitleHeight, viewWidth, viewHeight));
     resize(Twips(width), Twips(height));
     FitStrips(width, height);
     CentreOnScreen();
 }
 
-void webbox::FitStrips(int width, int height) {
-    // The title strip's caption begins beside the left strip (of the same colour), which
-    // would otherwise cover its first letter.
-    wei[0]->setGeometry(TwipsRect(kStripWidth, 0, width - kStripWidth, kTitleHeight));
-    wei[1]->setGeometry(TwipsRect(0, 0, kStripWidth, height));
-    weia[0]->setGeometry(TwipsRect(width - kStripWidth, 0, kStripWidth, height));
-    weia[1]->setGeometry(TwipsRect(0, height - kStripWidth, width, kStripWidth));
-    cimg->setGeometry(TwipsRect(width - 400, 52, 300, 300));
-    cimg->setPixmap(shell::ClosePicture(cimg->width()));
-    llq->raise();
-    cimg->raise();
+void BrowserWindow::FitStrips(int width, int height) {
+    strips_->Fit(width, height);
+    view_->raise();
+    strips_->CloseButton()->raise();
 }
 
-void webbox::CentreOnScreen() {
+void BrowserWindow::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -173,42 +160,30 @@ void webbox::CentreOnScreen() {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
-void webbox::showEvent(QShowEvent* event) {
+void BrowserWindow::showEvent(QShowEvent* event) {
     platform::SkipTaskbar(windowHandle());
     QWidget::showEvent(event);
 }
 
 // A request to close the window (the window manager's close, Alt+F4) hides the window
 // before the program ends.
-void webbox::closeEvent(QCloseEvent* event) {
+void BrowserWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     hide();
     EndProgram();
 }
 
-bool webbox::eventFilter(QObject* watched, QEvent* event) {
+bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     // The web view's drawing surface is a widget of its own, made for its first page. The
     // window is shown once that widget is whole, after the event that announces it.
-    if (watched == llq && event->type() == QEvent::ChildAdded &&
+    if (watched == view_ && event->type() == QEvent::ChildAdded &&
         static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
-        QMetaObject::invokeMethod(this, &webbox::ViewSurfaceReady, Qt::QueuedConnection);
-    }
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            EndProgram();
-            return true;
-        }
+        QMetaObject::invokeMethod(this, &BrowserWindow::ViewSurfaceReady, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void webbox::cimg_Click() {
-    EndProgram();
-}
-
-void webbox::EndProgram() {
+void BrowserWindow::EndProgram() {
     QCoreApplication::quit();
 }
 

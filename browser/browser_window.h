@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "browser/command_line.h"
 
-class ClickLabel;
-class QLabel;
 class QWebEngineView;
+class WindowStrips;
 
 namespace browser {
 
@@ -14,22 +14,23 @@ namespace browser {
 // title strip, two side strips and a bottom strip, with a close picture at the top right.
 // It is dragged by its title strip and its left strip. The close picture, Esc anywhere in
 // the window and a request to close the window end the program.
-class webbox : public QWidget {
+class BrowserWindow : public QWidget {
     Q_OBJECT
 
 public:
-    webbox();
+    BrowserWindow();
+    ~BrowserWindow() override;
 
     // Start-up: sizes, places and shows the window, and writes or opens the page, as the
     // command line asked.
-    void Form_Load(const Request& request);
+    void Start(const Request& request);
 
     // Writes `html` unchanged into a fresh blank page of the web view, once the blank page
     // has loaded. The document is left open, as a page written in one go is.
-    void webw(const QString& html);
+    void WritePage(const QString& html);
     // Sizes the web view to w x h pixels, fits the window and its strips around it,
     // centres the window on the screen and shows it (once the web view can draw).
-    void llqwh(int w, int h);
+    void FitViewAndShow(int w, int h);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,20 +41,17 @@ private:
     // Lays the controls out for a window of `width` x `height` twips.
     void FitStrips(int width, int height);
     void CentreOnScreen();
-    // llqwh without showing.
+    // FitViewAndShow without showing.
     void SizeView(int w, int h);
     // The window is mapped once, when the web view has its drawing surface.
     void ShowOnceViewIsReady();
     void ViewSurfaceReady();
     // Writes the requested HTML, or opens the requested address.
     void ShowContent(const Request& request);
-    void cimg_Click();
     void EndProgram();
 
-    QWebEngineView* llq = nullptr;
-    QLabel* wei[2] = {};
-    QLabel* weia[2] = {};
-    ClickLabel* cimg = nullptr;
+    std::unique_ptr<WindowStrips> strips_;
+    QWebEngineView* view_ = nullptr;
 
     QString pendingHtml_;
     bool writePending_ = false;
