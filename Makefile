@@ -33,10 +33,10 @@ bench: deps build
 FUZZ_SECONDS ?= 300
 fuzz: deps build
 	@for target in inflate unzip; do \
-		tests/store/fuzz/run-fuzz $(BUILD_DIR)/fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/fuzz/keep || exit 1; \
+		tests/codec/fuzz/run-fuzz $(BUILD_DIR)/fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/fuzz/keep || exit 1; \
 	done
 	@for target in body_text script_line picture_search upload_body; do \
-		tests/store/fuzz/run-fuzz $(BUILD_DIR)/engine-fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/engine-fuzz/keep || exit 1; \
+		tests/codec/fuzz/run-fuzz $(BUILD_DIR)/engine-fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/engine-fuzz/keep || exit 1; \
 	done
 
 format:

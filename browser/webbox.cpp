@@ -11,13 +11,13 @@
 #include <QWebEngineView>
 
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
 
-using shell::Twips;
-using shell::TwipsRect;
+using ui::Twips;
+using ui::TwipsRect;
 
 namespace browser {
 namespace {
@@ -41,16 +41,16 @@ QString ScriptText(const QString& text) {
 
 webbox::webbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, Qt::white);
 
     wei[0] = new QLabel(QStringLiteral(" Tarnevik Run"), this);
-    wei[0]->setFont(shell::YaheiFont(9, true));
+    wei[0]->setFont(ui::YaheiFont(9, true));
     wei[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    shell::PaintWidget(wei[0], kStripColour, Qt::white);
+    ui::PaintWidget(wei[0], kStripColour, Qt::white);
     for (QLabel** strip : {&wei[1], &weia[0], &weia[1]}) {
         *strip = new QLabel(this);
-        shell::PaintWidget(*strip, kStripColour);
+        ui::PaintWidget(*strip, kStripColour);
     }
 
     // The web view lies over the strips, as a windowed control lies over labels.
@@ -160,7 +160,7 @@ void webbox::FitStrips(int width, int height) {
     weia[0]->setGeometry(TwipsRect(width - kStripWidth, 0, kStripWidth, height));
     weia[1]->setGeometry(TwipsRect(0, height - kStripWidth, width, kStripWidth));
     cimg->setGeometry(TwipsRect(width - 400, 52, 300, 300));
-    cimg->setPixmap(shell::ClosePicture(cimg->width()));
+    cimg->setPixmap(ui::ClosePicture(cimg->width()));
     llq->raise();
     cimg->raise();
 }

@@ -10,12 +10,12 @@
 
 #include "platform/window_hints.h"
 #include "setup/install_steps.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -26,24 +26,24 @@ const QColor kHeaderColour(10, 118, 186);
 
 Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     setFixedSize(TwipsRect(0, 0, 4650, 3375).size());
 
     Picture3 = new QWidget(this);
     Picture3->setGeometry(TwipsRect(0, 0, 4650, 480));
-    shell::PaintWidget(Picture3, kHeaderColour, Qt::white);
+    ui::PaintWidget(Picture3, kHeaderColour, Qt::white);
     Label11 = new QLabel(QStringLiteral("Tarnevik Run V0.01    Setup"), Picture3);
     Label11->setGeometry(TwipsRect(120, 90, 3600, 300));
-    Label11->setFont(shell::YaheiFont(9, true));
+    Label11->setFont(ui::YaheiFont(9, true));
     Image2 = new ClickLabel(Picture3);
     Image2->setGeometry(TwipsRect(4260, 90, 300, 300));
-    Image2->setPixmap(shell::ClosePicture(Image2->width()));
+    Image2->setPixmap(ui::ClosePicture(Image2->width()));
     connect(Image2, &ClickLabel::clicked, this, &Form1::Image2_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setGeometry(TwipsRect(0, 480, 4650, 2895));
-    shell::PaintWidget(Picture1, kWindowColour, Qt::white);
+    ui::PaintWidget(Picture1, kWindowColour, Qt::white);
     Check1 = new QCheckBox(QStringLiteral("Add Desktop Shortcut"), Picture1);
     Check1->setGeometry(TwipsRect(930, 750, 3000, 345));
     Check1->setChecked(true);

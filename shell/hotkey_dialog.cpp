@@ -11,17 +11,17 @@
 #include <QWindow>
 
 #include "engine/arguments.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/forms.h"
 #include "shell/launcher_window.h"
-#include "shell/pictures.h"
 #include "shell/set_hotkey.h"
 #include "shell/settings_file.h"
-#include "shell/window_activation.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 QString hotkey::hotkeytext;
 
@@ -74,9 +74,9 @@ void hotkey::Unload() {
 // front of the launcher.
 hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("hotkey"));
-    setWindowIcon(shell::ProgramIcon());
-    setFixedSize(shell::Twips(4215), shell::Twips(2880));
-    shell::PaintWidget(this, kDialogColour, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    setFixedSize(ui::Twips(4215), ui::Twips(2880));
+    ui::PaintWidget(this, kDialogColour, Qt::white);
     BuildControls();
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(this, false);
@@ -101,16 +101,16 @@ hotkey::~hotkey() {
 void hotkey::BuildControls() {
     Image1Picture = new ClickLabel(this);
     Image1Picture->setGeometry(TwipsRect(3885, 15, 300, 300));
-    Image1Picture->setPixmap(shell::ClosePicture(Image1Picture->width()));
+    Image1Picture->setPixmap(ui::ClosePicture(Image1Picture->width()));
     connect(Image1Picture, &ClickLabel::clicked, this, &hotkey::Image1_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setGeometry(TwipsRect(75, 330, 4065, 2475));
-    shell::PaintWidget(Picture1, kDialogColour, Qt::white);
+    ui::PaintWidget(Picture1, kDialogColour, Qt::white);
 
     Label2 = new QLabel(QStringLiteral("Hotkey settings"), Picture1);
     Label2->setGeometry(TwipsRect(120, 45, 3800, 330));
-    Label2->setFont(shell::ConsolasFont(10.5, true));
+    Label2->setFont(ui::ConsolasFont(10.5, true));
     for (const int top : {420, 1965}) {
         auto* line = new QFrame(Picture1);
         line->setFrameShape(QFrame::HLine);
@@ -137,14 +137,14 @@ void hotkey::BuildControls() {
 
     Label1 = new QLabel(QStringLiteral("+"), Picture1);
     Label1->setGeometry(TwipsRect(1620, 630, 450, 900));
-    Label1->setFont(shell::ConsolasFont(26, true));
+    Label1->setFont(ui::ConsolasFont(26, true));
     Label1->setAlignment(Qt::AlignCenter);
 
     cboLetter = new QComboBox(Picture1);
     cboLetter->setEditable(true);
     cboLetter->setInsertPolicy(QComboBox::NoInsert);
     cboLetter->setGeometry(TwipsRect(2160, 930, 1500, 360));
-    shell::PaintWidget(cboLetter, Qt::white, Qt::black);
+    ui::PaintWidget(cboLetter, Qt::white, Qt::black);
 
     hotok = new QPushButton(QStringLiteral("OK"), Picture1);
     hotok->setGeometry(TwipsRect(1380, 2040, 1300, 360));

@@ -1,10 +1,10 @@
 // The launcher panel's three images that open the main menu, the learn-more menu and the
 // hotkey dialog.
 
-#include "shell/click_label.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/tray_window.h"
+#include "ui/click_label.h"
 
 void frmSet::ConnectMenuImages() {
     connect(Image6, &ClickLabel::clicked, this, &frmSet::Image6_Click);

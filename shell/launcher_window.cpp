@@ -10,19 +10,19 @@
 #include <QWindow>
 
 #include "engine/run_state.h"
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/dropped_file.h"
 #include "shell/list_box.h"
-#include "shell/pictures.h"
 #include "shell/prompt_window.h"
-#include "shell/window_activation.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -38,8 +38,8 @@ bool IsEnter(int key) {
 
 frmSet::frmSet(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("设置"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, kWindowColour);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, kWindowColour);
     BuildPageChannel();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -84,31 +84,31 @@ void frmSet::setVisible(bool visible) {
 void frmSet::BuildControls() {
     okbox = new QWidget(this);
     okbox->setGeometry(TwipsRect(0, 0, 6660, 3150));
-    shell::PaintWidget(okbox, kPanelColour, Qt::white);
+    ui::PaintWidget(okbox, kPanelColour, Qt::white);
 
     title = new QLabel(QStringLiteral("Tarnevik One"), okbox);
     title->setGeometry(TwipsRect(90, 15, 1620, 285));
-    title->setFont(shell::ConsolasFont(10.5, true));
+    title->setFont(ui::ConsolasFont(10.5, true));
 
     Image6 = new ClickLabel(okbox);
     Image6->setGeometry(TwipsRect(6345, 15, 300, 300));
-    Image6->setPixmap(shell::MorePicture(Image6->width()));
+    Image6->setPixmap(ui::MorePicture(Image6->width()));
     Image6->setToolTip(QStringLiteral("More Functions"));
 
     Text8 = new QLineEdit(okbox);
     Text8->setGeometry(TwipsRect(75, 330, 6510, 345));
-    Text8->setFont(shell::ConsolasFont(14.25, true));
-    shell::FitFontToBox(Text8);
+    Text8->setFont(ui::ConsolasFont(14.25, true));
+    ui::FitFontToBox(Text8);
     Text8->setAcceptDrops(true);
-    shell::PaintWidget(Text8, kKeywordColour, Qt::white);
+    ui::PaintWidget(Text8, kKeywordColour, Qt::white);
     connect(Text8, &QLineEdit::textChanged, this, &frmSet::Text8_Change);
     Text8->installEventFilter(this);
 
     for (ListBox** list : {&List, &List2}) {
         *list = new ListBox(okbox);
         (*list)->setGeometry(TwipsRect(75, 735, 6510, 2325));
-        (*list)->setFont(shell::ConsolasFont(10.5, true));
-        shell::PaintWidget(*list, kPanelColour, Qt::white);
+        (*list)->setFont(ui::ConsolasFont(10.5, true));
+        ui::PaintWidget(*list, kPanelColour, Qt::white);
         (*list)->installEventFilter(this);
     }
     front_ = List;
@@ -130,7 +130,7 @@ void frmSet::BuildControls() {
          {std::pair{&editnamebox, &Image9}, std::pair{&addeditbox, &Image11}}) {
         *panel = new QWidget(this);
         (*panel)->setGeometry(okbox->geometry());
-        shell::PaintWidget(*panel, kPanelColour, Qt::white);
+        ui::PaintWidget(*panel, kPanelColour, Qt::white);
         *icon = new ClickLabel(*panel);
         (*icon)->setGeometry(TwipsRect(6345, 15, 300, 300));
     }
@@ -138,12 +138,12 @@ void frmSet::BuildControls() {
 }
 
 void frmSet::listadd(const QString& file, QStringList& list) {
-    if (const auto lines = engine::ReadLines(file))
+    if (const auto lines = platform::ReadLines(file))
         list.append(*lines);
 }
 
 void frmSet::listadd(const QString& file, ListBox& list) {
-    if (const auto lines = engine::ReadLines(file))
+    if (const auto lines = platform::ReadLines(file))
         list.AddItems(*lines);
 }
 

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 
 #include "engine/filefunc.h"
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/script_editor.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ bool Exists(const QString& path) {
 // Writes a script's file text (its lines and the break that ends the file) as it is, in the
 // code page the script was read in: a script saved without changes keeps its bytes.
 bool WriteScript(const QString& folder, const QString& fileText) {
-    return engine::WriteText(folder + QStringLiteral("/main.wf"), fileText,
-                             engine::WriteMode::Overwrite);
+    return platform::WriteText(folder + QStringLiteral("/main.wf"), fileText,
+                               platform::WriteMode::Overwrite);
 }
 
 // Makes the workflow folder and its script; on a failure nothing of it is left behind.
@@ -68,11 +68,10 @@ void frmSet::editok_Click() {
         return;
     Text7->setText(name);
     Text7->setEnabled(false);
-    Text4->SetScript(name.isEmpty()
-                         ? QString()
-                         : engine::ReadText(engine::WorkflowFolder(name) +
-                                            QStringLiteral("/main.wf"))
-                               .value_or(QString()));
+    Text4->SetScript(name.isEmpty() ? QString()
+                                    : platform::ReadText(engine::WorkflowFolder(name) +
+                                                         QStringLiteral("/main.wf"))
+                                          .value_or(QString()));
     OpenPanel(addeditbox);
     Text4->setFocus();
     editmode = QStringLiteral("edit");
@@ -82,7 +81,7 @@ void frmSet::Image5_Click() {
     const QString name = Text7->text();
     const QString folder = engine::WorkflowFolder(name);
     const QString code = Text4->FileText();
-    const auto Message = [this](const QString& text) { shell::ShowMessage(this, text); };
+    const auto Message = [this](const QString& text) { ui::ShowMessage(this, text); };
     if (editmode == u"add") {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
@@ -129,7 +128,7 @@ void frmSet::Image10_Click() {
     if (newName.isEmpty() || !checkpath(newName) || shell::RefuseBadName(newName, this))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(this, QStringLiteral("Keyword already exists"));
+        ui::ShowMessage(this, QStringLiteral("Keyword already exists"));
         return;
     }
     QStringList rows = List->Rows();
@@ -137,14 +136,14 @@ void frmSet::Image10_Click() {
     if (row < 0 || shell::RefuseBadName(oldName, this))
         return;
     if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(this, QStringLiteral("Error"));
+        ui::ShowMessage(this, QStringLiteral("Error"));
         return;
     }
     const int selected = List->ListIndex();
     rows[row] = newName;
     List->SetRows(rows);
     List->SetListIndex(selected);
-    shell::ShowMessage(this, QStringLiteral("Successfully"));
+    ui::ShowMessage(this, QStringLiteral("Successfully"));
     BringToFront(List);
     ShowLauncherPanel();
     ConfigSave();

@@ -9,13 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/click_label.h"
-#include "shell/design.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -54,15 +54,15 @@ QPixmap OkPicture(int size) {
 QLineEdit* TextBox(QWidget* panel, QRect place) {
     auto* box = new QLineEdit(panel);
     box->setGeometry(place);
-    box->setFont(shell::ConsolasFont(10.5, false));
-    shell::PaintWidget(box, Qt::white, Qt::black);
+    box->setFont(ui::ConsolasFont(10.5, false));
+    ui::PaintWidget(box, Qt::white, Qt::black);
     return box;
 }
 
 QLabel* Caption(const QString& text, QWidget* panel, QRect place) {
     auto* label = new QLabel(text, panel);
     label->setGeometry(place);
-    label->setFont(shell::ConsolasFont(10.5, true));
+    label->setFont(ui::ConsolasFont(10.5, true));
     return label;
 }
 
@@ -133,25 +133,25 @@ private:
 }  // namespace
 
 void frmSet::BuildEditorPanels() {
-    addeditbox->resize(shell::Twips(12000), shell::Twips(7350));
+    addeditbox->resize(ui::Twips(12000), ui::Twips(7350));
     Image11->setGeometry(TwipsRect(11640, 15, 300, 300));
     Label6[0] = Caption(QStringLiteral("Name:"), addeditbox, TwipsRect(120, 390, 900, 330));
     Text7 = TextBox(addeditbox, TwipsRect(1050, 360, 10800, 375));
     Label6[1] = Caption(QStringLiteral("Code:"), addeditbox, TwipsRect(120, 870, 900, 330));
     Text4 = new ScriptEditor(addeditbox);
     Text4->setGeometry(TwipsRect(120, 1200, 11760, 5460));
-    Text4->setFont(shell::ConsolasFont(10.5, false));
+    Text4->setFont(ui::ConsolasFont(10.5, false));
     Text4->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text4->setAcceptDrops(true);
-    shell::PaintWidget(Text4, Qt::white, Qt::black);
+    ui::PaintWidget(Text4, Qt::white, Qt::black);
     Image5 = new ClickLabel(addeditbox);
     Image5->setGeometry(TwipsRect(11400, 6810, 480, 480));
     Image5->setPixmap(SavePicture(Image5->width()));
     Image5->setToolTip(QStringLiteral("Save"));
 
-    editnamebox->resize(shell::Twips(6600), shell::Twips(2955));
+    editnamebox->resize(ui::Twips(6600), ui::Twips(2955));
     Image9->setGeometry(TwipsRect(6240, 15, 300, 300));
     Text1 = TextBox(editnamebox, TwipsRect(240, 420, 6120, 375));
     Label5 =

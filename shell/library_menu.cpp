@@ -8,16 +8,15 @@
 
 #include "engine/commands/mouse.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
-#include "engine/text_file.h"
 #include "platform/opener.h"
+#include "platform/text_file.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/script_editor.h"
 #include "shell/tray_window.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -60,7 +59,8 @@ void frmSet::shuoming_Click() {
     const QString name = MenuName();
     if (!name.isEmpty() && shell::RefuseBadName(name, this))
         return;
-    const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
+    const auto lines =
+        platform::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);
@@ -69,11 +69,11 @@ void frmSet::shuoming_Click() {
         if (!address.isEmpty())
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
-        OwnedMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6),
-                              QMessageBox::Ok, this);
+        OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6), QMessageBox::Ok,
+                              this);
         guide.exec();
     } else {
-        shell::ShowMessage(this, QStringLiteral("Guide does not exist"));
+        ui::ShowMessage(this, QStringLiteral("Guide does not exist"));
     }
 }
 

@@ -13,9 +13,9 @@
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/prompt_window.h"
 #include "store/package_unpack.h"
+#include "ui/message_box.h"
 
 namespace shell {
 
@@ -109,10 +109,10 @@ void frmSet::SetupZip(const QString& spec, QWidget* owner) {
     if (shell::RefuseBadName(name, owner))
         return;
     if (!store::UnpackPackage(zip, engine::WorkflowFolder(name))) {
-        shell::ShowMessage(owner, QStringLiteral("Error"));
+        ui::ShowMessage(owner, QStringLiteral("Error"));
         return;
     }
-    shell::ShowMessage(owner, QStringLiteral("Successfully"));
+    ui::ShowMessage(owner, QStringLiteral("Successfully"));
     ListInstalled(name);
 }
 

@@ -6,18 +6,18 @@
 
 #include "engine/arguments.h"
 #include "engine/filefunc.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/store_window.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
 
 #include <QFileInfo>
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -28,9 +28,9 @@ const QColor kMessageColour(255, 0, 0);
 ClickLabel* Button(const QString& caption, QWidget* panel, const QRect& place) {
     auto* button = new ClickLabel(caption, panel);
     button->setGeometry(place);
-    button->setFont(shell::YaheiFont(12, true));
+    button->setFont(ui::YaheiFont(12, true));
     button->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(button, kButtonColour, Qt::white);
+    ui::PaintWidget(button, kButtonColour, Qt::white);
     return button;
 }
 
@@ -39,10 +39,10 @@ ClickLabel* Button(const QString& caption, QWidget* panel, const QRect& place) {
 void shurubox::BuildPackagePanels() {
     setupbox = new QWidget(this);
     setupbox->setGeometry(TwipsRect(75, 375, 6075, 2580));
-    shell::PaintWidget(setupbox, kPanelColour, Qt::black);
+    ui::PaintWidget(setupbox, kPanelColour, Qt::black);
     Label2 = new QLabel(QStringLiteral("already exists,you can"), setupbox);
     Label2->setGeometry(TwipsRect(0, 420, 6075, 600));
-    Label2->setFont(shell::YaheiFont(14.25, true));
+    Label2->setFont(ui::YaheiFont(14.25, true));
     Label2->setAlignment(Qt::AlignCenter);
     Label3 = Button(QStringLiteral("Overwrite"), setupbox, TwipsRect(600, 1380, 2250, 600));
     Label4 = Button(QStringLiteral("Rename"), setupbox, TwipsRect(3225, 1380, 2250, 600));
@@ -51,19 +51,19 @@ void shurubox::BuildPackagePanels() {
 
     renamebox = new QWidget(this);
     renamebox->setGeometry(TwipsRect(75, 375, 6075, 2595));
-    shell::PaintWidget(renamebox, kPanelColour, Qt::black);
+    ui::PaintWidget(renamebox, kPanelColour, Qt::black);
     Label5 = new QLabel(QStringLiteral("New Name:"), renamebox);
     Label5->setGeometry(TwipsRect(450, 360, 3000, 450));
-    Label5->setFont(shell::YaheiFont(12, false));
+    Label5->setFont(ui::YaheiFont(12, false));
     Text4 = new QLineEdit(renamebox);
     Text4->setGeometry(TwipsRect(450, 900, 4200, 495));
-    Text4->setFont(shell::YaheiFont(12, false));
+    Text4->setFont(ui::YaheiFont(12, false));
     Image2 = Button(QStringLiteral("OK"), renamebox, TwipsRect(4800, 900, 825, 495));
     connect(Image2, &ClickLabel::clicked, this, &shurubox::Image2_Click);
     Label6 = new QLabel(renamebox);
     Label6->setGeometry(TwipsRect(450, 1650, 5175, 450));
-    Label6->setFont(shell::YaheiFont(10.5, true));
-    shell::PaintWidget(Label6, kPanelColour, kMessageColour);
+    Label6->setFont(ui::YaheiFont(10.5, true));
+    ui::PaintWidget(Label6, kPanelColour, kMessageColour);
 
     setupbox->lower();
     renamebox->lower();

@@ -16,14 +16,14 @@
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/dropped_file.h"
-#include "shell/pictures.h"
-#include "shell/window_activation.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -41,9 +41,9 @@ bool IsEscOrEnter(int key) {
 
 shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("shurubox"));
-    setWindowIcon(shell::ProgramIcon());
-    setFixedSize(shell::Twips(6240), shell::Twips(3045));
-    shell::PaintWidget(this, kWindowColour);
+    setWindowIcon(ui::ProgramIcon());
+    setFixedSize(ui::Twips(6240), ui::Twips(3045));
+    ui::PaintWidget(this, kWindowColour);
     BuildControls();
     BuildPackagePanels();
 
@@ -59,16 +59,16 @@ shurubox::shurubox(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWi
 void shurubox::BuildControls() {
     Image1 = new ClickLabel(this);
     Image1->setGeometry(TwipsRect(5850, 15, 300, 300));
-    Image1->setPixmap(shell::ClosePicture(Image1->width()));
+    Image1->setPixmap(ui::ClosePicture(Image1->width()));
     connect(Image1, &ClickLabel::clicked, this, &shurubox::Image1_Click);
 
     inputPanel = new QWidget(this);
     inputPanel->setGeometry(TwipsRect(105, 345, 6045, 2595));
-    shell::PaintWidget(inputPanel, kPanelColour);
+    ui::PaintWidget(inputPanel, kPanelColour);
 
     title = new QLabel(inputPanel);
     title->setGeometry(TwipsRect(630, 105, 4830, 1200));
-    title->setFont(shell::YaheiFont(14.25, false));
+    title->setFont(ui::YaheiFont(14.25, false));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette titlePalette = title->palette();
@@ -77,23 +77,23 @@ void shurubox::BuildControls() {
 
     Text1 = new QLineEdit(inputPanel);
     Text1->setGeometry(TwipsRect(630, 1365, 4815, 495));
-    Text1->setFont(shell::YaheiFont(15.75, true));
+    Text1->setFont(ui::YaheiFont(15.75, true));
     Text1->setDragEnabled(true);
     Text1->setAcceptDrops(true);
-    shell::PaintWidget(Text1, kInputColour, Qt::black);
+    ui::PaintWidget(Text1, kInputColour, Qt::black);
 
     Label1 = new ClickLabel(QStringLiteral("Submit"), inputPanel);
     Label1->setGeometry(TwipsRect(1395, 2010, 3135, 465));
-    Label1->setFont(shell::YaheiFont(15.75, true));
+    Label1->setFont(ui::YaheiFont(15.75, true));
     Label1->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(Label1, kSubmitColour, Qt::white);
+    ui::PaintWidget(Label1, kSubmitColour, Qt::white);
     connect(Label1, &ClickLabel::clicked, this, &shurubox::Label1_Click);
 
     tipsbox = new QPlainTextEdit(this);
     tipsbox->setGeometry(TwipsRect(75, 375, 6060, 2565));
-    tipsbox->setFont(shell::ConsolasFont(9, false));
+    tipsbox->setFont(ui::ConsolasFont(9, false));
     tipsbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    shell::PaintWidget(tipsbox, Qt::white, Qt::black);
+    ui::PaintWidget(tipsbox, Qt::white, Qt::black);
 
     // Below the window's lower edge: never seen.
     indim = new QLabel(this);

@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/maker_hosts.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
-#include "shell/maker_hosts.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "store/store_links.h"
@@ -53,7 +53,7 @@ webbox* LoadedStoreWindow() {
 // The store page in the store window, at the size of the store page.
 void frmSet::store_Click() {
     webbox& store = StoreWindow(*this);
-    store.Navigate(shell::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
+    store.Navigate(platform::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
     store.SetViewSize(15435, 9375);
     store.Command1_Click();
     store.Command1_Click();

@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "platform/maker_hosts.h"
 #include "platform/opener.h"
 #include "platform/process_exit.h"
 #include "shell/forms.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_window.h"
-#include "shell/maker_hosts.h"
-#include "shell/pictures.h"
 #include "shell/set_hotkey.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool HasTrayIconWindow() {
 }
 
 void OpenMakerPage(const QString& pathAndQuery) {
-    platform::OpenWithShell(shell::MakerWebAddress(pathAndQuery), QString());
+    platform::OpenWithShell(platform::MakerWebAddress(pathAndQuery), QString());
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void sett::Unload() {
 
 sett::sett() : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(shell::ProgramIcon());
+    setWindowIcon(ui::ProgramIcon());
     BuildMenus();
     Form_Load();
 }
@@ -125,7 +125,7 @@ void sett::BuildMenus() {
 }
 
 void sett::Form_Load() {
-    trayicon = new QSystemTrayIcon(shell::ProgramIcon(), this);
+    trayicon = new QSystemTrayIcon(ui::ProgramIcon(), this);
     // Where the toolkit embeds the icon in an XEmbed tray, the button releases over it are
     // read from its window (the toolkit itself reports presses); elsewhere the tray host
     // reports clicks, which stand for releases.

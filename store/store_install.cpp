@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "download/win_http_down.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
+#include "platform/maker_hosts.h"
 #include "platform/program_folder.h"
-#include "shell/maker_hosts.h"
 #include "store/package_unpack.h"
 #include "store/store_links.h"
 #include "store/store_window.h"
 #include "store/web_view.h"
-#include "store/win_http_down.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ bool webbox::AcceptsPackageName(const QString& name) const {
 // host ("/one/download/<name>.wfp"); that address is never loaded in the view, the
 // package is installed instead. Other pages cannot ask for installs.
 bool webbox::llq_BeforeNavigate(const QUrl& target) {
-    if (!OnHost(target, shell::MakerDownloadHost()))
+    if (!OnHost(target, platform::MakerDownloadHost()))
         return true;
     const QString path = target.path(QUrl::FullyDecoded);
     if (!path.startsWith(kDownloadPath) || !path.endsWith(QStringLiteral(".wfp")))
         return true;
-    if (OnHost(llq_->Address(), shell::MakerWebHost()))
+    if (OnHost(llq_->Address(), platform::MakerWebHost()))
         RequestPackage(path.mid(kDownloadPath.size()).chopped(4));
     return false;
 }
@@ -65,9 +65,9 @@ void webbox::XzSet(int16_t mode, const QString& name) {
     // redirect it and install one package under another's name.
     if (WinHttpDown1->Busy() || !AcceptsPackageName(PackageName_))
         return;
-    const QString address = QStringLiteral("http://") + shell::MakerDownloadHost() + kDownloadPath +
-                            QString::fromLatin1(QUrl::toPercentEncoding(PackageName_)) +
-                            QStringLiteral(".wfp");
+    const QString address =
+        QStringLiteral("http://") + platform::MakerDownloadHost() + kDownloadPath +
+        QString::fromLatin1(QUrl::toPercentEncoding(PackageName_)) + QStringLiteral(".wfp");
     const QString folder = platform::ProgramFolder() + u'/';
     if (mode == 0) {
         // The installed workflow is replaced only once its new package is unpacked: a
@@ -111,10 +111,10 @@ void webbox::Install() {
             QFile::remove(file);
     }
     if (!installed) {
-        engine::ShowSystemModalMessage(QStringLiteral("Error"));
+        ui::ShowSystemModalMessage(QStringLiteral("Error"));
         return;
     }
-    engine::ShowSystemModalMessage(QStringLiteral("installed successfully"));
+    ui::ShowSystemModalMessage(QStringLiteral("installed successfully"));
     links_->ListInstalled(PackageName_);
 }
 

@@ -9,17 +9,17 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "download/win_http_down.h"
 #include "platform/opener.h"
 #include "platform/window_hints.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "store/store_links.h"
 #include "store/web_view.h"
 #include "store/web_view_loader.h"
-#include "store/win_http_down.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
 
-using shell::Twips;
-using shell::TwipsRect;
+using ui::Twips;
+using ui::TwipsRect;
 
 namespace {
 
@@ -33,7 +33,7 @@ public:
         label_ = new QLabel(why, parent);
         label_->setAlignment(Qt::AlignCenter);
         label_->setWordWrap(true);
-        shell::PaintWidget(label_, Qt::white, Qt::darkGray);
+        ui::PaintWidget(label_, Qt::white, Qt::darkGray);
     }
     QWidget* Widget() override { return label_; }
     void Navigate(const QString& address) override { address_ = QUrl(address); }
@@ -56,7 +56,7 @@ webbox::webbox(std::unique_ptr<store::StoreLinks> links, QWidget* owner)
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(Twips(16185), Twips(9195));
-    shell::PaintWidget(this, Qt::white);
+    ui::PaintWidget(this, Qt::white);
     BuildControls();
     Form_Load();
 }
@@ -72,7 +72,7 @@ void webbox::BuildControls() {
 
     wei[0] = new QLabel(QStringLiteral(" Tarnevik One"), this);
     wei[0]->setGeometry(TwipsRect(0, 0, 16185, 405));
-    wei[0]->setFont(shell::ConsolasFont(10.5, true));
+    wei[0]->setFont(ui::ConsolasFont(10.5, true));
     wei[1] = new QLabel(this);
     wei[1]->setGeometry(TwipsRect(0, 255, 100, 8565));
     weia[0] = new QWidget(this);
@@ -81,7 +81,7 @@ void webbox::BuildControls() {
     weia[1]->setGeometry(TwipsRect(15, 8715, 16170, 100));
     for (QWidget* strip :
          {static_cast<QWidget*>(wei[0]), static_cast<QWidget*>(wei[1]), weia[0], weia[1]})
-        shell::PaintWidget(strip, kStripColour, Qt::white);
+        ui::PaintWidget(strip, kStripColour, Qt::white);
 
     Image1 = new ClickLabel(this);
     Image1->setGeometry(TwipsRect(15540, 30, 300, 300));
@@ -89,11 +89,11 @@ void webbox::BuildControls() {
 
     loadimgbox = new QWidget(this);
     loadimgbox->setGeometry(TwipsRect(1005, 2220, 11565, 2505));
-    shell::PaintWidget(loadimgbox, Qt::white, Qt::black);
+    ui::PaintWidget(loadimgbox, Qt::white, Qt::black);
     loadt = new QLabel(QStringLiteral("Loading..."), loadimgbox);
     loadt->setGeometry(TwipsRect(300, 435, 11460, 1650));
     loadt->setAlignment(Qt::AlignCenter);
-    loadt->setFont(shell::ConsolasFont(72, false));
+    loadt->setFont(ui::ConsolasFont(72, false));
     loadimgbox->hide();
 
     Command1 = new QPushButton(QStringLiteral("浏览器款高"), this);

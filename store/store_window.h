@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "shell/click_label.h"
+#include "ui/click_label.h"
 
 class QLabel;
 class QPushButton;

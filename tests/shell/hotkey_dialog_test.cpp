@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "tests/shell/shell_parts_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <QTextCursor>
 #include <QTest>
 
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 #include "tests/shell/shell_parts_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "shell/click_label.h"
 #include "shell/prompt_window.h"
 #include "tests/shell/launcher_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 

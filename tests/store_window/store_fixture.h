@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "store/store_window.h"
+#include "tests/download/download_server.h"
 #include "tests/shell/launcher_fixture.h"
-#include "tests/store_window/download_server.h"
 
 // Closes every message box of the test process as soon as it shows, and keeps its text.
 class MessageCloser : public QObject {

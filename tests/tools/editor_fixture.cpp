@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "shell/click_label.h"
+#include "ui/click_label.h"
 
 using keywordlist::Form1;
 using keywordlist::Form2;

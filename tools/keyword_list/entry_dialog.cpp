@@ -5,16 +5,16 @@
 #include <QLineEdit>
 
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
 #include "tools/keyword_list/list_window.h"
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
 #include "tools/keyword_list/window_support.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace keywordlist {
 namespace {
@@ -33,8 +33,8 @@ bool HoldsLineBreak(const QString& text) {
 
 Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
     setWindowTitle(QStringLiteral("Add"));
-    setFixedSize(shell::Twips(6510), shell::Twips(2400));
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setFixedSize(ui::Twips(6510), ui::Twips(2400));
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
     dragSurfaces_ = new DragSurfaces(this);
@@ -44,16 +44,16 @@ Form2::Form2(Form1& list) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHin
 void Form2::BuildControls() {
     title = new QLabel(QStringLiteral("Add"), this);
     title->setGeometry(TwipsRect(150, 45, 2000, 330));
-    title->setFont(shell::YaheiFont(11, true));
+    title->setFont(ui::YaheiFont(11, true));
 
     Image3 = new ClickLabel(this);
     Image3->setGeometry(TwipsRect(6135, 60, 300, 300));
-    Image3->setPixmap(shell::ClosePicture(Image3->width()));
+    Image3->setPixmap(ui::ClosePicture(Image3->width()));
     connect(Image3, &ClickLabel::clicked, this, &Form2::Image3_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setGeometry(TwipsRect(120, 420, 6270, 1860));
-    shell::PaintWidget(Picture1, kPanelColour, Qt::black);
+    ui::PaintWidget(Picture1, kPanelColour, Qt::black);
 
     Label1 = new QLabel(QStringLiteral("keyword"), Picture1);
     Label1->setGeometry(TwipsRect(150, 165, 1000, 330));
@@ -68,17 +68,17 @@ void Form2::BuildControls() {
     Text2->installEventFilter(this);
 
     for (QLineEdit* box : {Text1, Text2}) {
-        box->setFont(shell::ConsolasFont(10.5, false));
-        shell::PaintWidget(box, Qt::white, Qt::black);
+        box->setFont(ui::ConsolasFont(10.5, false));
+        ui::PaintWidget(box, Qt::white, Qt::black);
     }
     for (QLabel* label : {Label1, Label2})
-        label->setFont(shell::YaheiFont(10.5, false));
+        label->setFont(ui::YaheiFont(10.5, false));
 
     Label3 = new ClickLabel(QStringLiteral("OK"), Picture1);
     Label3->setGeometry(TwipsRect(2385, 1260, 1500, 435));
-    Label3->setFont(shell::YaheiFont(10.5, true));
+    Label3->setFont(ui::YaheiFont(10.5, true));
     Label3->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(Label3, kOkColour, Qt::white);
+    ui::PaintWidget(Label3, kOkColour, Qt::white);
     connect(Label3, &ClickLabel::clicked, this, &Form2::Label3_Click);
 }
 

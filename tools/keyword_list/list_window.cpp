@@ -13,17 +13,17 @@
 
 #include "platform/opener.h"
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/entry_dialog.h"
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
 #include "tools/keyword_list/window_support.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace keywordlist {
 namespace {
@@ -38,8 +38,8 @@ Form1::Form1(const KeywordProgram& program, const QString& dataPath)
       program_(program),
       dataPath_(dataPath) {
     setWindowTitle(program_.title);
-    setFixedSize(shell::Twips(7695), shell::Twips(5580));
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setFixedSize(ui::Twips(7695), ui::Twips(5580));
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
     dragSurfaces_ = new DragSurfaces(this);
@@ -61,11 +61,11 @@ Form1::~Form1() {
 void Form1::BuildControls() {
     pmenu = new QWidget(this);
     pmenu->setGeometry(TwipsRect(0, 0, 7695, 450));
-    shell::PaintWidget(pmenu, kWindowColour, Qt::white);
+    ui::PaintWidget(pmenu, kWindowColour, Qt::white);
 
     title = new QLabel(program_.title, pmenu);
     title->setGeometry(TwipsRect(150, 60, 3000, 330));
-    title->setFont(shell::YaheiFont(11, true));
+    title->setFont(ui::YaheiFont(11, true));
 
     Image1 = new ClickLabel(pmenu);
     Image1->setGeometry(TwipsRect(6870, 75, 300, 300));
@@ -75,16 +75,16 @@ void Form1::BuildControls() {
 
     Image3 = new ClickLabel(pmenu);
     Image3->setGeometry(TwipsRect(7275, 75, 300, 300));
-    Image3->setPixmap(shell::ClosePicture(Image3->width()));
+    Image3->setPixmap(ui::ClosePicture(Image3->width()));
     connect(Image3, &ClickLabel::clicked, this, &Form1::Image3_Click);
 
     List1 = new QListWidget(this);
     List1->setGeometry(TwipsRect(120, 480, 7455, 4980));
-    List1->setFont(shell::ConsolasFont(10.5, false));
+    List1->setFont(ui::ConsolasFont(10.5, false));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setAcceptDrops(true);
     List1->viewport()->setAcceptDrops(true);
-    shell::PaintWidget(List1, kListColour, Qt::black);
+    ui::PaintWidget(List1, kListColour, Qt::black);
     List1->viewport()->installEventFilter(this);
 
     // Outside the window's area: never seen, reached only with Tab.
