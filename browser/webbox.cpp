@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "platform/window_hints.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
@@ -94,7 +95,7 @@ void webbox::Form_Load(const Request& request) {
         llq->load(QUrl(QStringLiteral("about:blank")));
     }
     if (!request.viewSize) {
-        CentreOnScreen();
+        ui::CentreOnScreen(this);
         ShowOnceViewIsReady();
         return;
     }
@@ -149,7 +150,7 @@ void webbox::SizeView(int w, int h) {
     llq->setGeometry(TwipsRect(kViewLeft, kTitleHeight, viewWidth, viewHeight));
     resize(Twips(width), Twips(height));
     FitStrips(width, height);
-    CentreOnScreen();
+    ui::CentreOnScreen(this);
 }
 
 void webbox::FitStrips(int width, int height) {
@@ -163,14 +164,6 @@ void webbox::FitStrips(int width, int height) {
     cimg->setPixmap(ui::ClosePicture(cimg->width()));
     llq->raise();
     cimg->raise();
-}
-
-void webbox::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void webbox::showEvent(QShowEvent* event) {

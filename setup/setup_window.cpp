@@ -10,6 +10,7 @@
 
 #include "platform/window_hints.h"
 #include "setup/install_steps.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
@@ -55,10 +56,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     drag->add(Picture3, false);
     drag->add(Label11, true);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::CentreOnScreen(this);
 }
 
 // On Windows, Install begins by copying the ActiveX controls shipped in

@@ -15,6 +15,7 @@
 #include "shell/launcher_window.h"
 #include "shell/set_hotkey.h"
 #include "shell/settings_file.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
@@ -82,12 +83,7 @@ hotkey::hotkey(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::FramelessWindow
     dragSurfaces_->add(this, false);
 
     // Centred on the screen when loaded; afterwards it keeps the place it is dragged to.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() / 2 - width() / 2,
-             area.y() + area.height() / 2 - height() / 2);
-    }
+    ui::CentreOnScreen(this);
     Form_Load();
 }
 

@@ -16,9 +16,11 @@
 #include "shell/dropped_file.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
+#include "ui/drop_filter.h"
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
 
@@ -148,11 +150,7 @@ void frmSet::listadd(const QString& file, ListBox& list) {
 }
 
 void frmSet::wincenter() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+    ui::CentreOnScreen(this);
 }
 
 void frmSet::ShowActive() {
@@ -210,22 +208,9 @@ bool frmSet::eventFilter(QObject* watched, QEvent* event) {
             return false;  // the key goes on to the box
         }
         // The box takes files only, and a drop never changes its text.
-        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!shell::FirstDroppedFile(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        if (type == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            Text8_OLEDragDrop(drop->mimeData());
-            drop->acceptProposedAction();
-            return true;
-        }
-        return false;
+        return ui::FilterDrop(
+            event, [](const QMimeData* data) { return !shell::FirstDroppedFile(data).isEmpty(); },
+            [this](const QMimeData* data) { Text8_OLEDragDrop(data); });
     }
     if ((watched == List || watched == List2) && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

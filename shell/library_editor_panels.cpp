@@ -14,6 +14,7 @@
 #include "shell/script_editor.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
+#include "ui/drop_filter.h"
 
 using ui::TwipsRect;
 
@@ -106,25 +107,9 @@ protected:
 
 private:
     bool CodeEditorEvent(QEvent* event) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDragMoveEvent*>(event);
-                if (HoldsFiles(drag->mimeData()))
-                    drag->acceptProposedAction();
-                else
-                    drag->ignore();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                launcher_->Text4_OLEDragDrop(drop->mimeData());
-                drop->acceptProposedAction();
-                return true;
-            }
-            default:
-                return false;
-        }
+        return ui::FilterDrop(event, HoldsFiles, [this](const QMimeData* data) {
+            launcher_->Text4_OLEDragDrop(data);
+        });
     }
 
     frmSet* launcher_;

@@ -15,6 +15,7 @@
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 #include "store/package_unpack.h"
+#include "ui/drop_filter.h"
 #include "ui/message_box.h"
 
 namespace shell {
@@ -34,26 +35,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDragMoveEvent*>(event);
-                if (drag->mimeData() && drag->mimeData()->hasUrls()) {
-                    drag->acceptProposedAction();
-                } else {
-                    drag->ignore();
-                }
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                drop->acceptProposedAction();
-                launcher_.List_OLEDragDrop(drop->mimeData());
-                return true;
-            }
-            default:
-                return false;
-        }
+        return ui::FilterDrop(
+            event, [](const QMimeData* data) { return data && data->hasUrls(); },
+            [this](const QMimeData* data) { launcher_.List_OLEDragDrop(data); });
     }
 
 private:

@@ -17,9 +17,11 @@
 #include "engine/run_state.h"
 #include "engine/variables.h"
 #include "shell/dropped_file.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
+#include "ui/drop_filter.h"
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
 
@@ -128,10 +130,7 @@ void shurubox::ShowForPause() {
 void shurubox::CentreOnFirstShow() {
     if (centreOnShow_) {
         centreOnShow_ = false;
-        const QRect screen =
-            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        move(screen.x() + screen.width() / 2 - width() / 2,
-             screen.y() + screen.height() / 2 - height() / 2);
+        ui::CentreOnScreen(this);
     }
 }
 
@@ -201,6 +200,10 @@ void shurubox::Text1_OLEDragDrop(const QMimeData* data) {
 }
 
 bool shurubox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && ui::FilterDrop(
+                                event, [](const QMimeData*) { return true; },
+                                [this](const QMimeData* data) { Text1_OLEDragDrop(data); }))
+        return true;
     switch (event->type()) {
         case QEvent::KeyPress:
             if (IsEscOrEnter(static_cast<QKeyEvent*>(event)->key())) {
@@ -208,18 +211,6 @@ bool shurubox::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            if (watched != Text1)
-                return false;
-            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
-            return true;
-        case QEvent::Drop:
-            if (watched != Text1)
-                return false;
-            Text1_OLEDragDrop(static_cast<QDropEvent*>(event)->mimeData());
-            static_cast<QDropEvent*>(event)->acceptProposedAction();
-            return true;
         default:
             return false;
     }

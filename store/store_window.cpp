@@ -15,6 +15,7 @@
 #include "store/store_links.h"
 #include "store/web_view.h"
 #include "store/web_view_loader.h"
+#include "ui/centre.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
 
@@ -157,11 +158,7 @@ void webbox::Command1_Click() {
     const int w = width() * 15;
     const int h = height() * 15;
 
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::CentreOnScreen(this);
     wei[0]->setGeometry(0, 0, Twips(w), Twips(405));
     weia[0]->setGeometry(Twips(w - 100), Twips(-15), Twips(100), Twips(h));
     weia[1]->setGeometry(Twips(15), Twips(h - 100), Twips(w), Twips(100));

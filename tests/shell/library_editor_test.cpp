@@ -39,8 +39,8 @@ protected:
 
     QPoint Centred() const {
         const QRect screen = launcher->screen()->geometry();
-        return QPoint(screen.width() / 2 - launcher->width() / 2,
-                      screen.height() / 2 - launcher->height() / 2);
+        return QPoint((screen.width() - launcher->width()) / 2,
+                      (screen.height() - launcher->height()) / 2);
     }
 
     // The launcher panel is in place again at the launcher's size.

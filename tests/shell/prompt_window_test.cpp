@@ -117,7 +117,7 @@ TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
     Ask();
     EXPECT_EQ(prompt.Text1->text(), "");
     const QRect screen = prompt.screen()->geometry();
-    EXPECT_EQ(prompt.pos(), QPoint(screen.width() / 2 - 208, screen.height() / 2 - 101));
+    EXPECT_EQ(prompt.pos(), QPoint((screen.width() - 416) / 2, (screen.height() - 203) / 2));
 }
 
 TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {

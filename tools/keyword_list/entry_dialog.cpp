@@ -12,6 +12,7 @@
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
+#include "ui/drop_filter.h"
 #include "ui/pictures.h"
 
 using ui::TwipsRect;
@@ -121,7 +122,8 @@ void Form2::Text2_OLEDragDrop(const QMimeData* data) {
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Text2)
         return false;
-    return FilterDrop(event, [this](const QMimeData* data) { Text2_OLEDragDrop(data); });
+    return ui::FilterDrop(event, CanDrop,
+                          [this](const QMimeData* data) { Text2_OLEDragDrop(data); });
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -18,9 +18,11 @@
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
 #include "tools/keyword_list/window_support.h"
+#include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drag_form.h"
+#include "ui/drop_filter.h"
 #include "ui/pictures.h"
 
 using ui::TwipsRect;
@@ -118,7 +120,7 @@ void Form1::BuildMenu() {
 }
 
 void Form1::Start() {
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
     show();
     raise();
     activateWindow();
@@ -257,7 +259,7 @@ void Form1::EntryDialogClosed() {
 Form2& Form1::ShowEntryDialog() {
     if (!form2_) {
         form2_ = new Form2(*this);
-        CentreOnScreen(form2_);
+        ui::CentreOnScreen(form2_);
     }
     form2_->show();
     form2_->raise();
@@ -292,7 +294,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         default:
             if (watched != List1->viewport())
                 return false;
-            return FilterDrop(event, [this](const QMimeData* data) { List1_OLEDragDrop(data); });
+            return ui::FilterDrop(event, CanDrop,
+                                  [this](const QMimeData* data) { List1_OLEDragDrop(data); });
     }
 }
 
