@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
 

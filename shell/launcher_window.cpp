@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScreen>
 #include <QWindow>
 
 #include "engine/run_state.h"

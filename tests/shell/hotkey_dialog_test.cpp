@@ -131,7 +131,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(WindowStates(&dialog).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     const QRect screen = dialog.screen()->geometry();
-    EXPECT_EQ(dialog.pos(), QPoint(screen.width() / 2 - 140, screen.height() / 2 - 96));
+    EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 281) / 2, (screen.height() - 192) / 2));
     // The keyboard-only buttons lie below the visible area.
     for (QPushButton* button :
          {dialog.cmdMain[0], dialog.cmdMain[1], dialog.Command1, dialog.Command2})

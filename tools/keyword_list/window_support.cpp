@@ -1,11 +1,7 @@
 #include "tools/keyword_list/window_support.h"
 
-#include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
-#include <QScreen>
 #include <QUrl>
-#include <QWidget>
 
 namespace keywordlist {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
-class QEvent;
 class QMimeData;
-class QWidget;
 
-// What both editor windows need.
+// What both editor windows need to take drops (with ui::FilterDrop).
 namespace keywordlist {
 
 // The text a drop brings: the path of the first dropped file when the drop is a list of
