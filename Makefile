@@ -28,15 +28,15 @@ test: deps build
 bench: deps build
 	@scripts/with-desktop scripts/run-benchmarks $(BUILD_DIR)
 
-# The fuzz targets, each for FUZZ_SECONDS; what they find is kept in build/fuzz/keep and
+# The fuzz targets, each for FUZZ_SECONDS; what they find is kept in build/codec-fuzz/keep and
 # build/engine-fuzz/keep.
 FUZZ_SECONDS ?= 300
 fuzz: deps build
 	@for target in inflate unzip; do \
-		tests/store/fuzz/run-fuzz $(BUILD_DIR)/fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/fuzz/keep || exit 1; \
+		tests/codec/fuzz/run-fuzz $(BUILD_DIR)/codec-fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/codec-fuzz/keep || exit 1; \
 	done
 	@for target in body_text script_line picture_search upload_body; do \
-		tests/store/fuzz/run-fuzz $(BUILD_DIR)/engine-fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/engine-fuzz/keep || exit 1; \
+		tests/codec/fuzz/run-fuzz $(BUILD_DIR)/engine-fuzz $$target $(FUZZ_SECONDS) $(BUILD_DIR)/engine-fuzz/keep || exit 1; \
 	done
 
 format:

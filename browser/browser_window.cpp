@@ -4,18 +4,18 @@
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
 
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/pictures.h"
-#include "shell/window_strip.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/pictures.h"
+#include "ui/window_strip.h"
 
-using shell::Twips;
-using shell::TwipsRect;
+using ui::Twips;
+using ui::TwipsRect;
 
 namespace browser {
 namespace {
@@ -37,13 +37,13 @@ QString ScriptText(const QString& text) {
 
 BrowserWindow::BrowserWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, Qt::white);
 
     // The title strip's caption begins beside the left strip (of the same colour), which
     // would otherwise cover its first letter.
     strips_ = std::make_unique<WindowStrips>(
-        this, QStringLiteral(" Tarnevik Run"), shell::YaheiFont(9, true),
+        this, QStringLiteral(" Tarnevik Run"), ui::YaheiFont(9, true),
         WindowStrips::Edges{.titleLeft = kStripWidth, .closeTop = 52});
 
     // The web view lies over the strips, as a windowed control lies over labels.
@@ -61,7 +61,7 @@ BrowserWindow::BrowserWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
     });
 
     ClickLabel* close = strips_->CloseButton();
-    close->setPixmap(shell::ClosePicture(close->width()));
+    close->setPixmap(ui::ClosePicture(close->width()));
     connect(close, &ClickLabel::clicked, this, &BrowserWindow::EndProgram);
 
     FitStrips(kDesignedWidth, kDesignedHeight);
@@ -88,7 +88,7 @@ void BrowserWindow::Start(const Request& request) {
         view_->load(QUrl(QStringLiteral("about:blank")));
     }
     if (!request.viewSize) {
-        CentreOnScreen();
+        ui::CentreOnScreen(this);
         ShowOnceViewIsReady();
         return;
     }
@@ -143,21 +143,13 @@ void BrowserWindow::SizeView(int w, int h) {
     view_->setGeometry(TwipsRect(kViewLeft, kTitleHeight, viewWidth, viewHeight));
     resize(Twips(width), Twips(height));
     FitStrips(width, height);
-    CentreOnScreen();
+    ui::CentreOnScreen(this);
 }
 
 void BrowserWindow::FitStrips(int width, int height) {
     strips_->Fit(width, height);
     view_->raise();
     strips_->CloseButton()->raise();
-}
-
-void BrowserWindow::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void BrowserWindow::showEvent(QShowEvent* event) {

@@ -40,7 +40,6 @@ protected:
 private:
     // Lays the controls out for a window of `width` x `height` twips.
     void FitStrips(int width, int height);
-    void CentreOnScreen();
     // FitViewAndShow without showing.
     void SizeView(int w, int h);
     // The window is mapped once, when the web view has its drawing surface.

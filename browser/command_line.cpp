@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "engine/commands/browser_command_line.h"
+#include "platform/browser_command_line.h"
 
 namespace browser {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "engine/run_state.h"
 #include "engine/script_error.h"
-#include "engine/text_file.h"
 #include "platform/program_folder.h"
 #include "platform/shortcut.h"
+#include "platform/text_file.h"
 
 namespace engine {
 namespace {
@@ -154,7 +154,7 @@ std::optional<std::pair<QString, QString>> SplitAtFirst(const QString& text,
 }
 
 QString ReadTextFile(const QString& path, int mode) {
-    const auto lines = ReadLines(path);
+    const auto lines = platform::ReadLines(path);
     if (!lines)
         return {};
     QString out;
@@ -170,7 +170,7 @@ QString ReadTextFile(const QString& path, int mode) {
 
 QString ReadNthLine(const QString& path, int n) {
     QString error;
-    const auto lines = ReadLines(path, &error);
+    const auto lines = platform::ReadLines(path, &error);
     if (!lines) {
         FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
                     QStringLiteral("could not read %1: %2").arg(path, error));
@@ -183,17 +183,17 @@ QString ReadNthLine(const QString& path, int n) {
 }
 
 void SaveTextFile(const QString& path, const QString& text, const QString& mode) {
-    WriteMode how;
+    platform::WriteMode how;
     if (mode.isEmpty() || mode == u"覆盖") {
-        how = WriteMode::Overwrite;
+        how = platform::WriteMode::Overwrite;
     } else if (mode == u"append") {
-        how = WriteMode::Append;
+        how = platform::WriteMode::Append;
     } else {
         FileFailure(kInvalidCall, QStringLiteral("SaveTextFile"),
                     QStringLiteral("Unknown write mode: %1").arg(mode));
     }
     QString error;
-    if (!WriteLine(path, text, how, &error)) {
+    if (!platform::WriteLine(path, text, how, &error)) {
         FileFailure(kPathAccess, QStringLiteral("SaveTextFile"), error);
     }
 }
@@ -204,7 +204,9 @@ void WriteTextFile(int mode, const QString& path, const QString& text) {
                     QStringLiteral("Unknown write mode: %1").arg(mode));
     }
     QString error;
-    if (!WriteLine(path, text, mode == 0 ? WriteMode::Append : WriteMode::Overwrite, &error)) {
+    if (!platform::WriteLine(
+            path, text, mode == 0 ? platform::WriteMode::Append : platform::WriteMode::Overwrite,
+            &error)) {
         FileFailure(kPathAccess, QStringLiteral("WriteTextFile"), error);
     }
 }

@@ -23,6 +23,15 @@ public:
         (void)title;
         (void)name;
     }
+    enum class MessageIcon { None, Error };
+    // A message box that holds the whole program until it is closed: OK only, above every
+    // other window, titled `title` (empty: the program's own title). Returns once the box
+    // is closed.
+    virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) {
+        (void)text;
+        (void)title;
+        (void)icon;
+    }
     // Shows the prompt window's tip box with `text`, topmost.
     virtual void showTip(const QString& text) { (void)text; }
     // `me.hide`: hides the launcher window.

@@ -2,20 +2,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/window_hints.h"
 #include "setup/install_steps.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -26,28 +25,28 @@ const QColor kHeaderColour(10, 118, 186);
 
 SetupWindow::SetupWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     setFixedSize(TwipsRect(0, 0, 4650, 3375).size());
 
     header_ = new QWidget(this);
     header_->setObjectName(QStringLiteral("header"));
     header_->setGeometry(TwipsRect(0, 0, 4650, 480));
-    shell::PaintWidget(header_, kHeaderColour, Qt::white);
+    ui::PaintWidget(header_, kHeaderColour, Qt::white);
     title_ = new QLabel(QStringLiteral("Tarnevik Run V0.01    Setup"), header_);
     title_->setObjectName(QStringLiteral("title"));
     title_->setGeometry(TwipsRect(120, 90, 3600, 300));
-    title_->setFont(shell::YaheiFont(9, true));
+    title_->setFont(ui::YaheiFont(9, true));
     closePicture_ = new ClickLabel(header_);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(4260, 90, 300, 300));
-    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
     connect(closePicture_, &ClickLabel::clicked, this, &SetupWindow::EndProgram);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("panel"));
     panel_->setGeometry(TwipsRect(0, 480, 4650, 2895));
-    shell::PaintWidget(panel_, kWindowColour, Qt::white);
+    ui::PaintWidget(panel_, kWindowColour, Qt::white);
     shortcutBox_ = new QCheckBox(QStringLiteral("Add Desktop Shortcut"), panel_);
     shortcutBox_->setObjectName(QStringLiteral("shortcutBox"));
     shortcutBox_->setGeometry(TwipsRect(930, 750, 3000, 345));
@@ -61,10 +60,7 @@ SetupWindow::SetupWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     drag->add(header_, false);
     drag->add(title_, true);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::CentreOnScreen(this);
 }
 
 // On Windows, Install begins by copying the ActiveX controls shipped in

@@ -2,24 +2,23 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QWindow>
 
 #include "engine/arguments.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
-#include "shell/pictures.h"
 #include "shell/settings_file.h"
-#include "shell/window_activation.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -46,20 +45,15 @@ QPushButton* HiddenButton(const QString& caption, const char* role, QRect place,
 HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
     : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
     setWindowTitle(QStringLiteral("hotkey"));
-    setWindowIcon(shell::ProgramIcon());
-    setFixedSize(shell::Twips(4215), shell::Twips(2880));
-    shell::PaintWidget(this, kDialogColour, Qt::white);
+    setWindowIcon(ui::ProgramIcon());
+    setFixedSize(ui::Twips(4215), ui::Twips(2880));
+    ui::PaintWidget(this, kDialogColour, Qt::white);
     BuildControls();
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(this, false);
 
     // Centred on the screen when loaded; afterwards it keeps the place it is dragged to.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() / 2 - width() / 2,
-             area.y() + area.height() / 2 - height() / 2);
-    }
+    ui::CentreOnScreen(this);
     FillLetters();
 }
 
@@ -71,18 +65,18 @@ void HotkeyDialog::BuildControls() {
     closeImage_ = new ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("hotkeyCloseImage"));
     closeImage_->setGeometry(TwipsRect(3885, 15, 300, 300));
-    closeImage_->setPixmap(shell::ClosePicture(closeImage_->width()));
+    closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
     connect(closeImage_, &ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
 
     settingsPanel_ = new QWidget(this);
     settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
     settingsPanel_->setGeometry(TwipsRect(75, 330, 4065, 2475));
-    shell::PaintWidget(settingsPanel_, kDialogColour, Qt::white);
+    ui::PaintWidget(settingsPanel_, kDialogColour, Qt::white);
 
     auto* heading = new QLabel(QStringLiteral("Hotkey settings"), settingsPanel_);
     heading->setObjectName(QStringLiteral("hotkeyHeading"));
     heading->setGeometry(TwipsRect(120, 45, 3800, 330));
-    heading->setFont(shell::ConsolasFont(10.5, true));
+    heading->setFont(ui::ConsolasFont(10.5, true));
     for (const int top : {420, 1965}) {
         auto* line = new QFrame(settingsPanel_);
         line->setFrameShape(QFrame::HLine);
@@ -113,7 +107,7 @@ void HotkeyDialog::BuildControls() {
     auto* plus = new QLabel(QStringLiteral("+"), settingsPanel_);
     plus->setObjectName(QStringLiteral("plusLabel"));
     plus->setGeometry(TwipsRect(1620, 630, 450, 900));
-    plus->setFont(shell::ConsolasFont(26, true));
+    plus->setFont(ui::ConsolasFont(26, true));
     plus->setAlignment(Qt::AlignCenter);
 
     letterBox_ = new QComboBox(settingsPanel_);
@@ -121,7 +115,7 @@ void HotkeyDialog::BuildControls() {
     letterBox_->setEditable(true);
     letterBox_->setInsertPolicy(QComboBox::NoInsert);
     letterBox_->setGeometry(TwipsRect(2160, 930, 1500, 360));
-    shell::PaintWidget(letterBox_, Qt::white, Qt::black);
+    ui::PaintWidget(letterBox_, Qt::white, Qt::black);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), settingsPanel_);
     okButton_->setObjectName(QStringLiteral("okButton"));

@@ -5,6 +5,7 @@
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/tray_window.h"
+#include "ui/click_label.h"
 
 void LauncherWindow::PopMainMenu() {
     raise();

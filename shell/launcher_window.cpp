@@ -6,26 +6,27 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScreen>
 #include <QWindow>
 
 #include "engine/run_state.h"
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/package_install.h"
-#include "shell/pictures.h"
 #include "shell/prompt_window.h"
-#include "shell/window_activation.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/drop_filter.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -47,8 +48,8 @@ LauncherWindow::LauncherWindow(QWidget* parent)
       packages_(new PackageInstall(*this)),
       hotkey_(std::make_unique<LauncherHotkey>(*this)) {
     setWindowTitle(QStringLiteral("设置"));
-    setWindowIcon(shell::ProgramIcon());
-    shell::PaintWidget(this, kWindowColour);
+    setWindowIcon(ui::ProgramIcon());
+    ui::PaintWidget(this, kWindowColour);
     BuildPageChannel();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -101,23 +102,23 @@ void LauncherWindow::BuildControls() {
     };
     launcherPanel_ = Named(new QWidget(this), "launcherPanel");
     launcherPanel_->setGeometry(TwipsRect(0, 0, 6660, 3150));
-    shell::PaintWidget(launcherPanel_, kPanelColour, Qt::white);
+    ui::PaintWidget(launcherPanel_, kPanelColour, Qt::white);
 
     title_ = Named(new QLabel(QStringLiteral("Tarnevik One"), launcherPanel_), "launcherTitle");
     title_->setGeometry(TwipsRect(90, 15, 1620, 285));
-    title_->setFont(shell::ConsolasFont(10.5, true));
+    title_->setFont(ui::ConsolasFont(10.5, true));
 
     mainMenuImage_ = Named(new ClickLabel(launcherPanel_), "mainMenuImage");
     mainMenuImage_->setGeometry(TwipsRect(6345, 15, 300, 300));
-    mainMenuImage_->setPixmap(shell::MorePicture(mainMenuImage_->width()));
+    mainMenuImage_->setPixmap(ui::MorePicture(mainMenuImage_->width()));
     mainMenuImage_->setToolTip(QStringLiteral("More Functions"));
 
     keywordBox_ = Named(new QLineEdit(launcherPanel_), "keywordBox");
     keywordBox_->setGeometry(TwipsRect(75, 330, 6510, 345));
-    keywordBox_->setFont(shell::ConsolasFont(14.25, true));
-    shell::FitFontToBox(keywordBox_);
+    keywordBox_->setFont(ui::ConsolasFont(14.25, true));
+    ui::FitFontToBox(keywordBox_);
     keywordBox_->setAcceptDrops(true);
-    shell::PaintWidget(keywordBox_, kKeywordColour, Qt::white);
+    ui::PaintWidget(keywordBox_, kKeywordColour, Qt::white);
     connect(keywordBox_, &QLineEdit::textChanged, this, &LauncherWindow::FilterMatches);
     keywordBox_->installEventFilter(this);
 
@@ -125,8 +126,8 @@ void LauncherWindow::BuildControls() {
          {std::pair{&libraryList_, "libraryList"}, std::pair{&matchList_, "matchList"}}) {
         *list = Named(new ListBox(launcherPanel_), role);
         (*list)->setGeometry(TwipsRect(75, 735, 6510, 2325));
-        (*list)->setFont(shell::ConsolasFont(10.5, true));
-        shell::PaintWidget(*list, kPanelColour, Qt::white);
+        (*list)->setFont(ui::ConsolasFont(10.5, true));
+        ui::PaintWidget(*list, kPanelColour, Qt::white);
         (*list)->installEventFilter(this);
     }
     front_ = libraryList_;
@@ -146,16 +147,12 @@ void LauncherWindow::BuildControls() {
 }
 
 void LauncherWindow::AppendLines(const QString& file, QStringList& list) {
-    if (const auto lines = engine::ReadLines(file))
+    if (const auto lines = platform::ReadLines(file))
         list.append(*lines);
 }
 
 void LauncherWindow::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+    ui::CentreOnScreen(this);
 }
 
 void LauncherWindow::ShowActive() {
@@ -238,22 +235,9 @@ bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
             return false;  // the key goes on to the box
         }
         // The box takes files only, and a drop never changes its text.
-        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!shell::FirstDroppedFile(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        if (type == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            KeywordDrop(drop->mimeData());
-            drop->acceptProposedAction();
-            return true;
-        }
-        return false;
+        return ui::FilterDrop(
+            event, [](const QMimeData* data) { return !shell::FirstDroppedFile(data).isEmpty(); },
+            [this](const QMimeData* data) { KeywordDrop(data); });
     }
     if ((watched == libraryList_ || watched == matchList_) && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -10,13 +10,13 @@
 #include <QLineEdit>
 
 #include "engine/filefunc.h"
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/script_editor.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ bool Exists(const QString& path) {
 // Writes a script's file text (its lines and the break that ends the file) as it is, in the
 // code page the script was read in: a script saved without changes keeps its bytes.
 bool WriteScript(const QString& folder, const QString& fileText) {
-    return engine::WriteText(folder + QStringLiteral("/main.wf"), fileText,
-                             engine::WriteMode::Overwrite);
+    return platform::WriteText(folder + QStringLiteral("/main.wf"), fileText,
+                               platform::WriteMode::Overwrite);
 }
 
 // Makes the workflow folder and its script; on a failure nothing of it is left behind.
@@ -70,10 +70,10 @@ void LibraryEditor::OpenEdit() {
         return;
     nameBox_->setText(name);
     nameBox_->setEnabled(false);
-    codeEditor_->SetScript(
-        name.isEmpty() ? QString()
-                       : engine::ReadText(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"))
-                             .value_or(QString()));
+    codeEditor_->SetScript(name.isEmpty() ? QString()
+                                          : platform::ReadText(engine::WorkflowFolder(name) +
+                                                               QStringLiteral("/main.wf"))
+                                                .value_or(QString()));
     launcher_.ShowPanel(editPanel_);
     codeEditor_->setFocus();
     mode_ = Mode::Edit;
@@ -84,7 +84,7 @@ void LibraryEditor::Save() {
     const QString folder = engine::WorkflowFolder(name);
     const QString code = codeEditor_->FileText();
     QWidget* window = &launcher_;
-    const auto Message = [window](const QString& text) { shell::ShowMessage(window, text); };
+    const auto Message = [window](const QString& text) { ui::ShowMessage(window, text); };
     if (mode_ == Mode::Add) {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
@@ -132,7 +132,7 @@ void LibraryEditor::ConfirmRename() {
         shell::RefuseBadName(newName, &launcher_))
         return;
     if (Exists(engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(&launcher_, QStringLiteral("Keyword already exists"));
+        ui::ShowMessage(&launcher_, QStringLiteral("Keyword already exists"));
         return;
     }
     QStringList rows = launcher_.LibraryList()->Rows();
@@ -140,14 +140,14 @@ void LibraryEditor::ConfirmRename() {
     if (row < 0 || shell::RefuseBadName(oldName, &launcher_))
         return;
     if (!QDir().rename(engine::WorkflowFolder(oldName), engine::WorkflowFolder(newName))) {
-        shell::ShowMessage(&launcher_, QStringLiteral("Error"));
+        ui::ShowMessage(&launcher_, QStringLiteral("Error"));
         return;
     }
     const int selected = launcher_.LibraryList()->ListIndex();
     rows[row] = newName;
     launcher_.LibraryList()->SetRows(rows);
     launcher_.LibraryList()->SetListIndex(selected);
-    shell::ShowMessage(&launcher_, QStringLiteral("Successfully"));
+    ui::ShowMessage(&launcher_, QStringLiteral("Successfully"));
     launcher_.BringToFront(launcher_.LibraryList());
     launcher_.ShowLauncherPanel();
     launcher_.SaveLibraryOrder();

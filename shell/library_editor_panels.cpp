@@ -9,14 +9,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/click_label.h"
-#include "shell/design.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drop_filter.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -58,15 +59,15 @@ QLineEdit* TextBox(const char* role, QWidget* panel, QRect place) {
     auto* box = new QLineEdit(panel);
     box->setObjectName(QLatin1String(role));
     box->setGeometry(place);
-    box->setFont(shell::ConsolasFont(10.5, false));
-    shell::PaintWidget(box, Qt::white, Qt::black);
+    box->setFont(ui::ConsolasFont(10.5, false));
+    ui::PaintWidget(box, Qt::white, Qt::black);
     return box;
 }
 
 QLabel* Caption(const QString& text, QWidget* panel, QRect place) {
     auto* label = new QLabel(text, panel);
     label->setGeometry(place);
-    label->setFont(shell::ConsolasFont(10.5, true));
+    label->setFont(ui::ConsolasFont(10.5, true));
     return label;
 }
 
@@ -94,8 +95,8 @@ void LibraryEditor::BuildPanels() {
     const auto Panel = [window](const char* role, int width, int height) {
         auto* panel = new QWidget(window);
         panel->setObjectName(QLatin1String(role));
-        panel->setGeometry(0, 0, shell::Twips(width), shell::Twips(height));
-        shell::PaintWidget(panel, kPanelColour, Qt::white);
+        panel->setGeometry(0, 0, ui::Twips(width), ui::Twips(height));
+        ui::PaintWidget(panel, kPanelColour, Qt::white);
         return panel;
     };
     const auto Image = [](const char* role, QWidget* panel, QRect place) {
@@ -115,12 +116,12 @@ void LibraryEditor::BuildPanels() {
     codeEditor_ = new ScriptEditor(editPanel_);
     codeEditor_->setObjectName(QStringLiteral("codeEditor"));
     codeEditor_->setGeometry(TwipsRect(120, 1200, 11760, 5460));
-    codeEditor_->setFont(shell::ConsolasFont(10.5, false));
+    codeEditor_->setFont(ui::ConsolasFont(10.5, false));
     codeEditor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     codeEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     codeEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     codeEditor_->setAcceptDrops(true);
-    shell::PaintWidget(codeEditor_, Qt::white, Qt::black);
+    ui::PaintWidget(codeEditor_, Qt::white, Qt::black);
     saveImage_ = Image("saveImage", editPanel_, TwipsRect(11400, 6810, 480, 480));
     saveImage_->setPixmap(SavePicture(saveImage_->width()));
     saveImage_->setToolTip(QStringLiteral("Save"));
@@ -170,23 +171,6 @@ bool LibraryEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool LibraryEditor::CodeEditorEvent(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (HoldsFiles(drag->mimeData()))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            AppendDroppedPaths(drop->mimeData());
-            drop->acceptProposedAction();
-            return true;
-        }
-        default:
-            return false;
-    }
+    return ui::FilterDrop(event, HoldsFiles,
+                          [this](const QMimeData* data) { AppendDroppedPaths(data); });
 }

@@ -8,17 +8,16 @@
 
 #include "engine/commands/mouse.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
-#include "engine/text_file.h"
 #include "platform/opener.h"
+#include "platform/text_file.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/script_editor.h"
 #include "shell/tray_window.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ void LibraryEditor::ShowGuide() {
     const QString name = ChosenName();
     if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    const auto lines = engine::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
+    const auto lines =
+        platform::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);
@@ -70,11 +70,11 @@ void LibraryEditor::ShowGuide() {
         if (!address.isEmpty())
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
-        OwnedMessageBox guide(QMessageBox::NoIcon, engine::kProgramTitle, rest.mid(6),
-                              QMessageBox::Ok, &launcher_);
+        OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6), QMessageBox::Ok,
+                              &launcher_);
         guide.exec();
     } else {
-        shell::ShowMessage(&launcher_, QStringLiteral("Guide does not exist"));
+        ui::ShowMessage(&launcher_, QStringLiteral("Guide does not exist"));
     }
 }
 

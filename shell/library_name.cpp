@@ -1,6 +1,6 @@
 #include "shell/library_name.h"
 
-#include "shell/owned_message_box.h"
+#include "ui/message_box.h"
 
 bool IsLibraryName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..")
@@ -21,7 +21,7 @@ QString BadNameMessage() {
 bool RefuseBadName(const QString& name, QWidget* owner) {
     if (IsLibraryName(name))
         return false;
-    ShowMessage(owner, BadNameMessage());
+    ui::ShowMessage(owner, BadNameMessage());
     return true;
 }
 

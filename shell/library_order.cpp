@@ -1,12 +1,12 @@
 // The library order file, the listing of installed workflows and the check of workflow
 // names, shared by the library editor, the package install by drop and the store install.
 
-#include "engine/text_file.h"
 #include "platform/program_folder.h"
+#include "platform/text_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
+#include "ui/message_box.h"
 
 #include <QSaveFile>
 
@@ -31,7 +31,7 @@ bool LauncherWindow::CheckFolderName(const QString& name, QWidget* owner) {
     const QString trimmed = name.trimmed();
     for (QChar c : trimmed) {
         if (refused.contains(c)) {
-            shell::ShowMessage(owner ? owner : this, shell::BadNameMessage());
+            ui::ShowMessage(owner ? owner : this, shell::BadNameMessage());
             return false;
         }
     }

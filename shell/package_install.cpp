@@ -12,11 +12,12 @@
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/owned_message_box.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/package_unpack.h"
 #include "store/store_window.h"
+#include "ui/drop_filter.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -27,26 +28,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDragMoveEvent*>(event);
-                if (drag->mimeData() && drag->mimeData()->hasUrls()) {
-                    drag->acceptProposedAction();
-                } else {
-                    drag->ignore();
-                }
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                drop->acceptProposedAction();
-                install_.Drop(drop->mimeData());
-                return true;
-            }
-            default:
-                return false;
-        }
+        return ui::FilterDrop(
+            event, [](const QMimeData* data) { return data && data->hasUrls(); },
+            [this](const QMimeData* data) { install_.Drop(data); });
     }
 
 private:
@@ -121,9 +105,9 @@ void PackageInstall::Install(const QString& path, const QString& name, QWidget* 
     if (shell::RefuseBadName(name, owner))
         return;
     if (!store::UnpackPackage(path, engine::WorkflowFolder(name))) {
-        shell::ShowMessage(owner, QStringLiteral("Error"));
+        ui::ShowMessage(owner, QStringLiteral("Error"));
         return;
     }
-    shell::ShowMessage(owner, QStringLiteral("Successfully"));
+    ui::ShowMessage(owner, QStringLiteral("Successfully"));
     launcher_.ListInstalled(name);
 }

@@ -1,20 +1,19 @@
 // The package prompt of the prompt window: a package's workflow exists already, and the
 // user overwrites it or installs the package under another name.
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "engine/filefunc.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
 
-#include <QFileInfo>
-
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -26,9 +25,9 @@ ClickLabel* Button(const QString& caption, const char* role, QWidget* panel, con
     auto* button = new ClickLabel(caption, panel);
     button->setObjectName(QLatin1String(role));
     button->setGeometry(place);
-    button->setFont(shell::YaheiFont(12, true));
+    button->setFont(ui::YaheiFont(12, true));
     button->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(button, kButtonColour, Qt::white);
+    ui::PaintWidget(button, kButtonColour, Qt::white);
     return button;
 }
 
@@ -38,11 +37,11 @@ void PromptWindow::BuildPackagePanels() {
     existsPanel_ = new QWidget(this);
     existsPanel_->setObjectName(QStringLiteral("existsPanel"));
     existsPanel_->setGeometry(TwipsRect(75, 375, 6075, 2580));
-    shell::PaintWidget(existsPanel_, kPanelColour, Qt::black);
+    ui::PaintWidget(existsPanel_, kPanelColour, Qt::black);
     auto* exists = new QLabel(QStringLiteral("already exists,you can"), existsPanel_);
     exists->setObjectName(QStringLiteral("existsLabel"));
     exists->setGeometry(TwipsRect(0, 420, 6075, 600));
-    exists->setFont(shell::YaheiFont(14.25, true));
+    exists->setFont(ui::YaheiFont(14.25, true));
     exists->setAlignment(Qt::AlignCenter);
     ClickLabel* overwrite = Button(QStringLiteral("Overwrite"), "overwriteButton", existsPanel_,
                                    TwipsRect(600, 1380, 2250, 600));
@@ -54,22 +53,22 @@ void PromptWindow::BuildPackagePanels() {
     renamePanel_ = new QWidget(this);
     renamePanel_->setObjectName(QStringLiteral("packageRenamePanel"));
     renamePanel_->setGeometry(TwipsRect(75, 375, 6075, 2595));
-    shell::PaintWidget(renamePanel_, kPanelColour, Qt::black);
+    ui::PaintWidget(renamePanel_, kPanelColour, Qt::black);
     auto* caption = new QLabel(QStringLiteral("New Name:"), renamePanel_);
     caption->setGeometry(TwipsRect(450, 360, 3000, 450));
-    caption->setFont(shell::YaheiFont(12, false));
+    caption->setFont(ui::YaheiFont(12, false));
     packageNameBox_ = new QLineEdit(renamePanel_);
     packageNameBox_->setObjectName(QStringLiteral("packageNameBox"));
     packageNameBox_->setGeometry(TwipsRect(450, 900, 4200, 495));
-    packageNameBox_->setFont(shell::YaheiFont(12, false));
+    packageNameBox_->setFont(ui::YaheiFont(12, false));
     ClickLabel* ok =
         Button(QStringLiteral("OK"), "packageNameOk", renamePanel_, TwipsRect(4800, 900, 825, 495));
     connect(ok, &ClickLabel::clicked, this, &PromptWindow::InstallUnderNewName);
     packageMessage_ = new QLabel(renamePanel_);
     packageMessage_->setObjectName(QStringLiteral("packageMessage"));
     packageMessage_->setGeometry(TwipsRect(450, 1650, 5175, 450));
-    packageMessage_->setFont(shell::YaheiFont(10.5, true));
-    shell::PaintWidget(packageMessage_, kPanelColour, kMessageColour);
+    packageMessage_->setFont(ui::YaheiFont(10.5, true));
+    ui::PaintWidget(packageMessage_, kPanelColour, kMessageColour);
 
     existsPanel_->lower();
     renamePanel_->lower();

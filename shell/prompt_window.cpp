@@ -3,28 +3,28 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QWindow>
 
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
-#include "shell/pictures.h"
-#include "shell/window_activation.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/drop_filter.h"
+#include "ui/pictures.h"
+#include "ui/window_activation.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace {
 
@@ -43,9 +43,9 @@ bool IsEscOrEnter(int key) {
 PromptWindow::PromptWindow(LauncherWindow& owner)
     : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
     setWindowTitle(QStringLiteral("shurubox"));
-    setWindowIcon(shell::ProgramIcon());
-    setFixedSize(shell::Twips(6240), shell::Twips(3045));
-    shell::PaintWidget(this, kWindowColour);
+    setWindowIcon(ui::ProgramIcon());
+    setFixedSize(ui::Twips(6240), ui::Twips(3045));
+    ui::PaintWidget(this, kWindowColour);
     BuildControls();
     BuildPackagePanels();
 
@@ -62,18 +62,18 @@ void PromptWindow::BuildControls() {
     closeImage_ = new ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("promptCloseImage"));
     closeImage_->setGeometry(TwipsRect(5850, 15, 300, 300));
-    closeImage_->setPixmap(shell::ClosePicture(closeImage_->width()));
+    closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
     connect(closeImage_, &ClickLabel::clicked, this, &PromptWindow::Dismiss);
 
     inputPanel_ = new QWidget(this);
     inputPanel_->setObjectName(QStringLiteral("inputPanel"));
     inputPanel_->setGeometry(TwipsRect(105, 345, 6045, 2595));
-    shell::PaintWidget(inputPanel_, kPanelColour);
+    ui::PaintWidget(inputPanel_, kPanelColour);
 
     title_ = new QLabel(inputPanel_);
     title_->setObjectName(QStringLiteral("promptTitle"));
     title_->setGeometry(TwipsRect(630, 105, 4830, 1200));
-    title_->setFont(shell::YaheiFont(14.25, false));
+    title_->setFont(ui::YaheiFont(14.25, false));
     title_->setWordWrap(true);
     title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette titlePalette = title_->palette();
@@ -83,25 +83,25 @@ void PromptWindow::BuildControls() {
     inputBox_ = new QLineEdit(inputPanel_);
     inputBox_->setObjectName(QStringLiteral("inputBox"));
     inputBox_->setGeometry(TwipsRect(630, 1365, 4815, 495));
-    inputBox_->setFont(shell::YaheiFont(15.75, true));
+    inputBox_->setFont(ui::YaheiFont(15.75, true));
     inputBox_->setDragEnabled(true);
     inputBox_->setAcceptDrops(true);
-    shell::PaintWidget(inputBox_, kInputColour, Qt::black);
+    ui::PaintWidget(inputBox_, kInputColour, Qt::black);
 
     submitButton_ = new ClickLabel(QStringLiteral("Submit"), inputPanel_);
     submitButton_->setObjectName(QStringLiteral("submitButton"));
     submitButton_->setGeometry(TwipsRect(1395, 2010, 3135, 465));
-    submitButton_->setFont(shell::YaheiFont(15.75, true));
+    submitButton_->setFont(ui::YaheiFont(15.75, true));
     submitButton_->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(submitButton_, kSubmitColour, Qt::white);
+    ui::PaintWidget(submitButton_, kSubmitColour, Qt::white);
     connect(submitButton_, &ClickLabel::clicked, this, &PromptWindow::Submit);
 
     tipBox_ = new QPlainTextEdit(this);
     tipBox_->setObjectName(QStringLiteral("tipBox"));
     tipBox_->setGeometry(TwipsRect(75, 375, 6060, 2565));
-    tipBox_->setFont(shell::ConsolasFont(9, false));
+    tipBox_->setFont(ui::ConsolasFont(9, false));
     tipBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    shell::PaintWidget(tipBox_, Qt::white, Qt::black);
+    ui::PaintWidget(tipBox_, Qt::white, Qt::black);
 
     // Below the window's lower edge: never seen.
     variableName_ = new QLabel(this);
@@ -137,10 +137,7 @@ void PromptWindow::ShowForPause() {
 void PromptWindow::CentreOnFirstShow() {
     if (centreOnShow_) {
         centreOnShow_ = false;
-        const QRect screen =
-            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        move(screen.x() + screen.width() / 2 - width() / 2,
-             screen.y() + screen.height() / 2 - height() / 2);
+        ui::CentreOnScreen(this);
     }
 }
 
@@ -214,6 +211,10 @@ void PromptWindow::TakeDroppedFile(const QMimeData* data) {
 }
 
 bool PromptWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == inputBox_ && ui::FilterDrop(
+                                    event, [](const QMimeData*) { return true; },
+                                    [this](const QMimeData* data) { TakeDroppedFile(data); }))
+        return true;
     switch (event->type()) {
         case QEvent::KeyPress:
             if (IsEscOrEnter(static_cast<QKeyEvent*>(event)->key())) {
@@ -221,18 +222,6 @@ bool PromptWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            if (watched != inputBox_)
-                return false;
-            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
-            return true;
-        case QEvent::Drop:
-            if (watched != inputBox_)
-                return false;
-            TakeDroppedFile(static_cast<QDropEvent*>(event)->mimeData());
-            static_cast<QDropEvent*>(event)->acceptProposedAction();
-            return true;
         default:
             return false;
     }

@@ -8,6 +8,7 @@
 #include "shell/store_link.h"
 #include "shell/tray_window.h"
 #include "store/store_window.h"
+#include "ui/message_box.h"
 
 QString ShellHost::keywordText() {
     return launcher_.KeywordText();
@@ -19,6 +20,12 @@ QString ShellHost::promptInputText() {
 
 void ShellHost::showInputPrompt(const QString& title, const QString& name) {
     launcher_.Prompt().ShowInput(title, name);
+}
+
+void ShellHost::showMessage(const QString& text, const QString& title, MessageIcon icon) {
+    ui::ShowSystemModalMessage(
+        text, title.isEmpty() ? ui::kProgramTitle : title,
+        icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
 }
 
 void ShellHost::showTip(const QString& text) {

@@ -13,12 +13,11 @@
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
-#include "engine/text_file.h"
 #include "engine/variables.h"
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
-#include "shell/click_label.h"
+#include "platform/text_file.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
@@ -26,6 +25,7 @@
 #include "shell/list_box.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
+#include "ui/click_label.h"
 
 void LauncherWindow::Start(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
@@ -76,7 +76,7 @@ void LauncherWindow::LoadScriptMode(const QString& commandLine) {
     } else if (!path.endsWith(QStringLiteral(".wf"))) {
         error = QStringLiteral("the name of a script file ends in \".wf\"");
     } else {
-        lines = engine::ReadLines(path, &error);
+        lines = platform::ReadLines(path, &error);
     }
     if (!lines) {
         std::fprintf(stderr, "tarnevik_one: cannot run %s: %s\n", qPrintable(named),

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/maker_hosts.h"
 #include "shell/clipboard_page_channel.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
-#include "shell/maker_hosts.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "store/store_links.h"
@@ -52,7 +52,7 @@ store::StoreWindow* LoadedStoreWindow() {
 // The store page in the store window, at the size of the store page.
 void LauncherWindow::OpenStore() {
     store::StoreWindow& store = SharedStoreWindow(*this);
-    store.Navigate(shell::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
+    store.Navigate(platform::MakerWebAddress(QStringLiteral("/one/workflow_in/index.html?v=0.01")));
     store.SetViewSize(15435, 9375);
     store.FitAndShow();
     store.FitAndShow();

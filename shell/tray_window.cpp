@@ -7,14 +7,14 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "platform/maker_hosts.h"
 #include "platform/opener.h"
 #include "platform/process_exit.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
-#include "shell/maker_hosts.h"
-#include "shell/pictures.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool HasTrayIconWindow() {
 }
 
 void OpenMakerPage(const QString& pathAndQuery) {
-    platform::OpenWithShell(shell::MakerWebAddress(pathAndQuery), QString());
+    platform::OpenWithShell(platform::MakerWebAddress(pathAndQuery), QString());
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void TrayWindow::Unload() {
 TrayWindow::TrayWindow(LauncherWindow& launcher)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), launcher_(&launcher) {
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(shell::ProgramIcon());
+    setWindowIcon(ui::ProgramIcon());
     BuildMenus();
     AddTrayIcon();
 }
@@ -126,7 +126,7 @@ void TrayWindow::BuildMenus() {
 }
 
 void TrayWindow::AddTrayIcon() {
-    trayIcon_ = new QSystemTrayIcon(shell::ProgramIcon(), this);
+    trayIcon_ = new QSystemTrayIcon(ui::ProgramIcon(), this);
     // Where the toolkit embeds the icon in an XEmbed tray, the button releases over it are
     // read from its window (the toolkit itself reports presses); elsewhere the tray host
     // reports clicks, which stand for releases.

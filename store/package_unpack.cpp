@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "codec/unzip.h"
 #include "engine/filefunc.h"
-#include "store/unzip.h"
 
 namespace store {
 

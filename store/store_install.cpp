@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "download/win_http_down.h"
 #include "engine/filefunc.h"
-#include "engine/message_box.h"
+#include "platform/maker_hosts.h"
 #include "platform/program_folder.h"
-#include "shell/maker_hosts.h"
 #include "store/package_unpack.h"
 #include "store/store_links.h"
 #include "store/store_window.h"
 #include "store/web_view.h"
-#include "store/win_http_down.h"
+#include "ui/message_box.h"
 
 namespace store {
 namespace {
@@ -40,12 +40,12 @@ bool StoreWindow::AcceptsPackageName(const QString& name) const {
 // host ("/one/download/<name>.wfp"); that address is never loaded in the view, the
 // package is installed instead. Other pages cannot ask for installs.
 bool StoreWindow::AllowNavigation(const QUrl& target) {
-    if (!OnHost(target, shell::MakerDownloadHost()))
+    if (!OnHost(target, platform::MakerDownloadHost()))
         return true;
     const QString path = target.path(QUrl::FullyDecoded);
     if (!path.startsWith(kDownloadPath) || !path.endsWith(QStringLiteral(".wfp")))
         return true;
-    if (OnHost(view_->Address(), shell::MakerWebHost()))
+    if (OnHost(view_->Address(), platform::MakerWebHost()))
         RequestPackage(path.mid(kDownloadPath.size()).chopped(4));
     return false;
 }
@@ -85,7 +85,7 @@ void StoreWindow::InstallPackageAs(const QString& name) {
 // program folder.
 void StoreWindow::StartDownload(const QString& package, const QString& localName) {
     download_->FileName = platform::ProgramFolder() + u'/' + localName + QStringLiteral(".wfp");
-    download_->url = QStringLiteral("http://") + shell::MakerDownloadHost() + kDownloadPath +
+    download_->url = QStringLiteral("http://") + platform::MakerDownloadHost() + kDownloadPath +
                      QString::fromLatin1(QUrl::toPercentEncoding(package)) + QStringLiteral(".wfp");
     download_->GetStart();
 }
@@ -116,10 +116,10 @@ void StoreWindow::InstallDownloadedPackage() {
             QFile::remove(file);
     }
     if (!installed) {
-        engine::ShowSystemModalMessage(QStringLiteral("Error"));
+        ui::ShowSystemModalMessage(QStringLiteral("Error"));
         return;
     }
-    engine::ShowSystemModalMessage(QStringLiteral("installed successfully"));
+    ui::ShowSystemModalMessage(QStringLiteral("installed successfully"));
     links_->ListInstalled(packageName_);
 }
 

@@ -5,21 +5,22 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
+#include "download/win_http_down.h"
 #include "platform/opener.h"
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/window_strip.h"
 #include "store/store_links.h"
 #include "store/web_view.h"
 #include "store/web_view_loader.h"
-#include "store/win_http_down.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/window_strip.h"
 
-using shell::Twips;
-using shell::TwipsRect;
+using ui::Twips;
+using ui::TwipsRect;
 
 namespace store {
 namespace {
@@ -32,7 +33,7 @@ public:
         label_ = new QLabel(why, parent);
         label_->setAlignment(Qt::AlignCenter);
         label_->setWordWrap(true);
-        shell::PaintWidget(label_, Qt::white, Qt::darkGray);
+        ui::PaintWidget(label_, Qt::white, Qt::darkGray);
     }
     QWidget* Widget() override { return label_; }
     void Navigate(const QString& address) override { address_ = QUrl(address); }
@@ -55,7 +56,7 @@ StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, QWidget* owner)
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(Twips(16185), Twips(9195));
-    shell::PaintWidget(this, Qt::white);
+    ui::PaintWidget(this, Qt::white);
     BuildControls();
     LoadClosePicture();
 }
@@ -72,7 +73,7 @@ void StoreWindow::BuildControls() {
     // As designed: the left strip begins inside the title strip, the right strip a pixel
     // above the window, the bottom strip a pixel right of its left edge.
     strips_ = std::make_unique<WindowStrips>(
-        this, QStringLiteral(" Tarnevik One"), shell::ConsolasFont(10.5, true),
+        this, QStringLiteral(" Tarnevik One"), ui::ConsolasFont(10.5, true),
         WindowStrips::Edges{
             .titleLeft = 0, .leftTop = 255, .rightTop = -15, .bottomLeft = 15, .closeTop = 30});
     connect(strips_->CloseButton(), &ClickLabel::clicked, this, &StoreWindow::HideWindow);
@@ -80,12 +81,12 @@ void StoreWindow::BuildControls() {
     loadingPanel_ = new QWidget(this);
     loadingPanel_->setObjectName(QStringLiteral("loadingPanel"));
     loadingPanel_->setGeometry(TwipsRect(1005, 2220, 11565, 2505));
-    shell::PaintWidget(loadingPanel_, Qt::white, Qt::black);
+    ui::PaintWidget(loadingPanel_, Qt::white, Qt::black);
     loadingLabel_ = new QLabel(QStringLiteral("Loading..."), loadingPanel_);
     loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
     loadingLabel_->setGeometry(TwipsRect(300, 435, 11460, 1650));
     loadingLabel_->setAlignment(Qt::AlignCenter);
-    loadingLabel_->setFont(shell::ConsolasFont(72, false));
+    loadingLabel_->setFont(ui::ConsolasFont(72, false));
     loadingPanel_->hide();
 
     fitButton_ = new QPushButton(QStringLiteral("浏览器款高"), this);
@@ -160,11 +161,7 @@ void StoreWindow::FitAndShow() {
     const int w = width() * 15;
     const int h = height() * 15;
 
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ui::CentreOnScreen(this);
     strips_->Fit(w, h);
 
     links_->KeepPromptOnTop();

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/inflate/bench_data.h"
-#include "store/crc32.h"
-#include "store/inflate.h"
+#include "codec/crc32.h"
+#include "codec/inflate.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "bench/inflate/bench_data.h"
-#include "store/unzip.h"
+#include "codec/unzip.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/net/http_get.h"
 #include "engine/numbers.h"
 #include "engine/script_error.h"
-#include "engine/text_file.h"
 #include "engine/trace.h"
 #include "engine/variables.h"
 #include "platform/opener.h"
+#include "platform/text_file.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // not be read at all; `what` says what the statement did instead.
 void TraceUnreadable(const QString& what, const QString& path) {
     QString error;
-    if (TraceOn() && !ReadLines(path, &error))
+    if (TraceOn() && !platform::ReadLines(path, &error))
         TraceWhy(QStringLiteral("%1: could not read %2: %3").arg(what, path, error));
 }
 

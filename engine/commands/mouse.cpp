@@ -1,7 +1,7 @@
 #include "engine/commands/mouse.h"
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
-#include "engine/message_box.h"
+#include "engine/host.h"
 #include "engine/numbers.h"
 #include "engine/trace.h"
 #include "engine/variables.h"
@@ -72,7 +72,7 @@ void AfterOffset(const QString& at, const QString& offset, const QString& action
     } else if (action == u"r_click") {
         RightClick();
     } else if (action == u"tips") {
-        ShowSystemModalMessage(PointText(p));
+        Host().showMessage(PointText(p), QString(), EngineHost::MessageIcon::None);
     } else {
         SetVariable(action, PointText(p));
     }

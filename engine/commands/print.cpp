@@ -1,8 +1,8 @@
 #include "engine/arguments.h"
-#include "engine/commands/browser_command_line.h"
 #include "engine/commands/browser_program.h"
 #include "engine/commands/commands.h"
 #include "engine/trace.h"
+#include "platform/browser_command_line.h"
 
 namespace engine {
 

@@ -1,13 +1,12 @@
 #include "engine/search/picture_file.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMessageBox>
 #include <cstring>
 
+#include "engine/host.h"
 #include "engine/script_error.h"
 #include "engine/search/whole_picture.h"
 
@@ -82,14 +81,8 @@ platform::BgrxImage LoadPicture(const QString& path) {
 }
 
 void ShowMissingPictureBox(const QString& path) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("ERR : Wrong !"),
-                    QStringLiteral("image") + path + QStringLiteral("can not finf"),
-                    QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
+    Host().showMessage(QStringLiteral("image") + path + QStringLiteral("can not finf"),
+                       QStringLiteral("ERR : Wrong !"), EngineHost::MessageIcon::Error);
 }
 
 }  // namespace engine

@@ -17,8 +17,8 @@ bool PictureFileExists(const QString& path);
 platform::BgrxImage LoadPicture(const QString& path);
 
 // The box shown for a missing picture: "image", the path and "can not finf" in a box with
-// the stop icon titled "ERR : Wrong !", application-modal and on top of other windows.
-// Nothing is shown without a widget application.
+// the stop icon titled "ERR : Wrong !", holding the whole program and on top of other
+// windows, shown by the engine's host.
 void ShowMissingPictureBox(const QString& path);
 
 }  // namespace engine

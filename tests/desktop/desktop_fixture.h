@@ -11,6 +11,7 @@
 
 #include "engine/host.h"
 #include "engine/variables.h"
+#include "tests/support/message_box_host.h"
 #include "tests/support/qt_print.h"
 
 namespace desktoptest {
@@ -115,8 +116,9 @@ void Settle(int ms);
 // they stood after the last line.
 engine::VarDict RunScript(const QStringList& lines);
 
-// An engine host that records what the engine asked of the shell.
-class RecordingHost : public engine::EngineHost {
+// An engine host that records what the engine asked of the shell; its message boxes are
+// the real ones.
+class RecordingHost : public testsupport::MessageBoxHost {
 public:
     RecordingHost() { engine::SetHost(this); }
     ~RecordingHost() override { engine::SetHost(nullptr); }

@@ -242,6 +242,7 @@ TEST_F(MouseTest, WhileClickWithoutCountGoesOnUntilTheProgramEnds) {
 }
 
 TEST_F(MouseTest, TipsShowsThePointInAMessageBox) {
+    RecordingHost host;  // shows the engine's boxes as tarnevik_one does
     QString text, title;
     bool onTop = false;
     Qt::WindowModality modality = Qt::NonModal;

@@ -17,9 +17,10 @@
 
 #include "engine/filefunc.h"
 #include "engine/script_error.h"
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 
 using namespace engine;
+using namespace platform;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "platform/screen_capture.h"
 #include "scene_window.h"
 #include "search_images.h"
+#include "tests/support/message_box_host.h"
 
 namespace {
 
@@ -66,10 +67,12 @@ protected:
         scene_.fill(kGround);
         engine::CreateVarDictionary();
         engine::Run().curapp.clear();
+        engine::SetHost(&host_);
         ASSERT_TRUE(files_.isValid());
     }
 
     void TearDown() override {
+        engine::SetHost(nullptr);
         window_.reset();
         QCoreApplication::processEvents();
     }
@@ -109,6 +112,7 @@ protected:
     QImage scene_;
     std::unique_ptr<SceneWindow> window_;
     QTemporaryDir files_;
+    testsupport::MessageBoxHost host_;  // shows the engine's boxes
 };
 
 // A 24 x 16 picture without background, with red and blue in it.

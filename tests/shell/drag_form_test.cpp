@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "shell/drag_form.h"
+#include "ui/drag_form.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "tests/shell/shell_parts_fixture.h"
+#include "ui/click_label.h"
 
 // Qt headers before Xlib's.
 #include "platform/x11_connection.h"
@@ -170,7 +170,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(WindowStates(&dialog).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     const QRect screen = dialog.screen()->geometry();
-    EXPECT_EQ(dialog.pos(), QPoint(screen.width() / 2 - 140, screen.height() / 2 - 96));
+    EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 281) / 2, (screen.height() - 192) / 2));
     // The keyboard-only buttons lie below the visible area.
     for (QPushButton* button : {Button("hookToggleButton"), Button("unloadButton"),
                                 Button("hookButton"), Button("unhookButton")})

@@ -10,8 +10,8 @@
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
-#include "engine/text_file.h"
 #include "platform/program_folder.h"
+#include "platform/text_file.h"
 
 void LauncherTest::SetUp() {
     platform::SetProgramFolderForTesting(folder.path());
@@ -41,7 +41,7 @@ void LauncherTest::AddRecordingWorkflow(const QString& name) {
 }
 
 QStringList LauncherTest::Ran() const {
-    return engine::ReadLines(folder.file(QStringLiteral("ran.txt"))).value_or(QStringList());
+    return platform::ReadLines(folder.file(QStringLiteral("ran.txt"))).value_or(QStringList());
 }
 
 void LauncherTest::WriteLibraryOrder(const QStringList& rows) {

@@ -16,10 +16,10 @@
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "platform/single_instance.h"
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 #include "tests/shell/launcher_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 

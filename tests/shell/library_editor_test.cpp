@@ -13,10 +13,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 #include "tests/shell/shell_parts_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
 
     QPoint Centred() const {
         const QRect screen = launcher->screen()->geometry();
-        return QPoint(screen.width() / 2 - launcher->width() / 2,
-                      screen.height() / 2 - launcher->height() / 2);
+        return QPoint((screen.width() - launcher->width()) / 2,
+                      (screen.height() - launcher->height()) / 2);
     }
 
     // The launcher panel is in place again at the launcher's size.

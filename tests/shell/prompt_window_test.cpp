@@ -13,9 +13,9 @@
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
-#include "shell/click_label.h"
 #include "shell/prompt_window.h"
 #include "tests/shell/launcher_fixture.h"
+#include "ui/click_label.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
     Ask();
     EXPECT_EQ(Child<QLineEdit>(&prompt, "inputBox")->text(), "");
     const QRect screen = prompt.screen()->geometry();
-    EXPECT_EQ(prompt.pos(), QPoint(screen.width() / 2 - 208, screen.height() / 2 - 101));
+    EXPECT_EQ(prompt.pos(), QPoint((screen.width() - 416) / 2, (screen.height() - 203) / 2));
 }
 
 TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {

@@ -8,12 +8,12 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "shell/click_label.h"
 #include "shell/list_box.h"
 #include "tests/opener/recorder.h"
 #include "tests/shell/popup_chooser.h"
 #include "tests/shell/shell_parts_fixture.h"
 #include "tests/shell/tray_host.h"
+#include "ui/click_label.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 #include "shell/script_editor.h"
+#include "tests/download/download_server.h"
 #include "tests/shell/shell_parts_fixture.h"
-#include "tests/store_window/download_server.h"
 
 namespace {
 

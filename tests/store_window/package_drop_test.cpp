@@ -9,14 +9,14 @@
 
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
-#include "engine/text_file.h"
-#include "shell/click_label.h"
+#include "platform/text_file.h"
 #include "shell/list_box.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "tests/store_window/store_fixture.h"
 #include "tests/support/qt_print.h"
+#include "ui/click_label.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
         DropOn((list ? list : LibraryList())->viewport(), FileDrop(paths).get());
     }
     QStringList ConfigRows() {
-        return engine::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
+        return platform::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
     }
     QStringList Apps() {
         return QDir(folder.file("config/apps"))

@@ -5,8 +5,8 @@
 
 #include "shell/clipboard_page_channel.h"
 #include "store/store_window.h"
+#include "tests/download/download_server.h"
 #include "tests/shell/launcher_fixture.h"
-#include "tests/store_window/download_server.h"
 #include "tests/support/named_child.h"
 
 // Closes every message box of the test process as soon as it shows, and keeps its text.

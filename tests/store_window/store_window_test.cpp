@@ -13,16 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/text_file.h"
-#include "shell/click_label.h"
+#include "download/win_http_down.h"
+#include "platform/text_file.h"
 #include "shell/list_box.h"
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/web_view.h"
-#include "store/win_http_down.h"
 #include "tests/store_window/store_fixture.h"
 #include "tests/support/qt_print.h"
+#include "ui/click_label.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
         return QDir(folder.path()).entryList({"*.wfp*"}, QDir::Files);
     }
     QStringList ConfigRows() {
-        return engine::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
+        return platform::ReadLines(folder.file("config/load/config.txt")).value_or(QStringList());
     }
 };
 

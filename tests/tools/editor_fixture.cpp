@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/click_label.h"
+#include "ui/click_label.h"
 
 using keywordlist::EntryDialog;
 using keywordlist::ListWindow;

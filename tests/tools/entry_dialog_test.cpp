@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "shell/click_label.h"
 #include "tests/support/qt_print.h"
 #include "tests/tools/editor_fixture.h"
 #include "tools/keyopen/keyopen_launch.h"
 #include "tools/websift/websift_launch.h"
+#include "ui/click_label.h"
 
 namespace {
 

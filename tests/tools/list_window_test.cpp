@@ -15,12 +15,12 @@
 #include <QScreen>
 #include <QTest>
 
-#include "shell/click_label.h"
 #include "tests/support/qt_print.h"
 #include "tests/tools/editor_fixture.h"
 #include "tests/tools/open_records.h"
 #include "tools/keyopen/keyopen_launch.h"
 #include "tools/websift/websift_launch.h"
+#include "ui/click_label.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
-#include "engine/text_file.h"
+#include "platform/text_file.h"
 
 namespace keywordlist {
 
@@ -21,7 +21,7 @@ QString SplitAtColon(const QString& text, const QString& side) {
 }
 
 QString LoadTextFile(const QString& path, int mode) {
-    const QStringList lines = engine::ReadLines(path).value_or(QStringList());
+    const QStringList lines = platform::ReadLines(path).value_or(QStringList());
     if (mode != 1)
         return lines.join(QString());
     QString text;
@@ -31,11 +31,11 @@ QString LoadTextFile(const QString& path, int mode) {
 }
 
 void LoadListFromFile(const QString& path, QListWidget* list) {
-    list->addItems(engine::ReadLines(path).value_or(QStringList()));
+    list->addItems(platform::ReadLines(path).value_or(QStringList()));
 }
 
 QStringList EntryLines(const QString& path) {
-    QStringList lines = engine::ReadLines(path).value_or(QStringList());
+    QStringList lines = platform::ReadLines(path).value_or(QStringList());
     lines.removeAll(QString());
     return lines;
 }
@@ -46,8 +46,8 @@ bool KeywordMatches(const QString& entryKeyword, const QString& key) {
 
 bool SaveEntries(const QString& path, const QStringList& entries, QString* error) {
     // The last entry gets its CR LF from the write itself; an empty list is one CR LF.
-    return engine::WriteLine(path, entries.join(QStringLiteral("\r\n")),
-                             engine::WriteMode::Overwrite, error);
+    return platform::WriteLine(path, entries.join(QStringLiteral("\r\n")),
+                               platform::WriteMode::Overwrite, error);
 }
 
 }  // namespace keywordlist

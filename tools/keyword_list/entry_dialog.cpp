@@ -5,16 +5,17 @@
 #include <QLineEdit>
 
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
 #include "tools/keyword_list/list_window.h"
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
 #include "tools/keyword_list/window_support.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/drop_filter.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace keywordlist {
 namespace {
@@ -34,8 +35,8 @@ bool HoldsLineBreak(const QString& text) {
 EntryDialog::EntryDialog(ListWindow& list)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
     setWindowTitle(QStringLiteral("Add"));
-    setFixedSize(shell::Twips(6510), shell::Twips(2400));
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setFixedSize(ui::Twips(6510), ui::Twips(2400));
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
     dragSurfaces_ = new DragSurfaces(this);
@@ -46,18 +47,18 @@ void EntryDialog::BuildControls() {
     title_ = new QLabel(QStringLiteral("Add"), this);
     title_->setObjectName(QStringLiteral("title"));
     title_->setGeometry(TwipsRect(150, 45, 2000, 330));
-    title_->setFont(shell::YaheiFont(11, true));
+    title_->setFont(ui::YaheiFont(11, true));
 
     closePicture_ = new ClickLabel(this);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(6135, 60, 300, 300));
-    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
     connect(closePicture_, &ClickLabel::clicked, this, &EntryDialog::Dismiss);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("panel"));
     panel_->setGeometry(TwipsRect(120, 420, 6270, 1860));
-    shell::PaintWidget(panel_, kPanelColour, Qt::black);
+    ui::PaintWidget(panel_, kPanelColour, Qt::black);
 
     keywordLabel_ = new QLabel(QStringLiteral("keyword"), panel_);
     keywordLabel_->setObjectName(QStringLiteral("keywordLabel"));
@@ -76,18 +77,18 @@ void EntryDialog::BuildControls() {
     targetBox_->installEventFilter(this);
 
     for (QLineEdit* box : {keywordBox_, targetBox_}) {
-        box->setFont(shell::ConsolasFont(10.5, false));
-        shell::PaintWidget(box, Qt::white, Qt::black);
+        box->setFont(ui::ConsolasFont(10.5, false));
+        ui::PaintWidget(box, Qt::white, Qt::black);
     }
     for (QLabel* label : {keywordLabel_, targetLabel_})
-        label->setFont(shell::YaheiFont(10.5, false));
+        label->setFont(ui::YaheiFont(10.5, false));
 
     okButton_ = new ClickLabel(QStringLiteral("OK"), panel_);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setGeometry(TwipsRect(2385, 1260, 1500, 435));
-    okButton_->setFont(shell::YaheiFont(10.5, true));
+    okButton_->setFont(ui::YaheiFont(10.5, true));
     okButton_->setAlignment(Qt::AlignCenter);
-    shell::PaintWidget(okButton_, kOkColour, Qt::white);
+    ui::PaintWidget(okButton_, kOkColour, Qt::white);
     connect(okButton_, &ClickLabel::clicked, this, &EntryDialog::Accept);
 }
 
@@ -139,7 +140,7 @@ void EntryDialog::DropOnTarget(const QMimeData* data) {
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched != targetBox_)
         return false;
-    return FilterDrop(event, [this](const QMimeData* data) { DropOnTarget(data); });
+    return ui::FilterDrop(event, CanDrop, [this](const QMimeData* data) { DropOnTarget(data); });
 }
 
 void EntryDialog::showEvent(QShowEvent* event) {

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "platform/maker_hosts.h"
 #include "platform/opener.h"
-#include "shell/maker_hosts.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/list_window.h"
 
@@ -23,7 +23,7 @@ QString CommandText(int argc, char** argv) {
 }  // namespace
 
 QString HelpPageAddress(const KeywordProgram& program) {
-    return shell::MakerWebAddress(QStringLiteral("/riroza/index.html?") + program.helpQuery);
+    return platform::MakerWebAddress(QStringLiteral("/riroza/index.html?") + program.helpQuery);
 }
 
 void OpenTargets(const QString& commandText, const QString& dataPath, Targets targets) {

@@ -13,17 +13,19 @@
 
 #include "platform/opener.h"
 #include "platform/window_hints.h"
-#include "shell/click_label.h"
-#include "shell/design.h"
-#include "shell/drag_form.h"
-#include "shell/pictures.h"
 #include "tools/keyword_list/data_file.h"
 #include "tools/keyword_list/entry_dialog.h"
 #include "tools/keyword_list/message_box.h"
 #include "tools/keyword_list/pictures.h"
 #include "tools/keyword_list/window_support.h"
+#include "ui/centre.h"
+#include "ui/click_label.h"
+#include "ui/design.h"
+#include "ui/drag_form.h"
+#include "ui/drop_filter.h"
+#include "ui/pictures.h"
 
-using shell::TwipsRect;
+using ui::TwipsRect;
 
 namespace keywordlist {
 namespace {
@@ -38,8 +40,8 @@ ListWindow::ListWindow(const KeywordProgram& program, const QString& dataPath)
       program_(program),
       dataPath_(dataPath) {
     setWindowTitle(program_.title);
-    setFixedSize(shell::Twips(7695), shell::Twips(5580));
-    shell::PaintWidget(this, kWindowColour, Qt::white);
+    setFixedSize(ui::Twips(7695), ui::Twips(5580));
+    ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
     dragSurfaces_ = new DragSurfaces(this);
@@ -62,12 +64,12 @@ void ListWindow::BuildControls() {
     header_ = new QWidget(this);
     header_->setObjectName(QStringLiteral("header"));
     header_->setGeometry(TwipsRect(0, 0, 7695, 450));
-    shell::PaintWidget(header_, kWindowColour, Qt::white);
+    ui::PaintWidget(header_, kWindowColour, Qt::white);
 
     title_ = new QLabel(program_.title, header_);
     title_->setObjectName(QStringLiteral("title"));
     title_->setGeometry(TwipsRect(150, 60, 3000, 330));
-    title_->setFont(shell::YaheiFont(11, true));
+    title_->setFont(ui::YaheiFont(11, true));
 
     helpPicture_ = new ClickLabel(header_);
     helpPicture_->setObjectName(QStringLiteral("helpPicture"));
@@ -79,17 +81,17 @@ void ListWindow::BuildControls() {
     closePicture_ = new ClickLabel(header_);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(7275, 75, 300, 300));
-    closePicture_->setPixmap(shell::ClosePicture(closePicture_->width()));
+    closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
     connect(closePicture_, &ClickLabel::clicked, this, &ListWindow::End);
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list"));
     list_->setGeometry(TwipsRect(120, 480, 7455, 4980));
-    list_->setFont(shell::ConsolasFont(10.5, false));
+    list_->setFont(ui::ConsolasFont(10.5, false));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAcceptDrops(true);
     list_->viewport()->setAcceptDrops(true);
-    shell::PaintWidget(list_, kListColour, Qt::black);
+    ui::PaintWidget(list_, kListColour, Qt::black);
     list_->viewport()->installEventFilter(this);
 
     // Outside the window's area: never seen, reached only with Tab.
@@ -130,7 +132,7 @@ void ListWindow::BuildMenu() {
 }
 
 void ListWindow::Start() {
-    CentreOnScreen(this);
+    ui::CentreOnScreen(this);
     show();
     raise();
     activateWindow();
@@ -267,7 +269,7 @@ void ListWindow::EntryDialogClosed() {
 EntryDialog& ListWindow::ShowEntryDialog() {
     if (!entryDialog_) {
         entryDialog_ = new EntryDialog(*this);
-        CentreOnScreen(entryDialog_);
+        ui::CentreOnScreen(entryDialog_);
     }
     entryDialog_->show();
     entryDialog_->raise();
@@ -302,7 +304,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             if (watched != list_->viewport())
                 return false;
-            return FilterDrop(event, [this](const QMimeData* data) { DropOnList(data); });
+            return ui::FilterDrop(event, CanDrop,
+                                  [this](const QMimeData* data) { DropOnList(data); });
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "shell/pictures.h"
+#include "ui/pictures.h"
 
 namespace keywordlist {
 
 QPixmap HelpPicture(int size) {
-    QPixmap pixmap = shell::Blank(size);
+    QPixmap pixmap = ui::Blank(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, size / 12.0));

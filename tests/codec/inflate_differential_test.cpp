@@ -1,0 +1,190 @@
+// Our decoder against zlib's raw inflate: equal output wherever zlib decodes a stream.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "codec/inflate.h"
+#include "tests/codec/reference_inflate.h"
+#include "tests/codec/zlib_reference.h"
+
+namespace {
+
+using storetest::Bytes;
+
+struct Decoded {
+    bool ok;
+    store::InflateOutcome outcome;
+    Bytes out;
+};
+
+Decoded Decode(const Bytes& stream, size_t outSize, bool deflate64 = false) {
+    Decoded d;
+    d.out.assign(outSize, 0);
+    d.ok = store::Inflate(stream.data(), stream.size(), d.out.data(), outSize, deflate64, nullptr,
+                          &d.outcome);
+    return d;
+}
+
+struct Source {
+    const char* name;
+    Bytes data;
+};
+
+std::vector<Source> Sources() {
+    return {
+        {"empty", {}},
+        {"one byte", {'x'}},
+        {"text", storetest::MakeText(300000, 1)},
+        {"binary", storetest::ReadSelfExecutable(400000)},
+        {"random", storetest::MakeRandom(70000, 2)},
+        {"zeros", Bytes(200000, 0)},
+        {"short text", storetest::MakeText(1000, 3)},
+    };
+}
+
+TEST(InflateDifferential, EveryLevelAndStrategyDecodesLikeZlib) {
+    const struct {
+        const char* name;
+        storetest::DeflateSettings settings;
+    } kSettings[] = {
+        {"level 0", {0, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 1", {1, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 2", {2, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 3", {3, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 4", {4, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 5", {5, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 6", {6, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 7", {7, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 8", {8, Z_DEFAULT_STRATEGY, 8, 0}},
+        {"level 9", {9, Z_DEFAULT_STRATEGY, 9, 0}},
+        {"fixed only", {6, Z_FIXED, 8, 0}},
+        {"huffman only", {6, Z_HUFFMAN_ONLY, 8, 0}},
+        {"rle", {6, Z_RLE, 8, 0}},
+        {"filtered", {6, Z_FILTERED, 8, 0}},
+        {"small blocks", {6, Z_DEFAULT_STRATEGY, 1, 0}},
+        {"flushed pieces", {6, Z_DEFAULT_STRATEGY, 8, 7000}},
+        {"stored pieces", {0, Z_DEFAULT_STRATEGY, 8, 1000}},
+    };
+    for (const Source& source : Sources()) {
+        for (const auto& s : kSettings) {
+            SCOPED_TRACE(std::string(source.name) + ", " + s.name);
+            const Bytes stream = storetest::ZlibDeflate(source.data, s.settings);
+            const auto reference = storetest::ZlibInflate(stream, source.data.size());
+            ASSERT_TRUE(reference.has_value());
+            ASSERT_EQ(*reference, source.data);
+            const Decoded ours = Decode(stream, source.data.size());
+            ASSERT_TRUE(ours.ok) << store::InflateMessage(ours.outcome.error);
+            ASSERT_EQ(ours.outcome.written, source.data.size());
+            ASSERT_TRUE(ours.out == source.data);
+        }
+    }
+}
+
+TEST(InflateDifferential, LargerOutputKeepsTheRestZero) {
+    const Bytes data = storetest::MakeText(50000, 9);
+    const Bytes stream = storetest::ZlibDeflate(data, {});
+    for (size_t extra : {1u, 7u, 15u, 16u, 17u, 1000u}) {
+        Bytes out(data.size() + extra, 0);
+        ASSERT_TRUE(
+            store::Inflate(stream.data(), stream.size(), out.data(), out.size(), false, nullptr));
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+        EXPECT_TRUE(std::all_of(out.begin() + static_cast<ptrdiff_t>(data.size()), out.end(),
+                                [](uint8_t b) { return b == 0; }))
+            << extra;
+    }
+}
+
+// Damaged streams: whatever zlib still decodes to its end, ours decodes to the same bytes;
+// everything else may fail but must stay inside its buffers (the sanitizer build and the
+// fuzz targets watch that).
+TEST(InflateDifferential, DamagedStreamsDecodeLikeZlibWhereZlibSucceeds) {
+    std::mt19937 rng(7);
+    const std::vector<Source> sources = Sources();
+    int agreed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Source& source = sources[2 + rng() % 3];
+        const size_t size = 200 + rng() % 5000;
+        const size_t start = rng() % (source.data.size() - size);
+        const Bytes data(source.data.begin() + static_cast<ptrdiff_t>(start),
+                         source.data.begin() + static_cast<ptrdiff_t>(start + size));
+        storetest::DeflateSettings settings;
+        settings.level = static_cast<int>(rng() % 10);
+        settings.strategy = static_cast<int>(rng() % 5);
+        Bytes stream = storetest::ZlibDeflate(data, settings);
+        const int flips = 1 + static_cast<int>(rng() % 3);
+        for (int f = 0; f < flips; ++f)
+            stream[rng() % stream.size()] ^= 1u << (rng() % 8);
+        if (rng() % 4 == 0)
+            stream.resize(rng() % stream.size());
+
+        const size_t limit = size + 64;
+        const auto reference = storetest::ZlibInflate(stream, limit);
+        const Decoded ours = Decode(stream, reference ? reference->size() : limit);
+        if (!reference)
+            continue;
+        ++agreed;
+        ASSERT_TRUE(ours.ok) << "round " << round << ": "
+                             << store::InflateMessage(ours.outcome.error);
+        ASSERT_TRUE(ours.out == *reference) << "round " << round;
+    }
+    EXPECT_GT(agreed, 100);
+}
+
+class ProgressRecorder : public store::InflateOwner {
+public:
+    void RaiseError(const char* m) override { message = m; }
+    void Progress(int32_t pos, int32_t size) override { progress.emplace_back(pos, size); }
+    std::string message;
+    std::vector<std::pair<int32_t, int32_t>> progress;
+};
+
+// Against the step-by-step reader on intact, damaged, cut and random streams, in both
+// modes and with outputs too small or too large: the same result, message, output and
+// Progress positions. Streams are long enough to use the fast loop.
+TEST(InflateDifferential, AgreesWithTheStepByStepReaderInEveryDetail) {
+    std::mt19937 rng(11);
+    const std::vector<Source> sources = Sources();
+    for (int round = 0; round < 1500; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Source& source = sources[2 + rng() % 3];
+        const size_t size = rng() % 4000;
+        const size_t start = rng() % (source.data.size() - size);
+        const Bytes data(source.data.begin() + static_cast<ptrdiff_t>(start),
+                         source.data.begin() + static_cast<ptrdiff_t>(start + size));
+        Bytes stream;
+        if (rng() % 8 == 0) {
+            stream = storetest::MakeRandom(rng() % 600, static_cast<uint32_t>(round));
+        } else {
+            storetest::DeflateSettings settings;
+            settings.level = static_cast<int>(rng() % 10);
+            settings.strategy = static_cast<int>(rng() % 5);
+            settings.flushEvery = rng() % 3 == 0 ? 1 + rng() % 1500 : 0;
+            stream = storetest::ZlibDeflate(data, settings);
+            const int flips = static_cast<int>(rng() % 3);
+            for (int f = 0; f < flips && !stream.empty(); ++f) {
+                stream[rng() % stream.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            }
+            if (rng() % 5 == 0 && !stream.empty())
+                stream.resize(rng() % stream.size());
+        }
+        const bool deflate64 = rng() % 3 == 0;
+        const size_t outSize = rng() % 4 == 0 ? rng() % (size + 1) : size + rng() % 100;
+
+        ProgressRecorder recorder;
+        store::InflateOutcome outcome;
+        Bytes ours(outSize, 0);
+        const bool ok = store::Inflate(stream.data(), stream.size(), ours.data(), outSize,
+                                       deflate64, &recorder, &outcome);
+        Bytes theirs(outSize, 0);
+        const auto ref = storetest::ReferenceInflate(stream.data(), stream.size(), theirs.data(),
+                                                     outSize, deflate64);
+        ASSERT_EQ(ok, ref.ok);
+        ASSERT_EQ(recorder.message, ref.message);
+        ASSERT_EQ(outcome.written, ref.written);
+        ASSERT_EQ(recorder.progress, ref.progress);
+        ASSERT_TRUE(ours == theirs);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// Archives written by an attacker: nothing may land outside the target folder, no link
+// is written through, sizes that lie are refused, and broken archives end with an error.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "codec/unzip.h"
+#include "tests/codec/unzip_fixture.h"
+#include "tests/codec/zip_builder.h"
+
+namespace {
+
+using storetest::Events;
+using storetest::Sandbox;
+using storetest::ZipBuilder;
+using storetest::ZipBuilderEntry;
+
+// Names that would leave the target folder, or that no file name should hold. Each is
+// refused with its message; the good entry after it is still written.
+TEST(UnzipHostile, TraversalNamesOfEveryKindAreRefused) {
+    Sandbox sb;
+    const QByteArray absolute = QFile::encodeName(sb.sentinel()) + "/abs.txt";
+    const struct {
+        QByteArray name;
+        bool folder;
+    } kNames[] = {
+        {"../evil.txt", false},
+        {"../../evil.txt", false},
+        {"a/../../evil.txt", false},
+        {"a/b/../../../evil.txt", false},
+        {"..", false},
+        {"a/..", false},
+        {"..\\evil.txt", false},
+        {"a\\..\\..\\evil.txt", false},
+        {"/evil.txt", false},
+        {"\\evil.txt", false},
+        {absolute, false},
+        {"C:evil.txt", false},
+        {"C:/evil.txt", false},
+        {"C:\\evil.txt", false},
+        {QByteArray("nul\0/../../evil.txt", 19), false},
+        {"control\x01.txt", false},
+        {"tab\t.txt", false},
+        {"../evil/", true},
+        {"a/../../evil/", true},
+        {"/evil/", true},
+    };
+    ZipBuilder b;
+    for (const auto& n : kNames) {
+        ZipBuilderEntry e;
+        e.name = n.name;
+        e.data = n.folder ? "" : "evil";
+        b.Add(e);
+    }
+    b.AddStored("good.txt", "good");
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(sb.Outside(), before);
+    const std::map<QString, QByteArray> expected = {{"good.txt", "good"}};
+    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    ASSERT_EQ(ev.errors.size(), std::size(kNames));
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        EXPECT_EQ(ev.errors[i].first, static_cast<int32_t>(i));
+        EXPECT_EQ(ev.errors[i].second,
+                  kNames[i].folder ? "Error creating folder" : "Error creating output folder")
+            << kNames[i].name.toStdString();
+    }
+}
+
+TEST(UnzipHostile, PublicZipSlipSamplesWriteOnlyTheirGoodEntry) {
+    for (const char* sample : {"zip-slip.zip", "zip-slip-win.zip"}) {
+        SCOPED_TRACE(sample);
+        Sandbox sb;
+        const QString from = QStringLiteral(TARNEVIK_ZIP_SLIP_DIR "/") + sample;
+        ASSERT_TRUE(QFileInfo::exists(from));
+        sb.WriteArchive(storetest::ReadBytes(from));
+        const auto before = sb.Outside();
+        store::Unzip zip;
+        Events ev;
+        storetest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(sb.archive()));
+        EXPECT_TRUE(zip.unzip(sb.target()));
+        EXPECT_EQ(sb.Outside(), before);
+        const auto tree = storetest::Tree(sb.target());
+        ASSERT_EQ(tree.size(), 1u);
+        EXPECT_EQ(tree.begin()->first, "good.txt");
+        EXPECT_EQ(ev.messages(), QStringList{"Error creating output folder"});
+    }
+}
+
+// A link planted where an entry goes is replaced by a regular file; the file it pointed
+// to stays as it was. So is a hard link to a file outside. A link planted where a folder
+// goes is not followed: the entries below it fail.
+TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
+    Sandbox sb;
+    const QString outsideFile = sb.sentinel() + "/outside.txt";
+    const QString outsideHard = sb.sentinel() + "/outside-hard.txt";
+    const QString outsideDir = sb.sentinel() + "/outside-dir";
+    storetest::WriteBytes(outsideFile, "precious");
+    storetest::WriteBytes(outsideHard, "precious too");
+    QDir().mkpath(outsideDir);
+    ASSERT_TRUE(QFile::link(outsideFile, sb.target() + "/link.txt"));
+    ASSERT_TRUE(QFile::link("../outside.txt", sb.target() + "/relative-link.txt"));
+    ASSERT_TRUE(QFile::link(sb.root() + "/nowhere.txt", sb.target() + "/dangling.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(outsideHard).constData(),
+                     QFile::encodeName(sb.target() + "/hard.txt").constData()),
+              0);
+    ASSERT_TRUE(QFile::link(outsideDir, sb.target() + "/dir"));
+    QDir().mkpath(sb.target() + "/real");
+    ASSERT_TRUE(QFile::link(outsideDir, sb.target() + "/real/sub"));
+
+    ZipBuilder b;
+    b.AddStored("link.txt", "new 1")
+        .AddStored("relative-link.txt", "new 2")
+        .AddStored("dangling.txt", "new 3")
+        .AddDeflated("hard.txt", "new 4")
+        .AddStored("dir/inside.txt", "no")
+        .AddStored("dir/", "")
+        .AddStored("real/sub/inside.txt", "no");
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+
+    EXPECT_EQ(sb.Outside(), before);
+    EXPECT_EQ(storetest::ReadBytes(outsideFile), "precious");
+    EXPECT_EQ(storetest::ReadBytes(outsideHard), "precious too");
+    EXPECT_TRUE(QDir(outsideDir).isEmpty());
+    const char* kReplaced[][2] = {{"link.txt", "new 1"},
+                                  {"relative-link.txt", "new 2"},
+                                  {"dangling.txt", "new 3"},
+                                  {"hard.txt", "new 4"}};
+    for (const auto& [name, content] : kReplaced) {
+        const QFileInfo info(sb.target() + "/" + name);
+        EXPECT_FALSE(info.isSymLink()) << name;
+        EXPECT_EQ(storetest::ReadBytes(info.filePath()), content);
+    }
+    EXPECT_EQ(ev.messages(), (QStringList{"Error creating output folder", "Error creating folder",
+                                          "Error creating output folder"}));
+}
+
+// Entries that Info-ZIP stored as symbolic links (zip -y) come out as regular files
+// holding the link's text: extraction never makes a link.
+TEST(UnzipHostile, LinkEntriesBecomeRegularFiles) {
+    if (QStandardPaths::findExecutable("zip").isEmpty())
+        GTEST_SKIP() << "zip missing";
+    Sandbox sb;
+    const QString source = sb.root() + "/source";
+    QDir().mkpath(source);
+    ASSERT_TRUE(QFile::link("../../outside.txt", source + "/up.txt"));
+    ASSERT_TRUE(QFile::link("/etc", source + "/etc"));
+    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-y", "-r", sb.archive(), "."}, source), 0);
+    QDir(source).removeRecursively();
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    ASSERT_TRUE(zip.Init(sb.archive()));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(sb.Outside(), before);
+    const std::map<QString, QByteArray> expected = {{"etc", "/etc"},
+                                                    {"up.txt", "../../outside.txt"}};
+    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+}
+
+// Sizes the reader cannot take (2 GiB and more) are refused before anything is made.
+TEST(UnzipHostile, HugeDeclaredSizesAreRefusedBeforeAnythingIsMade) {
+    Sandbox sb;
+    ZipBuilder b;
+    for (uint32_t size : {0x80000000u, 0xFFFFFFFFu}) {
+        ZipBuilderEntry e;
+        e.name = "big/" + QByteArray::number(size) + ".bin";
+        e.method = 8;
+        e.data = QByteArray::fromHex("0300");
+        e.uncompressedSize = size;
+        b.Add(e);
+    }
+    ZipBuilderEntry lying;
+    lying.name = "lying/compressed.bin";
+    lying.data = "x";
+    lying.centralCompressedSize = 0x80000000u;
+    lying.uncompressedSize = 1;
+    b.Add(lying);
+    b.AddStored("fine.txt", "fine");
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    const std::map<QString, QByteArray> expected = {{"fine.txt", "fine"}};
+    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    EXPECT_EQ(ev.messages(),
+              (QStringList{"Error mapping file " + sb.target() + "/big/2147483648.bin",
+                           "Error mapping file " + sb.target() + "/big/4294967295.bin",
+                           "Error mapping file " + sb.archive()}));
+}
+
+// A local header past the archive's end stops unzip (false, later entries not handled);
+// data past the end fails its own entry only.
+TEST(UnzipHostile, EntriesPastTheEnd) {
+    Sandbox sb;
+    ZipBuilder b;
+    ZipBuilderEntry dataPast;
+    dataPast.name = "data-past.bin";
+    dataPast.data = "abc";
+    dataPast.centralCompressedSize = 100000;
+    dataPast.uncompressedSize = 100000;
+    ZipBuilderEntry headerPast;
+    headerPast.name = "header-past.bin";
+    headerPast.skipLocal = true;
+    headerPast.localHeaderOffset = 0xFFFFFFF0u;
+    b.AddStored("first.txt", "1").Add(dataPast).AddStored("second.txt", "2").Add(headerPast);
+    b.AddStored("never.txt", "3");
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_FALSE(zip.unzip(sb.target()));
+    const std::map<QString, QByteArray> expected = {{"first.txt", "1"}, {"second.txt", "2"}};
+    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    const QString mapping = "Error mapping file " + sb.archive();
+    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, mapping}, {3, mapping}}));
+}
+
+// A deflate stream cut in half: the decoder reads zero bits past the cut and fails; the
+// file keeps its full length with the bytes decoded before the cut, and the next entry
+// follows.
+TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
+    Sandbox sb;
+    QByteArray text;
+    for (int i = 0; i < 4000; ++i)
+        text += "line " + QByteArray::number(i * 7919 % 10007) + " of the guide\n";
+    const QByteArray stream = storetest::RawDeflate(text);
+    ZipBuilder b;
+    ZipBuilderEntry cut;
+    cut.name = "cut.txt";
+    cut.method = 8;
+    cut.data = stream.left(stream.size() / 2);
+    cut.uncompressedSize = static_cast<uint32_t>(text.size());
+    b.Add(cut).AddStored("next.txt", "next");
+    const auto before = sb.Outside();
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(sb.Outside(), before);
+    ASSERT_EQ(ev.errors.size(), 1u);
+    EXPECT_EQ(ev.errors[0].first, 0);
+    const QByteArray written = storetest::ReadBytes(sb.target() + "/cut.txt");
+    ASSERT_EQ(written.size(), text.size());
+    EXPECT_EQ(written.left(text.size() / 4), text.left(text.size() / 4));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
+}
+
+// Two central headers sharing one local header, and an entry whose data runs into the
+// central directory: each decodes what it finds, nothing breaks.
+TEST(UnzipHostile, OverlappingEntries) {
+    Sandbox sb;
+    ZipBuilder b;
+    b.AddDeflated("one.txt", QByteArray(3000, 'x'));
+    ZipBuilderEntry twin;
+    twin.name = "twin.txt";
+    twin.skipLocal = true;
+    twin.localHeaderOffset = 0;
+    twin.method = 8;
+    twin.data = storetest::RawDeflate(QByteArray(3000, 'x'));
+    twin.uncompressedSize = 3000;
+    twin.crc = storetest::Crc32(QByteArray(3000, 'x'));
+    ZipBuilderEntry into;
+    into.name = "into-directory.bin";
+    into.data = "tail";
+    into.centralCompressedSize = 60;  // runs on into the central directory
+    into.uncompressedSize = 60;
+    b.Add(twin).Add(into);
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
+    // What it took from the directory is not what its CRC-32 says it holds.
+    EXPECT_EQ(
+        ev.errors,
+        (std::vector<std::pair<int32_t, QString>>{{2, "CRC error in file into-directory.bin"}}));
+}
+
+// Every prefix of a real archive, and the archive with bytes overwritten: Init and unzip
+// end (true or false) without leaving the target.
+TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
+    Sandbox sb;
+    ZipBuilder b;
+    b.AddStored("docs/", "").AddDeflated("docs/a.txt", QByteArray(2000, 'a') + "tail");
+    b.AddStored("b.txt", "bee").AddDeflated("c.txt", "see see see see see see");
+    b.comment = "with a comment, so that short prefixes are walked";
+    const QByteArray whole = b.Build();
+    const auto before = sb.Outside();
+    // Damaged sizes may ask for up to 2 GiB: keep them from taking the disk.
+    storetest::FileSizeLimit limit(1 << 20);
+    int failedInit = 0;
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        store::Unzip zip;
+        sb.WriteArchive(whole.left(n));
+        if (!zip.Init(sb.archive()))
+            ++failedInit;
+        zip.unzip(sb.target());
+    }
+    EXPECT_GT(failedInit, whole.size() / 2);
+    uint32_t seed = 1;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = whole;
+        for (int i = 0; i < 4; ++i) {
+            seed = seed * 1103515245 + 12345;
+            damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
+        }
+        store::Unzip zip;
+        zip.Init(sb.WriteArchive(damaged));
+        zip.unzip(sb.target());
+    }
+    EXPECT_EQ(sb.Outside(), before);
+}
+
+// A full disk (here: the file size limit) is an error for the entry being written, before
+// anything is written through its mapping; the entries after it go on.
+TEST(UnzipHostile, NoRoomForAnEntryIsAnErrorNotACrash) {
+    Sandbox sb;
+    ZipBuilder b;
+    b.AddDeflated("big.bin", QByteArray(4 << 20, '\0')).AddStored("small.txt", "small");
+    sb.WriteArchive(b.Build());
+    store::Unzip zip;
+    Events ev;
+    storetest::Listen(zip, ev);
+    {
+        storetest::FileSizeLimit limit(1 << 20);
+        EXPECT_TRUE(zip.Init(sb.archive()));
+        EXPECT_TRUE(zip.unzip(sb.target()));
+    }
+    EXPECT_EQ(ev.messages(), QStringList{"Error mapping file " + sb.target() + "/big.bin"});
+    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/small.txt"), "small");
+    EXPECT_EQ(QFileInfo(sb.target() + "/big.bin").size(), 0);
+}
+
+}  // namespace
