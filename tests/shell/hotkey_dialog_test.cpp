@@ -58,10 +58,10 @@ protected:
     // The modifier options by their index: 0 Alt, 1 Control, 2 Shift.
     QRadioButton* Option(int index) {
         static const char* const roles[] = {"altOption", "controlOption", "shiftOption"};
-        return Child<QRadioButton>(&Dialog(), roles[index]);
+        return NamedChild<QRadioButton>(&Dialog(), roles[index]);
     }
-    QComboBox* Letter() { return Child<QComboBox>(&Dialog(), "letterBox"); }
-    QPushButton* Button(const char* role) { return Child<QPushButton>(&Dialog(), role); }
+    QComboBox* Letter() { return NamedChild<QComboBox>(&Dialog(), "letterBox"); }
+    QPushButton* Button(const char* role) { return NamedChild<QPushButton>(&Dialog(), role); }
     int CheckedOption() {
         for (int i = 0; i < 3; ++i) {
             if (Option(i)->isChecked())
@@ -242,7 +242,7 @@ TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
     ASSERT_TRUE(WaitFocused(&dialog));
     ClickOption(Option(0));
     Letter()->setCurrentIndex(Letter()->findText("B"));
-    QTest::mouseClick(Child<ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
     EXPECT_TRUE(Ignored("alt+b"));

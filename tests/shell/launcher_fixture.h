@@ -12,16 +12,8 @@
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/shell_host.h"
+#include "tests/support/named_child.h"
 #include "tests/support/program_folder_fixture.h"
-
-// The widget `name` (its object name) among the children of `owner`; a failure when there
-// is none.
-template <typename T = QWidget>
-T* Child(const QObject* owner, const char* name) {
-    T* child = owner->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(child, nullptr) << "no " << name;
-    return child;
-}
 
 // A launcher started in this process on a temporary program folder, with the shell's
 // host installed, shown and active on the test desktop.
@@ -36,7 +28,7 @@ protected:
     // The launcher's controls by their roles.
     template <typename T = QWidget>
     T* Part(const char* name) const {
-        return Child<T>(launcher.get(), name);
+        return NamedChild<T>(launcher.get(), name);
     }
     QLineEdit* KeywordBox() const { return Part<QLineEdit>("keywordBox"); }
     ListBox* LibraryList() const { return launcher->LibraryList(); }

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 
 #include "platform/desktop_windows.h"
 
@@ -17,8 +17,7 @@ QString KeyFor(QAbstractButton* button) {
         return QStringLiteral("Return");
     const QString text = button->text();
     const qsizetype mnemonic = text.indexOf(u'&');
-    return (mnemonic >= 0 && mnemonic + 1 < text.size() ? text.mid(mnemonic + 1, 1)
-                                                         : text.left(1))
+    return (mnemonic >= 0 && mnemonic + 1 < text.size() ? text.mid(mnemonic + 1, 1) : text.left(1))
         .toLower();
 }
 

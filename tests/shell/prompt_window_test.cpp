@@ -52,9 +52,9 @@ protected:
 TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
     PromptWindow& prompt = Ask();
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
-    EXPECT_EQ(Child<QLabel>(&prompt, "promptTitle")->text(), "Your name?");
-    EXPECT_EQ(Child<QLabel>(&prompt, "variableName")->text(), "answer");
-    EXPECT_TRUE(Child<QLineEdit>(&prompt, "inputBox")->hasFocus());
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "promptTitle")->text(), "Your name?");
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "variableName")->text(), "answer");
+    EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "inputBox")->hasFocus());
     EXPECT_EQ(prompt.size(), QSize(416, 203));
     EXPECT_TRUE(prompt.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
@@ -62,15 +62,15 @@ TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
     QTest::qWait(100);  // the run's later lines wait for the prompt
     EXPECT_FALSE(QFile::exists(Out()));
 
-    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "Tom");
+    QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "Tom");
     EXPECT_EQ(engine::ExpandVariable("me.text_input", 1), "Tom");
 }
 
 TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
     for (const QString& typed : {QStringLiteral("Tom 中文"), QString()}) {
         PromptWindow& prompt = Ask();
-        TypeInto(Child<QLineEdit>(&prompt, "inputBox"), typed);
-        ClickOn(Child<ClickLabel>(&prompt, "submitButton"));
+        TypeInto(NamedChild<QLineEdit>(&prompt, "inputBox"), typed);
+        ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(QString::fromUtf8(OutText()), "[" + typed + "]\r\n");
         EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -81,8 +81,8 @@ TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
 
 TEST_F(PromptTest, CloseIconResumesWithoutAValue) {
     PromptWindow& prompt = Ask();
-    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "ignored");
-    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+    QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "ignored");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(OutText(), "[answer]\r\n");
 }
@@ -99,7 +99,7 @@ TEST_F(PromptTest, EscAndEnterDropTheRun) {
     for (const char* key : {"Escape", "Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
         PromptWindow& prompt = Ask();
-        QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "typed");
+        QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "typed");
         PressKey(key);
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -111,11 +111,11 @@ TEST_F(PromptTest, EscAndEnterDropTheRun) {
 
 TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
     PromptWindow& prompt = Ask();
-    QTest::keyClicks(Child<QLineEdit>(&prompt, "inputBox"), "old");
+    QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "old");
     prompt.move(10, 10);
     PressKey("Escape");
     Ask();
-    EXPECT_EQ(Child<QLineEdit>(&prompt, "inputBox")->text(), "");
+    EXPECT_EQ(NamedChild<QLineEdit>(&prompt, "inputBox")->text(), "");
     const QRect screen = prompt.screen()->geometry();
     EXPECT_EQ(prompt.pos(), QPoint((screen.width() - 416) / 2, (screen.height() - 203) / 2));
 }
@@ -123,7 +123,7 @@ TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
 TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {
     PromptWindow& prompt = RunUpToPause("last");
     ASSERT_TRUE(prompt.isVisible());
-    ClickOn(Child<ClickLabel>(&prompt, "submitButton"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
     EXPECT_EQ(engine::vardict().count(), 0);
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
 }
@@ -156,23 +156,24 @@ protected:
 
 TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
     PromptWindow& prompt = Tip();
-    EXPECT_EQ(Child<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "Time: 10");
+    EXPECT_EQ(NamedChild<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "Time: 10");
     // The tip box covers the input panel and its Submit label.
     const QPoint submit =
-        Child<ClickLabel>(&prompt, "submitButton")
-            ->mapTo(&prompt, Child<ClickLabel>(&prompt, "submitButton")->rect().center());
-    EXPECT_TRUE(Child<QPlainTextEdit>(&prompt, "tipBox")->isAncestorOf(prompt.childAt(submit)));
+        NamedChild<ClickLabel>(&prompt, "submitButton")
+            ->mapTo(&prompt, NamedChild<ClickLabel>(&prompt, "submitButton")->rect().center());
+    EXPECT_TRUE(
+        NamedChild<QPlainTextEdit>(&prompt, "tipBox")->isAncestorOf(prompt.childAt(submit)));
     QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(QFile::exists(Out()));
 
-    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_EQ(OutText(), "after\r\n");
 
     // The next prompt is no longer topmost.
     Ask();
     EXPECT_FALSE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
-    EXPECT_EQ(Child<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "");
+    EXPECT_EQ(NamedChild<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "");
 }
 
 // The window's X window, made anew by the toolkit when the window turns topmost or back,
@@ -188,12 +189,12 @@ TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
     };
     PromptWindow& prompt = Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine::CurrentPhase() == engine::RunPhase::Idle; }));
 
     Tip();
     EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
 
     Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
@@ -204,7 +205,7 @@ TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
 
 TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {
     PromptWindow& prompt = Tip();
-    Child<QPlainTextEdit>(&prompt, "tipBox")->setFocus();
+    NamedChild<QPlainTextEdit>(&prompt, "tipBox")->setFocus();
     PressKey("Return");
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
@@ -232,9 +233,9 @@ TEST_F(PromptTest, DropIntoTheInputBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Child<QLineEdit>(&prompt, "inputBox")->setText("typed");
-        DropOn(Child<QLineEdit>(&prompt, "inputBox"), c.data.get());
-        EXPECT_EQ(Child<QLineEdit>(&prompt, "inputBox")->text(), c.text);
+        NamedChild<QLineEdit>(&prompt, "inputBox")->setText("typed");
+        DropOn(NamedChild<QLineEdit>(&prompt, "inputBox"), c.data.get());
+        EXPECT_EQ(NamedChild<QLineEdit>(&prompt, "inputBox")->text(), c.text);
     }
 }
 

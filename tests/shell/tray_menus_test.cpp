@@ -165,7 +165,7 @@ TEST_F(TrayTest, HotkeySettingShowsTheDialogOwnedByTheLauncher) {
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(WaitFocused(dialog));
         EXPECT_EQ(dialog->parentWidget(), launcher.get());
-        EXPECT_TRUE(Child(dialog, "unloadButton")->hasFocus());
+        EXPECT_TRUE(NamedChild(dialog, "unloadButton")->hasFocus());
         EXPECT_TRUE(launcher->isVisible());
         dialog->HideDialog();
         EXPECT_FALSE(dialog->isVisible());

@@ -215,11 +215,11 @@ TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(KeyboardIn(&prompt));
     prompt.AskNewName();
-    ASSERT_TRUE(Typed("a:b", TextOf(Child<QLineEdit>(&prompt, "packageNameBox"))));
+    ASSERT_TRUE(Typed("a:b", TextOf(NamedChild<QLineEdit>(&prompt, "packageNameBox"))));
     prompt.InstallUnderNewName();
     EXPECT_EQ(BoxesOwnedBy(&prompt), QStringList{kBadName});
     ASSERT_TRUE(KeyboardIn(&prompt));
-    ASSERT_TRUE(Typed("zq", TextOf(Child<QLineEdit>(&prompt, "packageNameBox"))));
+    ASSERT_TRUE(Typed("zq", TextOf(NamedChild<QLineEdit>(&prompt, "packageNameBox"))));
 
     KeywordBox()->setText("k");
     prompt.Overwrite();  // Overwrite

@@ -112,29 +112,29 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     EXPECT_EQ(waiting.source, PackageInstall::Pending::Source::Drop);
     EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
     EXPECT_EQ(waiting.name, "keep");
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
-    EXPECT_EQ(Child<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
 
-    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "packageRenamePanel"));
-    EXPECT_TRUE(Child<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
-    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "  already exists");
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("other");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
-    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "other  already exists");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
+    EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "  already exists");
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("other");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "other  already exists");
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("..")}) {
-        Child<QLineEdit>(&prompt, "packageNameBox")->setText(bad);
-        ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+        NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText(bad);
+        ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
         ASSERT_TRUE(messages.waitFor(1));
         EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
         EXPECT_TRUE(prompt.isVisible());
     }
     EXPECT_EQ(Apps(), (QStringList{"keep", "other"}));
 
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("fresh");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("fresh");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -146,9 +146,9 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
 
     // The next prompt starts empty.
     DropExisting("x\r\n");
-    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
-    EXPECT_TRUE(Child<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
-    EXPECT_TRUE(Child<QLabel>(&prompt, "packageMessage")->text().isEmpty());
+    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
+    EXPECT_TRUE(NamedChild<QLabel>(&prompt, "packageMessage")->text().isEmpty());
 }
 
 TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
@@ -157,7 +157,7 @@ TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
     Drop({Package("keep.wfp", {{"main.wf", "set.v \"new\"\r\n"}, {"data.txt", "new data"}})});
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -173,14 +173,14 @@ TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
         SCOPED_TRACE(way);
         PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
         if (QByteArray(way) == "close picture") {
-            ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+            ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
         } else if (QByteArray(way) == "Esc") {
             QTest::keyClick(&prompt, Qt::Key_Escape);
         } else {
-            ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
-            Child<QLineEdit>(&prompt, "packageNameBox")->setText("typed");
-            Child<QLineEdit>(&prompt, "packageNameBox")->setFocus();
-            QTest::keyClick(Child<QLineEdit>(&prompt, "packageNameBox"), Qt::Key_Return);
+            ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+            NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("typed");
+            NamedChild<QLineEdit>(&prompt, "packageNameBox")->setFocus();
+            QTest::keyClick(NamedChild<QLineEdit>(&prompt, "packageNameBox"), Qt::Key_Return);
         }
         EXPECT_TRUE(WaitUntil([&] { return !prompt.isVisible(); }));
         EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
@@ -223,20 +223,20 @@ TEST_F(PackageDropTest, PackagePathHoldingABarInstalls) {
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(launcher->Packages().Waiting().path, folder.file("drops/x|y|z/keep.wfp"));
-    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"over\"\r\n");
 
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"renamed\"\r\n")});
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("a|b");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("a|b");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("copy");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("copy");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/copy/main.wf"), "set.v \"renamed\"\r\n");
@@ -274,7 +274,7 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             if (name == "keep") {
                 PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
+                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -294,13 +294,13 @@ TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     launcher->RunWorkflow("ask");
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "inputPanel"));
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
     ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
 
     Drop({SimplePackage("keep.wfp", "x\r\n")});
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
-    EXPECT_NE(FrontPanel(prompt), Child(&prompt, "inputPanel"));
-    ClickOn(Child<ClickLabel>(&prompt, "promptCloseImage"));
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
+    EXPECT_NE(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
 }

@@ -87,7 +87,7 @@ void StoreTest::OpenStorePage(const QString& text) {
 }
 
 QWidget* FrontPanel(PromptWindow& prompt) {
-    QWidget* widget = prompt.childAt(Child(&prompt, "existsPanel")->geometry().center());
+    QWidget* widget = prompt.childAt(NamedChild(&prompt, "existsPanel")->geometry().center());
     while (widget && widget->parentWidget() != &prompt)
         widget = widget->parentWidget();
     return widget;

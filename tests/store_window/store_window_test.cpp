@@ -171,11 +171,11 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(launcher->Packages().Waiting().source, PackageInstall::Pending::Source::Store);
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "existsPanel"));
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(server.requests().filter("pkg.wfp").isEmpty());  // nothing fetched yet
 
-    ClickOn(Child<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -193,14 +193,14 @@ TEST_F(StoreWindowTest, RenameInstallsTheStorePackageUnderTheNewName) {
     ClickPage();
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(Child<ClickLabel>(&prompt, "renameButton"));
-    EXPECT_EQ(FrontPanel(prompt), Child(&prompt, "packageRenamePanel"));
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("taken");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
-    EXPECT_EQ(Child<QLabel>(&prompt, "packageMessage")->text(), "taken  already exists");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("taken");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "taken  already exists");
     EXPECT_TRUE(prompt.isVisible());
-    Child<QLineEdit>(&prompt, "packageNameBox")->setText("abc");
-    ClickOn(Child<ClickLabel>(&prompt, "packageNameOk"));
+    NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("abc");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_EQ(folder.readFile("config/apps/abc/main.wf"), Script("set.v \"new\""));
