@@ -7,7 +7,7 @@
 #include <immintrin.h>
 #endif
 
-namespace store {
+namespace codec {
 
 namespace {
 
@@ -150,4 +150,4 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t length) {
     return ~UpdateTables(crc, data, length);
 }
 
-}  // namespace store
+}  // namespace codec

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace store {
+namespace codec {
 
 // The CRC-32 of ZIP entries (polynomial 0x04C11DB7, reflected, with the initial and
 // final inversion), continued over `length` more bytes: Crc32(0, ...) starts a new one,
@@ -17,4 +17,4 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t length);
 // The table-driven path alone (what the folding is checked against).
 uint32_t Crc32Tables(uint32_t crc, const uint8_t* data, size_t length);
 
-}  // namespace store
+}  // namespace codec

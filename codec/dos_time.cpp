@@ -2,7 +2,7 @@
 
 #include <QTimeZone>
 
-namespace store {
+namespace codec {
 
 QDateTime DosDateTimeToDate(uint16_t date, uint16_t time) {
     const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
@@ -27,4 +27,4 @@ struct timespec DateToFileTime(const QDateTime& local) {
     return ts;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace store {
+namespace codec {
 
 // DOS date and time fields as a local date and time. The fields are kept as they are: the
 // result's time spec is UTC only so that no time-zone rule moves them. Both fields 0 give
@@ -16,4 +16,4 @@ QDateTime DosDateTimeToDate(uint16_t date, uint16_t time);
 // offset from UTC in force now, whatever the offset on that date was.
 struct timespec DateToFileTime(const QDateTime& local);
 
-}  // namespace store
+}  // namespace codec

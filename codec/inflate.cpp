@@ -7,7 +7,7 @@
 
 #include "codec/inflate_tables.h"
 
-namespace store {
+namespace codec {
 
 const char* InflateMessage(InflateError error) {
     switch (error) {
@@ -670,4 +670,4 @@ bool Inflate(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength,
     return ok;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace store {
+namespace codec {
 
 // The DEFLATE (RFC 1951) and Deflate64 decoder of the ZIP reader.
 //
@@ -72,4 +72,4 @@ struct InflateOutcome {
 bool Inflate(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength, bool deflate64,
              InflateOwner* owner, InflateOutcome* outcome = nullptr);
 
-}  // namespace store
+}  // namespace codec

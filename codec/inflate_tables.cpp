@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-namespace store {
+namespace codec {
 
 namespace {
 
@@ -220,4 +220,4 @@ const FixedTables& GetFixedTables(bool deflate64) {
     return deflate64 ? d64.tables : deflate.tables;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace store {
+namespace codec {
 
 // Decode tables of the DEFLATE decoder.
 //
@@ -86,4 +86,4 @@ struct FixedTables {
 };
 const FixedTables& GetFixedTables(bool deflate64);
 
-}  // namespace store
+}  // namespace codec

@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-namespace store {
+namespace codec {
 
 namespace {
 constexpr uint64_t kViewAlignment = 65536;
@@ -82,4 +82,4 @@ void MappedView::Close() {
     fileSize_ = 0;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace store {
+namespace codec {
 
 // One memory-mapped read view of a file (the archive): the file, the mapped region and the
 // byte span the caller works on. A view reaches from its start, aligned down to 64 KiB, to the end
@@ -46,4 +46,4 @@ private:
     size_t length_ = 0;
 };
 
-}  // namespace store
+}  // namespace codec

@@ -1,6 +1,6 @@
 #include "codec/name_pattern.h"
 
-namespace store {
+namespace codec {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool MatchesNamePattern(QStringView text, QStringView pattern) {
     return p == pattern.size();
 }
 
-}  // namespace store
+}  // namespace codec

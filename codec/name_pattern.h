@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace store {
+namespace codec {
 
 // Whether `text` matches `pattern`: "?" one character, "*" any run of characters (none
 // too), "#" one digit, "[list]" one character of the list and "[!list]" one character not
@@ -10,4 +10,4 @@ namespace store {
 // pattern with an unclosed "[" matches nothing.
 bool MatchesNamePattern(QStringView text, QStringView pattern);
 
-}  // namespace store
+}  // namespace codec

@@ -10,7 +10,7 @@
 
 #include "codec/crc32.h"
 
-namespace store {
+namespace codec {
 
 namespace {
 // Small enough to stay in the cache between the CRC and the copy into the page cache.
@@ -96,4 +96,4 @@ uint8_t* EntryBuffer::Get(size_t size) {
     return bytes_.get();
 }
 
-}  // namespace store
+}  // namespace codec

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace store {
+namespace codec {
 
 // One extracted file while its bytes go to disk, and the CRC-32 of those bytes.
 //
@@ -64,4 +64,4 @@ private:
     size_t size_ = 0;
 };
 
-}  // namespace store
+}  // namespace codec

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace store {
+namespace codec {
 
 bool CreateFolderPath(const QString& path) {
     if (path.isEmpty())
@@ -89,4 +89,4 @@ int OutputTree::CreateFile(int folder, const QString& name) {
                     0666);
 }
 
-}  // namespace store
+}  // namespace codec

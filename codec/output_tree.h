@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace store {
+namespace codec {
 
 // The folders and files that extraction makes below its target folder. The target
 // folder itself is the caller's and is opened as given; below it, nothing is ever reached
@@ -40,4 +40,4 @@ private:
 // Makes the folder `path` with every missing parent. True when the folder exists.
 bool CreateFolderPath(const QString& path);
 
-}  // namespace store
+}  // namespace codec

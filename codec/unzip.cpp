@@ -14,7 +14,7 @@
 #include "codec/output_tree.h"
 #include "codec/zip_names.h"
 
-namespace store {
+namespace codec {
 
 namespace {
 
@@ -562,4 +562,4 @@ bool Unzip::InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buf
     return ok;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -10,7 +10,7 @@
 
 #include "codec/dos_time.h"
 
-namespace store {
+namespace codec {
 
 class EntryBuffer;
 class MappedView;
@@ -105,4 +105,4 @@ private:
     QString lastError_;
 };
 
-}  // namespace store
+}  // namespace codec

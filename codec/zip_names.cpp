@@ -5,7 +5,7 @@
 
 #include "codec/crc32.h"
 
-namespace store {
+namespace codec {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool IsUnsafeEntryName(const QString& name) {
     return false;
 }
 
-}  // namespace store
+}  // namespace codec

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace store {
+namespace codec {
 
 // Names and comments of ZIP entries as text: UTF-8 when the entry's flag bit 11 says so,
 // otherwise the OEM code page of the locale (CP936 in a Chinese locale, CP437 in any
@@ -45,4 +45,4 @@ QString EntryNameFromText(QString text);
 // NUL or another control character.
 bool IsUnsafeEntryName(const QString& name);
 
-}  // namespace store
+}  // namespace codec

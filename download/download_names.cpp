@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace store {
+namespace download {
 
 QString NumberedFileName(const QString& path, int i) {
     if (path.trimmed().isEmpty())
@@ -50,4 +50,4 @@ QString FormatByteSize(double n) {
     return text + u' ' + QLatin1String(kUnits[unit]);
 }
 
-}  // namespace store
+}  // namespace download

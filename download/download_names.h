@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace store {
+namespace download {
 
 // `path` with "(", i and ")" put before its extension: the folder part (up to and including
 // the last "/"), the base name, "(i)", then the extension, which is the text from the last
@@ -16,4 +16,4 @@ QString NumberedFileName(const QString& path, int i);
 // a value that does not fit a signed 32-bit integer gives "".
 QString FormatByteSize(double n);
 
-}  // namespace store
+}  // namespace download

@@ -8,7 +8,7 @@
 
 #include "download/download_names.h"
 
-namespace store {
+namespace download {
 
 namespace {
 
@@ -382,4 +382,4 @@ void WinHttpDown::End(int16_t state) {
     emit StateChanged(state);
 }
 
-}  // namespace store
+}  // namespace download

@@ -11,7 +11,7 @@
 class QNetworkReply;
 class QUrl;
 
-namespace store {
+namespace download {
 
 // The download control: fetches one file over HTTP (GET) into `FileName`, resuming an
 // earlier, interrupted download of the same address.
@@ -115,4 +115,4 @@ private:
     int receiveTimeoutMs_ = 30000;
 };
 
-}  // namespace store
+}  // namespace download

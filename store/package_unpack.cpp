@@ -21,7 +21,7 @@ namespace {
 // Reads the directory and writes every entry; false when the archive could not be read
 // or any entry failed (a CRC-32 that does not match included).
 bool UnpackInto(const QString& zip, const QString& folder) {
-    Unzip archive;
+    codec::Unzip archive;
     bool failed = false;
     archive.Error = [&failed](int32_t, QString&) { failed = true; };
     if (!archive.Init(zip) || failed)

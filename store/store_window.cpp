@@ -95,9 +95,9 @@ void StoreWindow::BuildControls() {
     fitButton_->hide();
     connect(fitButton_, &QPushButton::clicked, this, &StoreWindow::FitAndShow);
 
-    download_ = new WinHttpDown(this);
+    download_ = new download::WinHttpDown(this);
     download_->setObjectName(QStringLiteral("download"));
-    connect(download_, &WinHttpDown::StateChanged, this, &StoreWindow::ShowDownloadState);
+    connect(download_, &download::WinHttpDown::StateChanged, this, &StoreWindow::ShowDownloadState);
 
     loadingPanel_->raise();
     strips_->Raise();

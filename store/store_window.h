@@ -11,11 +11,14 @@ class QLabel;
 class QPushButton;
 class WindowStrips;
 
+namespace download {
+class WinHttpDown;
+}
+
 namespace store {
 
 class StoreLinks;
 class WebView;
-class WinHttpDown;
 
 // The store window: a borderless window around a web view that shows the maker's store
 // page and, for `file.call` and the clipboard page channel, any HTML page. It also carries
@@ -73,7 +76,7 @@ public:
     void SetLoadingShown(bool shown);
 
     // The download control.
-    WinHttpDown& Download() { return *download_; }
+    download::WinHttpDown& Download() { return *download_; }
 
     // Esc, the close picture and a close request: the clipboard page channel is switched
     // off, the window hidden and the page cleared.
@@ -102,7 +105,7 @@ private:
     QWidget* loadingPanel_ = nullptr;
     QLabel* loadingLabel_ = nullptr;
     QPushButton* fitButton_ = nullptr;
-    WinHttpDown* download_ = nullptr;
+    download::WinHttpDown* download_ = nullptr;
     QString packageName_;
     bool replaceInstalled_ = false;
     int viewWidth_ = 16005;

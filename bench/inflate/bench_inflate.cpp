@@ -49,7 +49,7 @@ std::vector<double> Throughputs(size_t outSize,
 
 std::function<bool()> Ours(const Bytes& stream, Bytes& out, bool deflate64) {
     return [&stream, &out, deflate64] {
-        return store::Inflate(stream.data(), stream.size(), out.data(), out.size(), deflate64,
+        return codec::Inflate(stream.data(), stream.size(), out.data(), out.size(), deflate64,
                               nullptr);
     };
 }
@@ -78,7 +78,7 @@ std::function<bool()> Libdeflate(libdeflate_decompressor* d, const Bytes& stream
 
 bool CheckOurs(const Bytes& stream, const Bytes& data, bool deflate64) {
     Bytes out(data.size());
-    return store::Inflate(stream.data(), stream.size(), out.data(), out.size(), deflate64,
+    return codec::Inflate(stream.data(), stream.size(), out.data(), out.size(), deflate64,
                           nullptr) &&
            out == data;
 }
@@ -168,7 +168,7 @@ int main() {
     uint32_t ourCrc = 0;
     uint32_t zlibCrc = 0;
     const auto ours = [&] {
-        ourCrc = store::Crc32(0, text.data(), text.size());
+        ourCrc = codec::Crc32(0, text.data(), text.size());
         return true;
     };
     const auto zlib = [&] {

@@ -55,7 +55,7 @@ std::map<QString, QByteArray> Tree(const QString& root) {
 
 // Our extraction of `package` into `folder`; false, with the message, when any entry failed.
 bool ExtractOurs(const QString& package, const QString& folder) {
-    store::Unzip zip;
+    codec::Unzip zip;
     int errors = 0;
     zip.Error = [&errors](int32_t, QString&) { ++errors; };
     if (!zip.Init(package) || !zip.unzip(folder) || errors != 0) {

@@ -10,18 +10,18 @@
 
 namespace {
 
-using storetest::Bytes;
+using codectest::Bytes;
 
 struct Decoded {
     bool ok;
-    store::InflateOutcome outcome;
+    codec::InflateOutcome outcome;
     Bytes out;
 };
 
 Decoded Decode(const Bytes& stream, size_t outSize, bool deflate64 = false) {
     Decoded d;
     d.out.assign(outSize, 0);
-    d.ok = store::Inflate(stream.data(), stream.size(), d.out.data(), outSize, deflate64, nullptr,
+    d.ok = codec::Inflate(stream.data(), stream.size(), d.out.data(), outSize, deflate64, nullptr,
                           &d.outcome);
     return d;
 }
@@ -35,18 +35,18 @@ std::vector<Source> Sources() {
     return {
         {"empty", {}},
         {"one byte", {'x'}},
-        {"text", storetest::MakeText(300000, 1)},
-        {"binary", storetest::ReadSelfExecutable(400000)},
-        {"random", storetest::MakeRandom(70000, 2)},
+        {"text", codectest::MakeText(300000, 1)},
+        {"binary", codectest::ReadSelfExecutable(400000)},
+        {"random", codectest::MakeRandom(70000, 2)},
         {"zeros", Bytes(200000, 0)},
-        {"short text", storetest::MakeText(1000, 3)},
+        {"short text", codectest::MakeText(1000, 3)},
     };
 }
 
 TEST(InflateDifferential, EveryLevelAndStrategyDecodesLikeZlib) {
     const struct {
         const char* name;
-        storetest::DeflateSettings settings;
+        codectest::DeflateSettings settings;
     } kSettings[] = {
         {"level 0", {0, Z_DEFAULT_STRATEGY, 8, 0}},
         {"level 1", {1, Z_DEFAULT_STRATEGY, 8, 0}},
@@ -69,12 +69,12 @@ TEST(InflateDifferential, EveryLevelAndStrategyDecodesLikeZlib) {
     for (const Source& source : Sources()) {
         for (const auto& s : kSettings) {
             SCOPED_TRACE(std::string(source.name) + ", " + s.name);
-            const Bytes stream = storetest::ZlibDeflate(source.data, s.settings);
-            const auto reference = storetest::ZlibInflate(stream, source.data.size());
+            const Bytes stream = codectest::ZlibDeflate(source.data, s.settings);
+            const auto reference = codectest::ZlibInflate(stream, source.data.size());
             ASSERT_TRUE(reference.has_value());
             ASSERT_EQ(*reference, source.data);
             const Decoded ours = Decode(stream, source.data.size());
-            ASSERT_TRUE(ours.ok) << store::InflateMessage(ours.outcome.error);
+            ASSERT_TRUE(ours.ok) << codec::InflateMessage(ours.outcome.error);
             ASSERT_EQ(ours.outcome.written, source.data.size());
             ASSERT_TRUE(ours.out == source.data);
         }
@@ -82,12 +82,12 @@ TEST(InflateDifferential, EveryLevelAndStrategyDecodesLikeZlib) {
 }
 
 TEST(InflateDifferential, LargerOutputKeepsTheRestZero) {
-    const Bytes data = storetest::MakeText(50000, 9);
-    const Bytes stream = storetest::ZlibDeflate(data, {});
+    const Bytes data = codectest::MakeText(50000, 9);
+    const Bytes stream = codectest::ZlibDeflate(data, {});
     for (size_t extra : {1u, 7u, 15u, 16u, 17u, 1000u}) {
         Bytes out(data.size() + extra, 0);
         ASSERT_TRUE(
-            store::Inflate(stream.data(), stream.size(), out.data(), out.size(), false, nullptr));
+            codec::Inflate(stream.data(), stream.size(), out.data(), out.size(), false, nullptr));
         EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
         EXPECT_TRUE(std::all_of(out.begin() + static_cast<ptrdiff_t>(data.size()), out.end(),
                                 [](uint8_t b) { return b == 0; }))
@@ -108,10 +108,10 @@ TEST(InflateDifferential, DamagedStreamsDecodeLikeZlibWhereZlibSucceeds) {
         const size_t start = rng() % (source.data.size() - size);
         const Bytes data(source.data.begin() + static_cast<ptrdiff_t>(start),
                          source.data.begin() + static_cast<ptrdiff_t>(start + size));
-        storetest::DeflateSettings settings;
+        codectest::DeflateSettings settings;
         settings.level = static_cast<int>(rng() % 10);
         settings.strategy = static_cast<int>(rng() % 5);
-        Bytes stream = storetest::ZlibDeflate(data, settings);
+        Bytes stream = codectest::ZlibDeflate(data, settings);
         const int flips = 1 + static_cast<int>(rng() % 3);
         for (int f = 0; f < flips; ++f)
             stream[rng() % stream.size()] ^= 1u << (rng() % 8);
@@ -119,19 +119,19 @@ TEST(InflateDifferential, DamagedStreamsDecodeLikeZlibWhereZlibSucceeds) {
             stream.resize(rng() % stream.size());
 
         const size_t limit = size + 64;
-        const auto reference = storetest::ZlibInflate(stream, limit);
+        const auto reference = codectest::ZlibInflate(stream, limit);
         const Decoded ours = Decode(stream, reference ? reference->size() : limit);
         if (!reference)
             continue;
         ++agreed;
         ASSERT_TRUE(ours.ok) << "round " << round << ": "
-                             << store::InflateMessage(ours.outcome.error);
+                             << codec::InflateMessage(ours.outcome.error);
         ASSERT_TRUE(ours.out == *reference) << "round " << round;
     }
     EXPECT_GT(agreed, 100);
 }
 
-class ProgressRecorder : public store::InflateOwner {
+class ProgressRecorder : public codec::InflateOwner {
 public:
     void RaiseError(const char* m) override { message = m; }
     void Progress(int32_t pos, int32_t size) override { progress.emplace_back(pos, size); }
@@ -154,13 +154,13 @@ TEST(InflateDifferential, AgreesWithTheStepByStepReaderInEveryDetail) {
                          source.data.begin() + static_cast<ptrdiff_t>(start + size));
         Bytes stream;
         if (rng() % 8 == 0) {
-            stream = storetest::MakeRandom(rng() % 600, static_cast<uint32_t>(round));
+            stream = codectest::MakeRandom(rng() % 600, static_cast<uint32_t>(round));
         } else {
-            storetest::DeflateSettings settings;
+            codectest::DeflateSettings settings;
             settings.level = static_cast<int>(rng() % 10);
             settings.strategy = static_cast<int>(rng() % 5);
             settings.flushEvery = rng() % 3 == 0 ? 1 + rng() % 1500 : 0;
-            stream = storetest::ZlibDeflate(data, settings);
+            stream = codectest::ZlibDeflate(data, settings);
             const int flips = static_cast<int>(rng() % 3);
             for (int f = 0; f < flips && !stream.empty(); ++f) {
                 stream[rng() % stream.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
@@ -172,12 +172,12 @@ TEST(InflateDifferential, AgreesWithTheStepByStepReaderInEveryDetail) {
         const size_t outSize = rng() % 4 == 0 ? rng() % (size + 1) : size + rng() % 100;
 
         ProgressRecorder recorder;
-        store::InflateOutcome outcome;
+        codec::InflateOutcome outcome;
         Bytes ours(outSize, 0);
-        const bool ok = store::Inflate(stream.data(), stream.size(), ours.data(), outSize,
+        const bool ok = codec::Inflate(stream.data(), stream.size(), ours.data(), outSize,
                                        deflate64, &recorder, &outcome);
         Bytes theirs(outSize, 0);
-        const auto ref = storetest::ReferenceInflate(stream.data(), stream.size(), theirs.data(),
+        const auto ref = codectest::ReferenceInflate(stream.data(), stream.size(), theirs.data(),
                                                      outSize, deflate64);
         ASSERT_EQ(ok, ref.ok);
         ASSERT_EQ(recorder.message, ref.message);

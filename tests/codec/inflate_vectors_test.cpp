@@ -24,7 +24,7 @@ Bytes FromHex(const std::string& hex) {
     return out;
 }
 
-class Recorder : public store::InflateOwner {
+class Recorder : public codec::InflateOwner {
 public:
     void RaiseError(const char* message) override { messages.emplace_back(message); }
     void Progress(int32_t pos, int32_t size) override { progress.emplace_back(pos, size); }
@@ -43,10 +43,10 @@ struct Decoding {
 // Decodes with ours and with the reference; fails the test when they differ.
 Decoding DecodeBoth(const Bytes& in, size_t outSize, bool deflate64) {
     Recorder recorder;
-    store::InflateOutcome outcome;
+    codec::InflateOutcome outcome;
     Decoding run;
     run.out.assign(outSize, 0);
-    run.ok = store::Inflate(in.data(), in.size(), run.out.data(), outSize, deflate64, &recorder,
+    run.ok = codec::Inflate(in.data(), in.size(), run.out.data(), outSize, deflate64, &recorder,
                             &outcome);
     run.written = outcome.written;
     run.progress = recorder.progress;
@@ -56,7 +56,7 @@ Decoding DecodeBoth(const Bytes& in, size_t outSize, bool deflate64) {
 
     Bytes refOut(outSize, 0);
     const auto ref =
-        storetest::ReferenceInflate(in.data(), in.size(), refOut.data(), outSize, deflate64);
+        codectest::ReferenceInflate(in.data(), in.size(), refOut.data(), outSize, deflate64);
     EXPECT_EQ(run.ok, ref.ok);
     EXPECT_EQ(run.message, ref.message);
     EXPECT_EQ(run.written, ref.written);
@@ -294,9 +294,9 @@ TEST(InflateVectors, PositionsCountTheBitsEachLookupAskedFor) {
 }
 
 TEST(InflateVectors, MessagesReadAsTheReaderReportsThem) {
-    EXPECT_STREQ(store::InflateMessage(store::InflateError::StaticTreeOversubscribed),
+    EXPECT_STREQ(codec::InflateMessage(codec::InflateError::StaticTreeOversubscribed),
                  "Static tree: Huffman tree over subscribe");
-    EXPECT_STREQ(store::InflateMessage(store::InflateError::InStreamDepleted),
+    EXPECT_STREQ(codec::InflateMessage(codec::InflateError::InStreamDepleted),
                  "InStream depleated");
 }
 

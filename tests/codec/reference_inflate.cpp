@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace storetest {
+namespace codectest {
 
 namespace {
 
@@ -279,4 +279,4 @@ ReferenceResult ReferenceInflate(const uint8_t* in, size_t inLength, uint8_t* ou
     return Reference(in, inLength, out, outLength, deflate64).Run();
 }
 
-}  // namespace storetest
+}  // namespace codectest

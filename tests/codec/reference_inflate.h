@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace storetest {
+namespace codectest {
 
 // A slow decoder that follows the decoding rules step by step: bytes enter a small bit
 // buffer only as a lookup asks for them, codes are found by trying each length in turn.
@@ -21,4 +21,4 @@ struct ReferenceResult {
 ReferenceResult ReferenceInflate(const uint8_t* in, size_t inLength, uint8_t* out, size_t outLength,
                                  bool deflate64);
 
-}  // namespace storetest
+}  // namespace codectest

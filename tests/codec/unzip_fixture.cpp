@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <csignal>
 
-namespace storetest {
+namespace codectest {
 
 QStringList Events::messages() const {
     QStringList list;
@@ -18,7 +18,7 @@ QStringList Events::messages() const {
     return list;
 }
 
-void Listen(store::Unzip& zip, Events& events) {
+void Listen(codec::Unzip& zip, Events& events) {
     zip.Error = [&events](int32_t idx, QString& error) { events.errors.emplace_back(idx, error); };
     zip.Progress = [&events](int32_t idx, int32_t pos, int32_t size) {
         events.progress.push_back({idx, pos, size});
@@ -112,4 +112,4 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, oldHandler_);
 }
 
-}  // namespace storetest
+}  // namespace codectest

@@ -15,7 +15,7 @@
 #include "codec/unzip.h"
 #include "tests/support/qt_print.h"
 
-namespace storetest {
+namespace codectest {
 
 // What an Unzip instance reported through its events.
 struct Events {
@@ -23,7 +23,7 @@ struct Events {
     std::vector<std::array<int32_t, 3>> progress;     // (index, pos, size)
     QStringList messages() const;
 };
-void Listen(store::Unzip& zip, Events& events);
+void Listen(codec::Unzip& zip, Events& events);
 
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
@@ -68,4 +68,4 @@ private:
     void (*oldHandler_)(int);
 };
 
-}  // namespace storetest
+}  // namespace codectest

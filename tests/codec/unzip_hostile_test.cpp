@@ -14,10 +14,10 @@
 
 namespace {
 
-using storetest::Events;
-using storetest::Sandbox;
-using storetest::ZipBuilder;
-using storetest::ZipBuilderEntry;
+using codectest::Events;
+using codectest::Sandbox;
+using codectest::ZipBuilder;
+using codectest::ZipBuilderEntry;
 
 // Names that would leave the target folder, or that no file name should hold. Each is
 // refused with its message; the good entry after it is still written.
@@ -58,14 +58,14 @@ TEST(UnzipHostile, TraversalNamesOfEveryKindAreRefused) {
     }
     b.AddStored("good.txt", "good");
     const auto before = sb.Outside();
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     const std::map<QString, QByteArray> expected = {{"good.txt", "good"}};
-    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    EXPECT_EQ(codectest::Tree(sb.target()), expected);
     ASSERT_EQ(ev.errors.size(), std::size(kNames));
     for (size_t i = 0; i < std::size(kNames); ++i) {
         EXPECT_EQ(ev.errors[i].first, static_cast<int32_t>(i));
@@ -81,15 +81,15 @@ TEST(UnzipHostile, PublicZipSlipSamplesWriteOnlyTheirGoodEntry) {
         Sandbox sb;
         const QString from = QStringLiteral(TARNEVIK_ZIP_SLIP_DIR "/") + sample;
         ASSERT_TRUE(QFileInfo::exists(from));
-        sb.WriteArchive(storetest::ReadBytes(from));
+        sb.WriteArchive(codectest::ReadBytes(from));
         const auto before = sb.Outside();
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.archive()));
         EXPECT_TRUE(zip.unzip(sb.target()));
         EXPECT_EQ(sb.Outside(), before);
-        const auto tree = storetest::Tree(sb.target());
+        const auto tree = codectest::Tree(sb.target());
         ASSERT_EQ(tree.size(), 1u);
         EXPECT_EQ(tree.begin()->first, "good.txt");
         EXPECT_EQ(ev.messages(), QStringList{"Error creating output folder"});
@@ -104,8 +104,8 @@ TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
     const QString outsideFile = sb.sentinel() + "/outside.txt";
     const QString outsideHard = sb.sentinel() + "/outside-hard.txt";
     const QString outsideDir = sb.sentinel() + "/outside-dir";
-    storetest::WriteBytes(outsideFile, "precious");
-    storetest::WriteBytes(outsideHard, "precious too");
+    codectest::WriteBytes(outsideFile, "precious");
+    codectest::WriteBytes(outsideHard, "precious too");
     QDir().mkpath(outsideDir);
     ASSERT_TRUE(QFile::link(outsideFile, sb.target() + "/link.txt"));
     ASSERT_TRUE(QFile::link("../outside.txt", sb.target() + "/relative-link.txt"));
@@ -126,15 +126,15 @@ TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
         .AddStored("dir/", "")
         .AddStored("real/sub/inside.txt", "no");
     const auto before = sb.Outside();
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
 
     EXPECT_EQ(sb.Outside(), before);
-    EXPECT_EQ(storetest::ReadBytes(outsideFile), "precious");
-    EXPECT_EQ(storetest::ReadBytes(outsideHard), "precious too");
+    EXPECT_EQ(codectest::ReadBytes(outsideFile), "precious");
+    EXPECT_EQ(codectest::ReadBytes(outsideHard), "precious too");
     EXPECT_TRUE(QDir(outsideDir).isEmpty());
     const char* kReplaced[][2] = {{"link.txt", "new 1"},
                                   {"relative-link.txt", "new 2"},
@@ -143,7 +143,7 @@ TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
     for (const auto& [name, content] : kReplaced) {
         const QFileInfo info(sb.target() + "/" + name);
         EXPECT_FALSE(info.isSymLink()) << name;
-        EXPECT_EQ(storetest::ReadBytes(info.filePath()), content);
+        EXPECT_EQ(codectest::ReadBytes(info.filePath()), content);
     }
     EXPECT_EQ(ev.messages(), (QStringList{"Error creating output folder", "Error creating folder",
                                           "Error creating output folder"}));
@@ -159,16 +159,16 @@ TEST(UnzipHostile, LinkEntriesBecomeRegularFiles) {
     QDir().mkpath(source);
     ASSERT_TRUE(QFile::link("../../outside.txt", source + "/up.txt"));
     ASSERT_TRUE(QFile::link("/etc", source + "/etc"));
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-y", "-r", sb.archive(), "."}, source), 0);
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-y", "-r", sb.archive(), "."}, source), 0);
     QDir(source).removeRecursively();
     const auto before = sb.Outside();
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.archive()));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     const std::map<QString, QByteArray> expected = {{"etc", "/etc"},
                                                     {"up.txt", "../../outside.txt"}};
-    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    EXPECT_EQ(codectest::Tree(sb.target()), expected);
 }
 
 // Sizes the reader cannot take (2 GiB and more) are refused before anything is made.
@@ -190,13 +190,13 @@ TEST(UnzipHostile, HugeDeclaredSizesAreRefusedBeforeAnythingIsMade) {
     lying.uncompressedSize = 1;
     b.Add(lying);
     b.AddStored("fine.txt", "fine");
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     const std::map<QString, QByteArray> expected = {{"fine.txt", "fine"}};
-    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    EXPECT_EQ(codectest::Tree(sb.target()), expected);
     EXPECT_EQ(ev.messages(),
               (QStringList{"Error mapping file " + sb.target() + "/big/2147483648.bin",
                            "Error mapping file " + sb.target() + "/big/4294967295.bin",
@@ -219,13 +219,13 @@ TEST(UnzipHostile, EntriesPastTheEnd) {
     headerPast.localHeaderOffset = 0xFFFFFFF0u;
     b.AddStored("first.txt", "1").Add(dataPast).AddStored("second.txt", "2").Add(headerPast);
     b.AddStored("never.txt", "3");
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_FALSE(zip.unzip(sb.target()));
     const std::map<QString, QByteArray> expected = {{"first.txt", "1"}, {"second.txt", "2"}};
-    EXPECT_EQ(storetest::Tree(sb.target()), expected);
+    EXPECT_EQ(codectest::Tree(sb.target()), expected);
     const QString mapping = "Error mapping file " + sb.archive();
     EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, mapping}, {3, mapping}}));
 }
@@ -238,7 +238,7 @@ TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
     QByteArray text;
     for (int i = 0; i < 4000; ++i)
         text += "line " + QByteArray::number(i * 7919 % 10007) + " of the guide\n";
-    const QByteArray stream = storetest::RawDeflate(text);
+    const QByteArray stream = codectest::RawDeflate(text);
     ZipBuilder b;
     ZipBuilderEntry cut;
     cut.name = "cut.txt";
@@ -247,18 +247,18 @@ TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
     cut.uncompressedSize = static_cast<uint32_t>(text.size());
     b.Add(cut).AddStored("next.txt", "next");
     const auto before = sb.Outside();
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     ASSERT_EQ(ev.errors.size(), 1u);
     EXPECT_EQ(ev.errors[0].first, 0);
-    const QByteArray written = storetest::ReadBytes(sb.target() + "/cut.txt");
+    const QByteArray written = codectest::ReadBytes(sb.target() + "/cut.txt");
     ASSERT_EQ(written.size(), text.size());
     EXPECT_EQ(written.left(text.size() / 4), text.left(text.size() / 4));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/next.txt"), "next");
 }
 
 // Two central headers sharing one local header, and an entry whose data runs into the
@@ -272,23 +272,23 @@ TEST(UnzipHostile, OverlappingEntries) {
     twin.skipLocal = true;
     twin.localHeaderOffset = 0;
     twin.method = 8;
-    twin.data = storetest::RawDeflate(QByteArray(3000, 'x'));
+    twin.data = codectest::RawDeflate(QByteArray(3000, 'x'));
     twin.uncompressedSize = 3000;
-    twin.crc = storetest::Crc32(QByteArray(3000, 'x'));
+    twin.crc = codectest::Crc32(QByteArray(3000, 'x'));
     ZipBuilderEntry into;
     into.name = "into-directory.bin";
     into.data = "tail";
     into.centralCompressedSize = 60;  // runs on into the central directory
     into.uncompressedSize = 60;
     b.Add(twin).Add(into);
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
     // What it took from the directory is not what its CRC-32 says it holds.
     EXPECT_EQ(
         ev.errors,
@@ -306,10 +306,10 @@ TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
     const QByteArray whole = b.Build();
     const auto before = sb.Outside();
     // Damaged sizes may ask for up to 2 GiB: keep them from taking the disk.
-    storetest::FileSizeLimit limit(1 << 20);
+    codectest::FileSizeLimit limit(1 << 20);
     int failedInit = 0;
     for (qsizetype n = 0; n < whole.size(); ++n) {
-        store::Unzip zip;
+        codec::Unzip zip;
         sb.WriteArchive(whole.left(n));
         if (!zip.Init(sb.archive()))
             ++failedInit;
@@ -323,7 +323,7 @@ TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
             seed = seed * 1103515245 + 12345;
             damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
         }
-        store::Unzip zip;
+        codec::Unzip zip;
         zip.Init(sb.WriteArchive(damaged));
         zip.unzip(sb.target());
     }
@@ -337,16 +337,16 @@ TEST(UnzipHostile, NoRoomForAnEntryIsAnErrorNotACrash) {
     ZipBuilder b;
     b.AddDeflated("big.bin", QByteArray(4 << 20, '\0')).AddStored("small.txt", "small");
     sb.WriteArchive(b.Build());
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     {
-        storetest::FileSizeLimit limit(1 << 20);
+        codectest::FileSizeLimit limit(1 << 20);
         EXPECT_TRUE(zip.Init(sb.archive()));
         EXPECT_TRUE(zip.unzip(sb.target()));
     }
     EXPECT_EQ(ev.messages(), QStringList{"Error mapping file " + sb.target() + "/big.bin"});
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/small.txt"), "small");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/small.txt"), "small");
     EXPECT_EQ(QFileInfo(sb.target() + "/big.bin").size(), 0);
 }
 

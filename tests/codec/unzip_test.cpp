@@ -20,10 +20,10 @@
 
 namespace {
 
-using storetest::Events;
-using storetest::Sandbox;
-using storetest::ZipBuilder;
-using storetest::ZipBuilderEntry;
+using codectest::Events;
+using codectest::Sandbox;
+using codectest::ZipBuilder;
+using codectest::ZipBuilderEntry;
 
 QByteArray Text(int n, char seed) {
     QByteArray b;
@@ -34,12 +34,12 @@ QByteArray Text(int n, char seed) {
 
 TEST(UnzipDirectory, ArchiveOfOnlyAnEndRecordHasNoEntries) {
     Sandbox sb;
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().Build())));
     EXPECT_EQ(zip.Count(), 0);
     EXPECT_EQ(zip.ZipName(), sb.archive());
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_TRUE(storetest::Tree(sb.target()).empty());
+    EXPECT_TRUE(codectest::Tree(sb.target()).empty());
     EXPECT_EQ(zip.LastError(), QString());
 }
 
@@ -55,9 +55,9 @@ TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPath) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         EXPECT_FALSE(zip.Init(sb.WriteArchive(c.bytes)));
         EXPECT_EQ(zip.Count(), 0);
         const QString expected = QStringLiteral("Error mapping file ") + sb.archive();
@@ -66,11 +66,11 @@ TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPath) {
         ASSERT_EQ(ev.errors.size(), 1u);
         EXPECT_EQ(ev.errors[0].first, -1);
     }
-    store::Unzip missing;
+    codec::Unzip missing;
     EXPECT_FALSE(missing.Init(sb.root() + "/missing.zip"));
     EXPECT_EQ(missing.LastError(), "Error mapping file " + sb.root() + "/missing.zip");
     // Without Init there is no path: unzip cannot open anything.
-    store::Unzip fresh;
+    codec::Unzip fresh;
     EXPECT_FALSE(fresh.unzip(sb.target()));
     EXPECT_EQ(fresh.LastError(), QStringLiteral("No archive to open"));
     EXPECT_FALSE(fresh.Init(QString()));
@@ -83,7 +83,7 @@ TEST(UnzipDirectory, ArchiveWithCommentIsFoundByItsEndRecord) {
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
     b.comment = "package comment PK\x05\x06 with the record's signature in it";
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_EQ(zip.Count(), 2);
     EXPECT_TRUE(zip.Comments().startsWith("package comment PK"));
@@ -92,7 +92,7 @@ TEST(UnzipDirectory, ArchiveWithCommentIsFoundByItsEndRecord) {
     EXPECT_EQ(zip.GetEntry(1).Method, 8);
     EXPECT_EQ(zip.GetEntry(-1).Name, QString());
     ASSERT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
 }
 
 // Bytes after the end record hide it (its comment does not reach the end): the local
@@ -103,12 +103,12 @@ TEST(UnzipDirectory, TrailingBytesLeadToAWalkOfTheLocalHeaders) {
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
     b.comment = "package comment";
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build() + "trailing bytes")));
     EXPECT_EQ(zip.Count(), 2);
     EXPECT_EQ(zip.Comments(), "package comment");
     ASSERT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
 }
 
 TEST(UnzipDirectory, EndRecordDecidesHowManyEntriesAreRead) {
@@ -116,11 +116,11 @@ TEST(UnzipDirectory, EndRecordDecidesHowManyEntriesAreRead) {
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddStored("b.txt", "second");
     b.endEntryCount = 1;
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_EQ(zip.Count(), 1);
     ASSERT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::Tree(sb.target()).size(), 1u);
+    EXPECT_EQ(codectest::Tree(sb.target()).size(), 1u);
 }
 
 // The walk trusts the sizes in the local headers; a header that is none of the three
@@ -133,7 +133,7 @@ TEST(UnzipDirectory, WalkStopsAtAnUnknownHeader) {
     e.data = "data";
     e.localSignature = 0x12345678;
     b.Add(e);
-    store::Unzip zip;
+    codec::Unzip zip;
     EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build() + "x")));
     EXPECT_EQ(zip.LastError(), "Unknown header");
 }
@@ -146,7 +146,7 @@ TEST(UnzipDirectory, DirectoryCutShortStillExtractsTheEntriesRead) {
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddStored("b.txt", "second");
     b.endEntryCount = 3;
-    store::Unzip zip;
+    codec::Unzip zip;
     {
         Sandbox sb;
         EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
@@ -156,7 +156,7 @@ TEST(UnzipDirectory, DirectoryCutShortStillExtractsTheEntriesRead) {
     b.gapBeforeEnd = QByteArray(30, 'g');
     Sandbox sb;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_EQ(zip.LastError(), "Invalid center header");
     ASSERT_EQ(ev.errors.size(), 1u);
@@ -166,8 +166,8 @@ TEST(UnzipDirectory, DirectoryCutShortStillExtractsTheEntriesRead) {
 
     ev.errors.clear();
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/a.txt"), "first");
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/b.txt"), "second");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/a.txt"), "first");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), "second");
     ASSERT_EQ(ev.errors.size(), 1u);
     EXPECT_EQ(ev.errors[0], std::make_pair(2, "Error mapping file " + sb.target() + "/"));
 }
@@ -180,9 +180,9 @@ TEST(UnzipExtract, FoldersAreMadeAndTheTrailingSeparatorDoesNotMatter) {
     b.AddStored("empty/", "");
     for (const QString& suffix : {QString(), QStringLiteral("/")}) {
         Sandbox sb;
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
         EXPECT_TRUE(zip.GetEntry(0).IsFolder);
         EXPECT_FALSE(zip.GetEntry(1).IsFolder);
@@ -196,26 +196,26 @@ TEST(UnzipExtract, FoldersAreMadeAndTheTrailingSeparatorDoesNotMatter) {
             {"src/deep/er", "<folder>"},
             {"src/deep/er/main.wf", Text(20000, 3)},
         };
-        EXPECT_EQ(storetest::Tree(sb.target()), expected);
+        EXPECT_EQ(codectest::Tree(sb.target()), expected);
         EXPECT_TRUE(ev.errors.empty());
     }
 }
 
 TEST(UnzipExtract, MissingTargetFolderIsMade) {
     Sandbox sb;
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "x").Build())));
     ASSERT_TRUE(zip.unzip(sb.target() + "/new/deeper"));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/new/deeper/x.txt"), "x");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/new/deeper/x.txt"), "x");
 }
 
 TEST(UnzipExtract, ExistingFilesAreReplaced) {
     Sandbox sb;
-    storetest::WriteBytes(sb.target() + "/x.txt", "an older and longer text");
-    store::Unzip zip;
+    codectest::WriteBytes(sb.target() + "/x.txt", "an older and longer text");
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "new").Build())));
     ASSERT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/x.txt"), "new");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/x.txt"), "new");
 }
 
 // Entries that fail on their own: the message, then the next entry; unzip still gives
@@ -245,16 +245,16 @@ TEST(UnzipExtract, FailingEntriesRaiseTheirMessageAndTheNextEntryFollows) {
         e.method = c.method;
         e.flags = c.flags;
         b.AddStored("before.txt", "1").Add(e).AddStored("after.txt", "2");
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
         EXPECT_TRUE(zip.unzip(sb.target()));
         ASSERT_EQ(ev.errors.size(), 1u);
         EXPECT_EQ(ev.errors[0], std::make_pair(1, QString(c.message)));
         EXPECT_EQ(zip.LastError(), c.message);
         const std::map<QString, QByteArray> expected = {{"before.txt", "1"}, {"after.txt", "2"}};
-        EXPECT_EQ(storetest::Tree(sb.target()), expected);
+        EXPECT_EQ(codectest::Tree(sb.target()), expected);
     }
 }
 
@@ -266,13 +266,13 @@ TEST(UnzipExtract, WrongLocalSignatureIsReportedAndTheEntryStillExtracted) {
     e.data = "still here";
     e.localSignature = 0x0;
     b.Add(e);
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(ev.messages(), QStringList{"Invalid signature"});
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/x.txt"), "still here");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/x.txt"), "still here");
 }
 
 TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
@@ -282,21 +282,21 @@ TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
     shorter.name = "short.bin";
     shorter.data = "abc";
     shorter.uncompressedSize = 6;
-    shorter.crc = storetest::Crc32(QByteArray("abc\0\0\0", 6));
+    shorter.crc = codectest::Crc32(QByteArray("abc\0\0\0", 6));
     ZipBuilderEntry longer;  // more bytes than the size: nothing is copied
     longer.name = "long.bin";
     longer.data = "abcdef";
     longer.uncompressedSize = 4;
     const QByteArray big = Text(200000, 5);  // several 64 KiB pieces
     b.Add(shorter).Add(longer).AddStored("big.txt", big);
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/short.bin"), QByteArray("abc\0\0\0", 6));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/long.bin"), QByteArray(4, '\0'));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/big.txt"), big);
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/short.bin"), QByteArray("abc\0\0\0", 6));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/long.bin"), QByteArray(4, '\0'));
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/big.txt"), big);
     EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, "OutStream overflow"}}));
     EXPECT_TRUE(ev.progress.empty());  // stored data raises no Progress
 }
@@ -313,15 +313,15 @@ TEST(UnzipExtract, DamagedDeflateDataKeepsWhatWasDecoded) {
     e.data = QByteArray::fromHex("0003 00fc ff616263 07");
     e.uncompressedSize = 10;
     b.Add(e).AddStored("next.txt", "next");
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(ev.messages(), QStringList{"Error in compressed data"});
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/damaged.txt"),
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/damaged.txt"),
               QByteArray("abc\0\0\0\0\0\0\0", 10));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/next.txt"), "next");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/next.txt"), "next");
 }
 
 // Every entry's bytes are checked against its CRC-32, whichever way they reach the disk:
@@ -330,7 +330,7 @@ TEST(UnzipExtract, DamagedDeflateDataKeepsWhatWasDecoded) {
 TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
     const QByteArray small = Text(100000, 3);
     const QByteArray large = Text(17 << 20, 4);
-    const QByteArray largeStream = storetest::RawDeflate(large, 1);
+    const QByteArray largeStream = codectest::RawDeflate(large, 1);
     for (const uint32_t delta : {0u, 1u}) {
         SCOPED_TRACE(delta);
         Sandbox sb;
@@ -338,25 +338,25 @@ TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
         ZipBuilderEntry stored;
         stored.name = "docs/stored.txt";
         stored.data = small;
-        stored.crc = storetest::Crc32(small) + delta;
+        stored.crc = codectest::Crc32(small) + delta;
         ZipBuilderEntry buffered;
         buffered.name = "buffered.txt";
         buffered.method = 8;
-        buffered.data = storetest::RawDeflate(small);
+        buffered.data = codectest::RawDeflate(small);
         buffered.uncompressedSize = static_cast<uint32_t>(small.size());
-        buffered.crc = storetest::Crc32(small) + delta;
+        buffered.crc = codectest::Crc32(small) + delta;
         ZipBuilderEntry mapped = buffered;
         mapped.name = "mapped.txt";
         mapped.data = largeStream;
         mapped.uncompressedSize = static_cast<uint32_t>(large.size());
-        mapped.crc = storetest::Crc32(large) + delta;
+        mapped.crc = codectest::Crc32(large) + delta;
         ZipBuilderEntry empty;
         empty.name = "empty.txt";
         empty.crc = delta;
         b.Add(stored).Add(buffered).Add(mapped).Add(empty).AddStored("last.txt", "last");
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
         EXPECT_TRUE(zip.unzip(sb.target()));
         std::vector<std::pair<int32_t, QString>> expected;
@@ -368,10 +368,10 @@ TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
         }
         EXPECT_EQ(ev.errors, expected);
         // The bytes are written all the same: a caller that cares stages them.
-        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/docs/stored.txt") == small);
-        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/buffered.txt") == small);
-        EXPECT_TRUE(storetest::ReadBytes(sb.target() + "/mapped.txt") == large);
-        EXPECT_EQ(storetest::ReadBytes(sb.target() + "/last.txt"), "last");
+        EXPECT_TRUE(codectest::ReadBytes(sb.target() + "/docs/stored.txt") == small);
+        EXPECT_TRUE(codectest::ReadBytes(sb.target() + "/buffered.txt") == small);
+        EXPECT_TRUE(codectest::ReadBytes(sb.target() + "/mapped.txt") == large);
+        EXPECT_EQ(codectest::ReadBytes(sb.target() + "/last.txt"), "last");
     }
 }
 
@@ -384,18 +384,18 @@ TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
     // Stored "ab" (not final), then a final fixed block "c".
     e.data = QByteArray::fromHex("000200fdff6162 4b0600");
     e.uncompressedSize = 3;
-    e.crc = storetest::Crc32("abc");
+    e.crc = codectest::Crc32("abc");
     b.AddStored("first.txt", "1").Add(e);
     ZipBuilderEntry bad = e;
     bad.name = "bad.txt";
     bad.data = QByteArray::fromHex("07");
     b.Add(bad);
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/blocks.txt"), "abc");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/blocks.txt"), "abc");
     const std::vector<std::array<int32_t, 3>> progress = {{1, 7, 10}, {1, 10, 10}};
     EXPECT_EQ(ev.progress, progress);
     EXPECT_EQ(ev.errors,
@@ -405,7 +405,7 @@ TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
 // The Error event hands over the last error itself: a listener may change it.
 TEST(UnzipEvents, ErrorEventPassesTheLastErrorByReference) {
     Sandbox sb;
-    store::Unzip zip;
+    codec::Unzip zip;
     zip.Error = [](int32_t, QString& error) { error += " (seen)"; };
     EXPECT_FALSE(zip.Init(sb.WriteArchive("short")));
     EXPECT_EQ(zip.LastError(), "Error mapping file " + sb.archive() + " (seen)");
@@ -417,7 +417,7 @@ TEST(UnzipEvents, ExceptionFromAListenerPassesOnAndClosesEverything) {
     Sandbox sb;
     ZipBuilder b;
     b.AddDeflated("a.txt", Text(1000, 2)).AddStored("b.txt", "b");
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     zip.Progress = [](int32_t, int32_t, int32_t) { throw std::runtime_error("listener"); };
     EXPECT_THROW(zip.unzip(sb.target()), std::runtime_error);
@@ -452,13 +452,13 @@ TEST(UnzipSelection, FilterByListOrByNamePattern) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Sandbox sb;
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
         EXPECT_TRUE(zip.unzip(sb.target(), c.filter));
         std::vector<QString> files;
-        for (const auto& [rel, content] : storetest::Tree(sb.target())) {
+        for (const auto& [rel, content] : codectest::Tree(sb.target())) {
             if (content != "<folder>")
                 files.push_back(rel);
         }
@@ -481,14 +481,14 @@ TEST(UnzipNames, FlaggedNamesAreUtf8AndOthersUseTheOemCodePage) {
     oem.data = "o";
     oem.comment = "\x9c";
     b.Add(utf8).Add(oem);
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_EQ(zip.GetEntry(0).Name, QString::fromUtf8("Grüße/表.txt"));
     EXPECT_EQ(zip.GetEntry(1).Name, QString::fromUtf8("üö/café.txt"));
     EXPECT_EQ(zip.GetEntry(1).Comment, QString::fromUtf8("£"));
     ASSERT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + QString::fromUtf8("/Grüße/表.txt")), "u");
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + QString::fromUtf8("/üö/café.txt")), "o");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + QString::fromUtf8("/Grüße/表.txt")), "u");
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + QString::fromUtf8("/üö/café.txt")), "o");
 }
 
 // An Info-ZIP Unicode field: version 1, the CRC-32 of the standard field's bytes, the
@@ -502,7 +502,7 @@ QByteArray UnicodeField(uint16_t id, const QByteArray& standard, const QByteArra
     put16(id);
     put16(static_cast<uint16_t>(5 + utf8.size()));
     field.append('\x01');
-    const uint32_t crc = storetest::Crc32(standard) + crcDelta;
+    const uint32_t crc = codectest::Crc32(standard) + crcDelta;
     put16(static_cast<uint16_t>(crc & 0xFFFF));
     put16(static_cast<uint16_t>(crc >> 16));
     return field + utf8;
@@ -554,14 +554,14 @@ TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
         e.comment = c.comment;
         e.versionMadeBy = c.madeBy;
         e.data = "x";
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().Add(e).Build())));
         EXPECT_EQ(zip.GetEntry(0).Name, QString::fromUtf8(c.expectedName));
         EXPECT_EQ(zip.GetEntry(0).Comment, QString::fromUtf8(c.expectedComment));
         ASSERT_TRUE(zip.unzip(sb.target()));
-        EXPECT_EQ(storetest::ReadBytes(sb.target() + u'/' + QString::fromUtf8(c.expectedName)),
+        EXPECT_EQ(codectest::ReadBytes(sb.target() + u'/' + QString::fromUtf8(c.expectedName)),
                   "x");
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
     }
@@ -570,13 +570,13 @@ TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
 // In CP936 the second byte of a character may be 0x5C, the code of "\": the name is
 // decoded first, so that byte never splits it.
 TEST(UnzipNames, Cp936SecondBytesAreNotSeparators) {
-    EXPECT_STREQ(store::OemCodePageFor(QLocale(QLocale::Chinese, QLocale::China)), "CP936");
-    EXPECT_STREQ(store::OemCodePageFor(QLocale(QLocale::Chinese, QLocale::Taiwan)), "CP936");
-    EXPECT_STREQ(store::OemCodePageFor(QLocale(QLocale::German, QLocale::Germany)), "IBM437");
-    EXPECT_STREQ(store::OemCodePageFor(QLocale::c()), "IBM437");
+    EXPECT_STREQ(codec::OemCodePageFor(QLocale(QLocale::Chinese, QLocale::China)), "CP936");
+    EXPECT_STREQ(codec::OemCodePageFor(QLocale(QLocale::Chinese, QLocale::Taiwan)), "CP936");
+    EXPECT_STREQ(codec::OemCodePageFor(QLocale(QLocale::German, QLocale::Germany)), "IBM437");
+    EXPECT_STREQ(codec::OemCodePageFor(QLocale::c()), "IBM437");
     const QByteArray name = "\x81\x5c\\\xb1\xed.txt";  // 乗\表.txt
-    const QString decoded = store::EntryNameFromText(
-        store::DecodeEntryText(reinterpret_cast<const uint8_t*>(name.constData()),
+    const QString decoded = codec::EntryNameFromText(
+        codec::DecodeEntryText(reinterpret_cast<const uint8_t*>(name.constData()),
                                static_cast<size_t>(name.size()), "CP936"));
     EXPECT_EQ(decoded, QString::fromUtf8("乗/表.txt"));
 }
@@ -593,9 +593,9 @@ TEST(UnzipTimes, LastWriteTimeIsTheEntryDateInLocalTime) {
     empty.name = "empty.txt";
     empty.data = "";
     b.Add(e).Add(empty);
-    store::Unzip zip;
+    codec::Unzip zip;
     Events ev;
-    storetest::Listen(zip, ev);
+    codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_EQ(zip.GetEntry(0).FileDate.date(), QDate(2021, 6, 15));
     EXPECT_EQ(zip.GetEntry(0).FileDate.time(), QTime(13, 45, 30));
@@ -612,7 +612,7 @@ TEST(UnzipTimes, LastWriteTimeIsTheEntryDateInLocalTime) {
         EXPECT_EQ(st.st_mtim.tv_sec, expected);
         EXPECT_GE(st.st_atim.tv_sec, before);
     }
-    EXPECT_EQ(storetest::ReadBytes(sb.target() + "/empty.txt"), QByteArray());
+    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/empty.txt"), QByteArray());
     EXPECT_TRUE(ev.errors.empty());
     EXPECT_TRUE(ev.progress.empty());
 }
@@ -629,12 +629,12 @@ TEST(UnzipTimes, DosFieldsBecomeLocalDates) {
         {0x0000, 0x0001, QDate(1979, 11, 30), QTime(0, 0, 2)},  // month 0, day 0 roll back
     };
     for (const auto& c : kCases) {
-        const QDateTime d = store::DosDateTimeToDate(c.date, c.time);
+        const QDateTime d = codec::DosDateTimeToDate(c.date, c.time);
         EXPECT_EQ(d.date(), c.expectedDate) << c.date;
         EXPECT_EQ(d.time(), c.expectedTime) << c.time;
     }
-    const QDateTime zero = store::DosDateTimeToDate(0, 0);
-    EXPECT_EQ(store::DateToFileTime(zero).tv_sec,
+    const QDateTime zero = codec::DosDateTimeToDate(0, 0);
+    EXPECT_EQ(codec::DateToFileTime(zero).tv_sec,
               zero.toSecsSinceEpoch() - QDateTime::currentDateTime().offsetFromUtc());
 }
 
@@ -645,7 +645,7 @@ TEST(UnzipLocking, LockedArchiveCannotBeOpened) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    store::Unzip zip;
+    codec::Unzip zip;
     EXPECT_FALSE(zip.Init(path));
     EXPECT_EQ(zip.LastError(), "Error mapping file " + path);
     ::close(fd);

@@ -15,10 +15,10 @@
 
 namespace {
 
-using storetest::Events;
-using storetest::Sandbox;
+using codectest::Events;
+using codectest::Sandbox;
 
-QByteArray ToQt(const storetest::Bytes& b) {
+QByteArray ToQt(const codectest::Bytes& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
@@ -32,7 +32,7 @@ QByteArray FarRepeats(size_t size, uint32_t seed) {
             const qsizetype back = 30000 + static_cast<qsizetype>(rng() % 30000);
             out += out.mid(out.size() - back, 1024);
         } else {
-            out += ToQt(storetest::MakeRandom(1024, rng()));
+            out += ToQt(codectest::MakeRandom(1024, rng()));
         }
     }
     return out;
@@ -40,13 +40,13 @@ QByteArray FarRepeats(size_t size, uint32_t seed) {
 
 // A package with text, binaries, nested and empty folders and an empty file.
 void MakeSourceTree(const QString& root) {
-    storetest::WriteBytes(root + "/main.wf", ToQt(storetest::MakeText(3000, 1)));
-    storetest::WriteBytes(root + "/docs/guide.txt", ToQt(storetest::MakeText(300000, 2)));
-    storetest::WriteBytes(root + "/docs/empty.txt", {});
-    storetest::WriteBytes(root + "/img/deep/er/logo.bin", ToQt(storetest::MakeRandom(40000, 3)));
-    storetest::WriteBytes(root + "/bin/tool", ToQt(storetest::ReadSelfExecutable(500000)));
-    storetest::WriteBytes(root + "/far.bin", FarRepeats(400000, 4));
-    storetest::WriteBytes(root + "/zeros.bin", QByteArray(200000, '\0'));
+    codectest::WriteBytes(root + "/main.wf", ToQt(codectest::MakeText(3000, 1)));
+    codectest::WriteBytes(root + "/docs/guide.txt", ToQt(codectest::MakeText(300000, 2)));
+    codectest::WriteBytes(root + "/docs/empty.txt", {});
+    codectest::WriteBytes(root + "/img/deep/er/logo.bin", ToQt(codectest::MakeRandom(40000, 3)));
+    codectest::WriteBytes(root + "/bin/tool", ToQt(codectest::ReadSelfExecutable(500000)));
+    codectest::WriteBytes(root + "/far.bin", FarRepeats(400000, 4));
+    codectest::WriteBytes(root + "/zeros.bin", QByteArray(200000, '\0'));
     QDir().mkpath(root + "/empty-folder");
 }
 
@@ -63,9 +63,9 @@ protected:
 
     // Ours and unzip's extraction of `archive`; both must equal the source tree.
     void ExpectSameAsUnzip(const QString& archive, int method) {
-        store::Unzip zip;
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(archive)) << zip.LastError().toStdString();
         bool sawMethod = false;
         for (int32_t i = 0; i < zip.Count(); ++i) {
@@ -79,10 +79,10 @@ protected:
         QDir(theirs).removeRecursively();
         ASSERT_TRUE(zip.unzip(ours));
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
-        ASSERT_EQ(storetest::RunTool("unzip", {"-o", "-q", archive, "-d", theirs}), 0);
-        const auto ourTree = storetest::Tree(ours);
-        EXPECT_TRUE(ourTree == storetest::Tree(theirs));
-        EXPECT_TRUE(ourTree == storetest::Tree(source()));
+        ASSERT_EQ(codectest::RunTool("unzip", {"-o", "-q", archive, "-d", theirs}), 0);
+        const auto ourTree = codectest::Tree(ours);
+        EXPECT_TRUE(ourTree == codectest::Tree(theirs));
+        EXPECT_TRUE(ourTree == codectest::Tree(source()));
     }
 
     Sandbox sb_;
@@ -90,7 +90,7 @@ protected:
 
 // unzip with a UTF-8 locale, whatever the test's environment: its names are then UTF-8.
 int RunUnzip(const QStringList& args) {
-    return storetest::RunTool("env", QStringList{"LC_ALL=C.UTF-8", "unzip"} + args);
+    return codectest::RunTool("env", QStringList{"LC_ALL=C.UTF-8", "unzip"} + args);
 }
 
 QString Names(const std::map<QString, QByteArray>& tree) {
@@ -101,7 +101,7 @@ QString Names(const std::map<QString, QByteArray>& tree) {
 }
 
 // Where an entry's data begins, from its local header.
-qsizetype DataOffset(const QByteArray& archive, const store::ZipEntry& e) {
+qsizetype DataOffset(const QByteArray& archive, const codec::ZipEntry& e) {
     const auto at = static_cast<qsizetype>(e.LocalHeaderOffset);
     const auto u16 = [&archive](qsizetype i) {
         return static_cast<uint8_t>(archive[i]) | static_cast<uint8_t>(archive[i + 1]) << 8;
@@ -111,13 +111,13 @@ qsizetype DataOffset(const QByteArray& archive, const store::ZipEntry& e) {
 
 TEST_F(UnzipTools, InfoZipStored) {
     const QString a = sb_.root() + "/stored.zip";
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-0", a, "."}, source()), 0);
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-0", a, "."}, source()), 0);
     ExpectSameAsUnzip(a, 0);
 }
 
 TEST_F(UnzipTools, InfoZipBest) {
     const QString a = sb_.root() + "/best.zip";
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-9", a, "."}, source()), 0);
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-9", a, "."}, source()), 0);
     ExpectSameAsUnzip(a, 8);
 }
 
@@ -125,11 +125,11 @@ TEST_F(UnzipTools, InfoZipBest) {
 // headers are walked.
 TEST_F(UnzipTools, InfoZipWithComment) {
     const QString a = sb_.root() + "/comment.zip";
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-z", a, "."}, source(), nullptr,
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-z", a, "."}, source(), nullptr,
                                  "A package comment\n.\n"),
               0);
     ExpectSameAsUnzip(a, 8);
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(a));
     EXPECT_EQ(zip.Comments(), "A package comment");
 }
@@ -138,23 +138,23 @@ TEST_F(UnzipTools, InfoZipWithComment) {
 // descriptor follows each entry's data.
 TEST_F(UnzipTools, InfoZipStreamedWithDataDescriptors) {
     QByteArray streamed;
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-", "."}, source(), &streamed), 0);
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-", "."}, source(), &streamed), 0);
     const QString a = sb_.root() + "/streamed.zip";
-    storetest::WriteBytes(a, streamed);
+    codectest::WriteBytes(a, streamed);
     ASSERT_GE(streamed.indexOf(QByteArray("PK\x07\x08", 4)), 0);
     ExpectSameAsUnzip(a, 8);
 }
 
 TEST_F(UnzipTools, SevenZipDeflate) {
     const QString a = sb_.root() + "/deflate.zip";
-    ASSERT_EQ(storetest::RunTool("7z", {"a", "-tzip", "-mm=Deflate", "-mx=9", a, "."}, source()),
+    ASSERT_EQ(codectest::RunTool("7z", {"a", "-tzip", "-mm=Deflate", "-mx=9", a, "."}, source()),
               0);
     ExpectSameAsUnzip(a, 8);
 }
 
 TEST_F(UnzipTools, SevenZipDeflate64) {
     const QString a = sb_.root() + "/deflate64.zip";
-    ASSERT_EQ(storetest::RunTool("7z", {"a", "-tzip", "-mm=Deflate64", "-mx=9", a, "."}, source()),
+    ASSERT_EQ(codectest::RunTool("7z", {"a", "-tzip", "-mm=Deflate64", "-mx=9", a, "."}, source()),
               0);
     ExpectSameAsUnzip(a, 9);
 }
@@ -163,52 +163,52 @@ TEST_F(UnzipTools, SevenZipDeflate64) {
 // extra bits): unzip and 7z accept it as 65,539 bytes, and so do we.
 TEST_F(UnzipTools, LongestDeflate64MatchAgreesWithBothTools) {
     const QByteArray expected(65539, 'a');
-    storetest::ZipBuilder b;
-    storetest::ZipBuilderEntry e;
+    codectest::ZipBuilder b;
+    codectest::ZipBuilderEntry e;
     e.name = "aaa.txt";
     e.method = 9;
     e.data = QByteArray::fromHex("4B1CFDFF0700");
     e.uncompressedSize = 65539;
-    e.crc = storetest::Crc32(expected);
+    e.crc = codectest::Crc32(expected);
     b.Add(e);
     const QString a = sb_.root() + "/longest.zip";
-    storetest::WriteBytes(a, b.Build());
-    EXPECT_EQ(storetest::RunTool("unzip", {"-t", "-q", a}), 0);
-    EXPECT_EQ(storetest::RunTool("7z", {"t", a}), 0);
-    store::Unzip zip;
+    codectest::WriteBytes(a, b.Build());
+    EXPECT_EQ(codectest::RunTool("unzip", {"-t", "-q", a}), 0);
+    EXPECT_EQ(codectest::RunTool("7z", {"t", a}), 0);
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(a));
     ASSERT_TRUE(zip.unzip(sb_.root() + "/ours"));
     EXPECT_EQ(zip.LastError(), QString());
-    EXPECT_TRUE(storetest::ReadBytes(sb_.root() + "/ours/aaa.txt") == expected);
+    EXPECT_TRUE(codectest::ReadBytes(sb_.root() + "/ours/aaa.txt") == expected);
 }
 
 // 7z marks non-ASCII names as UTF-8: both readers write the same names.
 TEST_F(UnzipTools, Utf8NamesFrom7z) {
     const QString names = sb_.root() + "/names";
-    storetest::WriteBytes(names + QString::fromUtf8("/Grüße/表.txt"), "x");
-    storetest::WriteBytes(names + "/plain.txt", "y");
+    codectest::WriteBytes(names + QString::fromUtf8("/Grüße/表.txt"), "x");
+    codectest::WriteBytes(names + "/plain.txt", "y");
     const QString a = sb_.root() + "/names.zip";
-    ASSERT_EQ(storetest::RunTool("7z", {"a", "-tzip", "-mcu=on", a, "."}, names), 0);
-    store::Unzip zip;
+    ASSERT_EQ(codectest::RunTool("7z", {"a", "-tzip", "-mcu=on", a, "."}, names), 0);
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(a));
     ASSERT_TRUE(zip.unzip(sb_.root() + "/ours"));
-    ASSERT_EQ(storetest::RunTool("unzip", {"-o", "-q", a, "-d", sb_.root() + "/theirs"}), 0);
-    EXPECT_TRUE(storetest::Tree(sb_.root() + "/ours") == storetest::Tree(sb_.root() + "/theirs"));
-    EXPECT_EQ(storetest::ReadBytes(sb_.root() + QString::fromUtf8("/ours/Grüße/表.txt")), "x");
+    ASSERT_EQ(codectest::RunTool("unzip", {"-o", "-q", a, "-d", sb_.root() + "/theirs"}), 0);
+    EXPECT_TRUE(codectest::Tree(sb_.root() + "/ours") == codectest::Tree(sb_.root() + "/theirs"));
+    EXPECT_EQ(codectest::ReadBytes(sb_.root() + QString::fromUtf8("/ours/Grüße/表.txt")), "x");
 }
 
 // The Zip64 end records and extra fields that `zip -fz` writes are read.
 TEST_F(UnzipTools, InfoZipZip64Records) {
     const QString a = sb_.root() + "/zip64.zip";
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-fz", a, "."}, source()), 0);
-    const QByteArray whole = storetest::ReadBytes(a);
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-fz", a, "."}, source()), 0);
+    const QByteArray whole = codectest::ReadBytes(a);
     const qsizetype record = whole.lastIndexOf(QByteArray("PK\x06\x06", 4));
     ASSERT_GE(record, 0);
     ExpectSameAsUnzip(a, 8);
     // A locator that points at anything but a Zip64 end record is a damaged archive.
     QByteArray damaged = whole;
     damaged[record + 3] = 0x07;
-    store::Unzip zip;
+    codec::Unzip zip;
     EXPECT_FALSE(zip.Init(sb_.WriteArchive(damaged)));
     EXPECT_EQ(zip.LastError(), "Invalid Zip64 end record");
 }
@@ -216,13 +216,13 @@ TEST_F(UnzipTools, InfoZipZip64Records) {
 // Streamed to a pipe, with an archive comment: the end record is found behind the comment.
 TEST_F(UnzipTools, InfoZipStreamedWithComment) {
     QByteArray streamed;
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-z", "-", "."}, source(), &streamed,
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-z", "-", "."}, source(), &streamed,
                                  "A streamed comment\n.\n"),
               0);
     const QString a = sb_.root() + "/streamed-comment.zip";
-    storetest::WriteBytes(a, streamed);
+    codectest::WriteBytes(a, streamed);
     ExpectSameAsUnzip(a, 8);
-    store::Unzip zip;
+    codec::Unzip zip;
     ASSERT_TRUE(zip.Init(a));
     EXPECT_EQ(zip.Comments(), "A streamed comment");
 }
@@ -233,16 +233,16 @@ TEST_F(UnzipTools, InfoZipStreamedWithComment) {
 // writes them.
 TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
     const QString names = sb_.root() + "/names";
-    storetest::WriteBytes(names + QString::fromUtf8("/café.wf"), "1");
-    storetest::WriteBytes(names + QString::fromUtf8("/图片/说明.txt"), "2");
-    storetest::WriteBytes(names + QString::fromUtf8("/Grüße/日本語/テスト.txt"), "3");
-    storetest::WriteBytes(names + "/plain.txt", "4");
+    codectest::WriteBytes(names + QString::fromUtf8("/café.wf"), "1");
+    codectest::WriteBytes(names + QString::fromUtf8("/图片/说明.txt"), "2");
+    codectest::WriteBytes(names + QString::fromUtf8("/Grüße/日本語/テスト.txt"), "3");
+    codectest::WriteBytes(names + "/plain.txt", "4");
     QStringList environments = {"LOCPATH=" + sb_.root() + "/no-locales"};
     if (QFileInfo::exists("/usr/lib/locale/C.utf8/LC_CTYPE")) {
         const QString locales = sb_.root() + "/locales";
         QDir().mkpath(locales);
         ASSERT_EQ(
-            storetest::RunTool("cp", {"-r", "/usr/lib/locale/C.utf8", locales + "/en_US.UTF-8"}),
+            codectest::RunTool("cp", {"-r", "/usr/lib/locale/C.utf8", locales + "/en_US.UTF-8"}),
             0);
         environments << "LOCPATH=" + locales;
     }
@@ -252,10 +252,10 @@ TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
         SCOPED_TRACE(environment.toStdString());
         const QString a = sb_.root() + "/names.zip";
         QFile::remove(a);
-        ASSERT_EQ(storetest::RunTool("env", {environment, "zip", "-q", "-r", a, "."}, names), 0);
-        store::Unzip zip;
+        ASSERT_EQ(codectest::RunTool("env", {environment, "zip", "-q", "-r", a, "."}, names), 0);
+        codec::Unzip zip;
         Events ev;
-        storetest::Listen(zip, ev);
+        codectest::Listen(zip, ev);
         ASSERT_TRUE(zip.Init(a));
         for (int32_t i = 0; i < zip.Count(); ++i) {
             if (!zip.GetEntry(i).Name.contains(u"plain"))
@@ -268,9 +268,9 @@ TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
         ASSERT_TRUE(zip.unzip(ours));
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
         ASSERT_EQ(RunUnzip({"-o", "-q", a, "-d", theirs}), 0);
-        const auto ourTree = storetest::Tree(ours);
-        EXPECT_TRUE(ourTree == storetest::Tree(theirs)) << Names(ourTree).toStdString();
-        EXPECT_TRUE(ourTree == storetest::Tree(names));
+        const auto ourTree = codectest::Tree(ours);
+        EXPECT_TRUE(ourTree == codectest::Tree(theirs)) << Names(ourTree).toStdString();
+        EXPECT_TRUE(ourTree == codectest::Tree(names));
     }
     EXPECT_TRUE(sawUnflagged);
     EXPECT_EQ(sawFlag, environments.size() > 1);
@@ -281,17 +281,17 @@ TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
 // decoder's message or the CRC-32), and raise nothing where it finds nothing.
 TEST_F(UnzipTools, FlippedBitsAreFoundWhereUnzipFindsThem) {
     const QString flip = sb_.root() + "/flip";
-    storetest::WriteBytes(flip + "/docs/guide.txt", ToQt(storetest::MakeText(20000, 5)));
-    storetest::WriteBytes(flip + "/img/logo.bin", ToQt(storetest::MakeRandom(3000, 6)));
+    codectest::WriteBytes(flip + "/docs/guide.txt", ToQt(codectest::MakeText(20000, 5)));
+    codectest::WriteBytes(flip + "/img/logo.bin", ToQt(codectest::MakeRandom(3000, 6)));
     const QString a = sb_.root() + "/flip.zip";
-    ASSERT_EQ(storetest::RunTool("zip", {"-q", "-r", "-n", ".bin", a, "."}, flip), 0);
-    const QByteArray whole = storetest::ReadBytes(a);
-    store::Unzip directory;
+    ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-n", ".bin", a, "."}, flip), 0);
+    const QByteArray whole = codectest::ReadBytes(a);
+    codec::Unzip directory;
     ASSERT_TRUE(directory.Init(a));
     int crcMessages = 0;
     int found = 0;
     for (int32_t i = 0; i < directory.Count(); ++i) {
-        const store::ZipEntry e = directory.GetEntry(i);
+        const codec::ZipEntry e = directory.GetEntry(i);
         if (e.IsFolder)
             continue;
         SCOPED_TRACE(e.Name.toStdString());
@@ -301,10 +301,10 @@ TEST_F(UnzipTools, FlippedBitsAreFoundWhereUnzipFindsThem) {
             QByteArray damaged = whole;
             damaged[data + bit / 8] = static_cast<char>(damaged[data + bit / 8] ^ (1 << bit % 8));
             const QString path = sb_.root() + "/damaged.zip";
-            storetest::WriteBytes(path, damaged);
-            store::Unzip zip;
+            codectest::WriteBytes(path, damaged);
+            codec::Unzip zip;
             Events ev;
-            storetest::Listen(zip, ev);
+            codectest::Listen(zip, ev);
             ASSERT_TRUE(zip.Init(path));
             QDir(sb_.root() + "/out").removeRecursively();
             zip.unzip(sb_.root() + "/out");

@@ -4,7 +4,7 @@
 
 #include "tests/codec/zlib_reference.h"
 
-namespace storetest {
+namespace codectest {
 
 namespace {
 
@@ -121,4 +121,4 @@ QByteArray ZipBuilder::Build() const {
     return out;
 }
 
-}  // namespace storetest
+}  // namespace codectest

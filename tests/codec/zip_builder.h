@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace storetest {
+namespace codectest {
 
 // Builds ZIP archives byte by byte, for archives no real tool would write: hostile names,
 // wrong signatures, sizes that lie, overlapping entries.
@@ -50,4 +50,4 @@ private:
 uint32_t Crc32(const QByteArray& data);
 QByteArray RawDeflate(const QByteArray& data, int level = 6);
 
-}  // namespace storetest
+}  // namespace codectest

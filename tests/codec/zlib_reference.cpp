@@ -7,7 +7,7 @@
 #include <iterator>
 #include <random>
 
-namespace storetest {
+namespace codectest {
 
 Bytes ZlibDeflate(const Bytes& data, const DeflateSettings& settings) {
     z_stream z{};
@@ -101,4 +101,4 @@ Bytes MakeRandom(size_t size, uint32_t seed) {
     return out;
 }
 
-}  // namespace storetest
+}  // namespace codectest

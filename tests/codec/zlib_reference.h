@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace storetest {
+namespace codectest {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -27,4 +27,4 @@ Bytes MakeText(size_t size, uint32_t seed);
 Bytes ReadSelfExecutable(size_t size);
 Bytes MakeRandom(size_t size, uint32_t seed);
 
-}  // namespace storetest
+}  // namespace codectest

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace storetest {
+namespace downloadtest {
 
 namespace {
 
@@ -99,4 +99,4 @@ QByteArray PatternBytes(int size, int seed) {
     return bytes;
 }
 
-}  // namespace storetest
+}  // namespace downloadtest

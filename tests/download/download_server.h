@@ -6,7 +6,7 @@
 
 #include "tests/support/script_server.h"
 
-namespace storetest {
+namespace downloadtest {
 
 // The loopback server of download_server.py, serving files that the test puts there;
 // started for the lifetime of the object and stopped by its own process id.
@@ -44,4 +44,4 @@ QByteArray FlipBitIn(const QByteArray& package, const QByteArray& name);
 // up unnoticed).
 QByteArray PatternBytes(int size, int seed);
 
-}  // namespace storetest
+}  // namespace downloadtest

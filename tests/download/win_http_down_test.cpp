@@ -18,8 +18,8 @@
 
 namespace {
 
-using storetest::DownloadServer;
-using storetest::PatternBytes;
+using downloadtest::DownloadServer;
+using downloadtest::PatternBytes;
 
 constexpr int kBody = 200000;
 
@@ -31,11 +31,11 @@ protected:
         server.addFile("one/download/pkg.wfp", body);
         control.FileName = path("pkg.wfp");
         control.url = server.url("/one/download/pkg.wfp");
-        QObject::connect(&control, &store::WinHttpDown::StateChanged, [this](int16_t state) {
+        QObject::connect(&control, &download::WinHttpDown::StateChanged, [this](int16_t state) {
             states.push_back(state);
             busyAt.push_back(control.Busy());
         });
-        QObject::connect(&control, &store::WinHttpDown::HttpState,
+        QObject::connect(&control, &download::WinHttpDown::HttpState,
                          [this](const QString&, float percent, const QString&, const QString&) {
                              percents.push_back(percent);
                          });
@@ -75,7 +75,7 @@ protected:
 
     DownloadServer server;
     QTemporaryDir dir;
-    store::WinHttpDown control;
+    download::WinHttpDown control;
     QByteArray body;
     std::vector<int16_t> states;
     std::vector<bool> busyAt;
@@ -125,11 +125,12 @@ TEST_F(Download, StartsAfreshUnderNumberedNamesWhenThePairDoesNotMatch) {
         // The first numbered pair is half taken as well: the next free one is used.
         write("pkg(1).wfp.dl.cfg", "taken");
         bool sawNumbered = false;
-        auto probe = QObject::connect(&control, &store::WinHttpDown::StateChanged, [&](int16_t s) {
-            if (s == 3)
-                sawNumbered = QFileInfo::exists(path("pkg(2).wfp.dl.cfg")) &&
-                              QFileInfo::exists(path("pkg(2).wfp.dl"));
-        });
+        auto probe =
+            QObject::connect(&control, &download::WinHttpDown::StateChanged, [&](int16_t s) {
+                if (s == 3)
+                    sawNumbered = QFileInfo::exists(path("pkg(2).wfp.dl.cfg")) &&
+                                  QFileInfo::exists(path("pkg(2).wfp.dl"));
+            });
         EXPECT_EQ(run(), 9);
         QObject::disconnect(probe);
         EXPECT_TRUE(sawNumbered);
@@ -446,7 +447,7 @@ TEST(DownloadNames, NumberedFileName) {
         {"", 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store::NumberedFileName(c.path, c.i), c.expected) << c.path.toStdString();
+        EXPECT_EQ(download::NumberedFileName(c.path, c.i), c.expected) << c.path.toStdString();
 }
 
 TEST(DownloadNames, FormatByteSize) {
@@ -461,7 +462,7 @@ TEST(DownloadNames, FormatByteSize) {
         {2147483648.0, ""},   {-2147483649.0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(store::FormatByteSize(c.n), c.expected) << c.n;
+        EXPECT_EQ(download::FormatByteSize(c.n), c.expected) << c.n;
 }
 
 }  // namespace

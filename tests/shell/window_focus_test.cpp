@@ -194,7 +194,7 @@ TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
         folder.writeFile("drops/" + name, bytes);
         return folder.file("drops/" + name);
     };
-    const QByteArray zip = storetest::MakePackage({{"main.wf", "set.v \"new\"\r\n"}});
+    const QByteArray zip = downloadtest::MakePackage({{"main.wf", "set.v \"new\"\r\n"}});
     ASSERT_FALSE(zip.isEmpty());
 
     // Dropped on the launcher: the messages are the launcher's.

@@ -20,7 +20,7 @@
 
 namespace {
 
-using storetest::MakePackage;
+using downloadtest::MakePackage;
 
 class PackageDropTest : public LauncherTest {
 protected:
@@ -251,15 +251,17 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
     folder.writeFile("config/apps/keep/own.txt", "the user's");
     folder.writeFile("config/apps/keep/data/inner.txt", "a folder");
     const QByteArray script = QByteArray("set.v \"new\"\r\n").repeated(200);
-    const QByteArray noise = storetest::PatternBytes(3000, 4);  // stored: zip cannot shrink it
+    const QByteArray noise = downloadtest::PatternBytes(3000, 4);  // stored: zip cannot shrink it
     const QByteArray package = MakePackage({{"main.wf", script}, {"img/noise.bin", noise}});
     const struct {
         const char* what;
         QByteArray bytes;
         QStringList names;
     } kCases[] = {
-        {"stored entry damaged", storetest::FlipBitIn(package, "img/noise.bin"), {"fresh", "keep"}},
-        {"deflated entry damaged", storetest::FlipBitIn(package, "main.wf"), {"fresh", "keep"}},
+        {"stored entry damaged",
+         downloadtest::FlipBitIn(package, "img/noise.bin"),
+         {"fresh", "keep"}},
+        {"deflated entry damaged", downloadtest::FlipBitIn(package, "main.wf"), {"fresh", "keep"}},
         {"a file where the workflow has a folder",
          MakePackage({{"main.wf", script}, {"data", "a file"}}),
          {"keep"}},

@@ -42,7 +42,7 @@ protected:
     // Opens the store page through the store image and waits for `text` on it.
     void OpenStorePage(const QString& text);
 
-    storetest::DownloadServer server;
+    downloadtest::DownloadServer server;
     MessageCloser messages;
 };
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-using storetest::MakePackage;
+using downloadtest::MakePackage;
 
 QByteArray Script(const QString& text) {
     return text.toUtf8() + "\r\n";
@@ -245,11 +245,11 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
     // One flipped bit in a stored entry, then in a deflated one: the CRC-32 (or the
     // decoder) finds it, and the install fails whole.
     const QByteArray script = QByteArray("set.v \"new\"\r\n").repeated(200);
-    const QByteArray noise = storetest::PatternBytes(3000, 3);  // stored: zip cannot shrink it
+    const QByteArray noise = downloadtest::PatternBytes(3000, 3);  // stored: zip cannot shrink it
     const QByteArray package = MakePackage({{"main.wf", script}, {"img/noise.bin", noise}});
     for (const QByteArray entry : {"img/noise.bin", "main.wf"}) {
         SCOPED_TRACE(entry.toStdString());
-        const QByteArray damaged = storetest::FlipBitIn(package, entry);
+        const QByteArray damaged = downloadtest::FlipBitIn(package, entry);
         ASSERT_NE(damaged, package);
         server.addFile("one/download/pkg.wfp", damaged);
         messages.texts.clear();
@@ -299,7 +299,7 @@ TEST_F(StoreWindowTest, RequestsAndInstallsRefuseUnplainNamesAndRunningDownloads
     EXPECT_TRUE(folder.exists("config/apps"));
 
     // A download that stalls: further requests leave it alone.
-    server.addFile("one/download/slow.wfp", storetest::PatternBytes(50000, 1));
+    server.addFile("one/download/slow.wfp", downloadtest::PatternBytes(50000, 1));
     server.nextReply("stall 1000");
     store.RequestPackage("slow");
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(folder.file("slow.wfp.dl")).size() == 1000; }));

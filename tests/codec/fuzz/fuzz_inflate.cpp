@@ -15,7 +15,7 @@
 
 namespace {
 
-class Recorder : public store::InflateOwner {
+class Recorder : public codec::InflateOwner {
 public:
     void RaiseError(const char* message) override {
         ++errors;
@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> ours(outSize, 0);
     Recorder recorder;
-    store::InflateOutcome outcome;
+    codec::InflateOutcome outcome;
     const bool ok =
-        store::Inflate(inLength ? in.data() : nullptr, inLength, outSize ? ours.data() : nullptr,
+        codec::Inflate(inLength ? in.data() : nullptr, inLength, outSize ? ours.data() : nullptr,
                        outSize, deflate64, &recorder, &outcome);
 
     std::vector<uint8_t> theirs(outSize, 0);
     const auto ref =
-        storetest::ReferenceInflate(inLength ? in.data() : nullptr, inLength,
+        codectest::ReferenceInflate(inLength ? in.data() : nullptr, inLength,
                                     outSize ? theirs.data() : nullptr, outSize, deflate64);
     Check(ok == ref.ok);
     Check(recorder.errors == (ok ? 0 : 1));

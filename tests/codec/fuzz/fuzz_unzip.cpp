@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
-    store::Unzip zip;
+    codec::Unzip zip;
     int events = 0;
     zip.Error = [&events](int32_t, QString&) { ++events; };
     zip.Progress = [&events](int32_t, int32_t, int32_t) { ++events; };
