@@ -12,28 +12,24 @@
 #include "engine/commands/commands.h"
 #include "engine/net/http_request.h"
 #include "engine/variables.h"
-#include "tests/net/loopback_server.h"
+#include "tests/net/loopback_test.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/qt_print.h"
 
 namespace {
 
-using testnet::LoopbackServer;
+using testnet::LoopbackTest;
 
 // What a request that hit the body bound may have cost at most: the bound, the start-up of
 // the test and room to spare; far below what an unbounded body reached (gigabytes).
 constexpr qint64 kPeakBoundMiB = 2 * (engine::kMaxResponseBytes >> 20);
 
-class HostileServer : public ::testing::Test {
+class HostileServer : public LoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(server_->started());
-        engine::vardict().removeAll();
+        LoopbackTest::SetUp();
+        if (HasFatalFailure())
+            return;
         saved_ = engine::HttpRequest::Timeouts();
     }
     void TearDown() override { engine::HttpRequest::SetTimeouts(saved_); }
@@ -65,12 +61,9 @@ protected:
                     static_cast<long long>(kPeakBoundMiB));
     }
 
-    static LoopbackServer* server_;
     engine::HttpTimeouts saved_;
     QTemporaryDir dir_;
 };
-
-LoopbackServer* HostileServer::server_ = nullptr;
 
 TEST(HttpLimits, TheDefaultsAreTheDocumentedOnes) {
     const engine::HttpTimeouts limits = engine::HttpRequest::Timeouts();

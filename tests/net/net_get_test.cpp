@@ -5,39 +5,25 @@
 #include "engine/net/http_request.h"
 #include "engine/script_error.h"
 #include "engine/variables.h"
-#include "tests/net/loopback_server.h"
+#include "tests/net/loopback_test.h"
 #include "tests/support/qt_print.h"
 
 namespace {
 
-using testnet::LoopbackServer;
+using testnet::LoopbackTest;
 
 const QString kPage =
     QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>");
 
-class NetGet : public ::testing::Test {
+class NetGet : public LoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server_->started());
-        engine::vardict().removeAll();
-    }
-
     // Runs `net.get "<url>","v"` and returns what v holds; v must exist afterwards.
     static QString Get(const QString& url) {
         engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
         engine::RunNetCommand(QStringLiteral("get"), u'"' + url + QStringLiteral("\",\"v\""));
         return engine::GetVariable(QStringLiteral("v"));
     }
-
-    static LoopbackServer* server_;
 };
-
-LoopbackServer* NetGet::server_ = nullptr;
 
 TEST_F(NetGet, PagesAndStatuses) {
     const struct {

@@ -9,12 +9,12 @@
 #include "engine/net/content_type.h"
 #include "engine/net/upload_file.h"
 #include "engine/variables.h"
-#include "tests/net/loopback_server.h"
+#include "tests/net/loopback_test.h"
 #include "tests/support/qt_print.h"
 
 namespace {
 
-using testnet::LoopbackServer;
+using testnet::LoopbackTest;
 
 TEST(UploadBody, ThreeByteFileGivesTheDocumentedBody) {
     const QString boundary = QString(27, u'-') + QStringLiteral("AbCdEfGh12345");
@@ -97,18 +97,8 @@ TEST(ContentType, ParametersAnywhereInTheList) {
     }
 }
 
-class NetUpload : public ::testing::Test {
+class NetUpload : public LoopbackTest {
 protected:
-    static void SetUpTestSuite() { server_ = new LoopbackServer; }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server_->started());
-        engine::vardict().removeAll();
-    }
-
     QString writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(dir_.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -133,10 +123,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    static LoopbackServer* server_;
 };
-
-LoopbackServer* NetUpload::server_ = nullptr;
 
 TEST_F(NetUpload, SendsExactlyTheBodyItBuilds) {
     const QString path = writeFile(QStringLiteral("a.txt"), "abc");
