@@ -137,23 +137,33 @@ bool WriteNewFile(const QByteArray& name, const QByteArray& bytes, int* error) {
     return false;
 }
 
+// Opens the existing file `name` for writing with `flags` added, and gives it when it is
+// a regular file, with its status in `st`. The name may have been given to something else
+// since it was looked at: a FIFO, opened without blocking, is refused here all the same.
+int OpenRegularFile(const QByteArray& name, int flags, struct stat* st, int* error,
+                    QString* refusal) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    if (fstat(fd, st) != 0) {
+        *error = errno;
+    } else {
+        *refusal = TypeRefusal(st->st_mode);
+        if (refusal->isEmpty())
+            return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 // Adds `bytes` at the end of the regular file `name`; on a failure the file is cut back to
 // its old length, unless someone else added to it meanwhile.
 bool AppendToFile(const QByteArray& name, const QByteArray& bytes, int* error, QString* refusal) {
-    Descriptor fd(
-        ::open(name.constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        *error = errno;
-        return false;
-    }
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0) {
-        *error = errno;
-        return false;
-    }
-    // The name may have been given to something else since it was looked at.
-    *refusal = TypeRefusal(st.st_mode);
-    if (!refusal->isEmpty())
+    Descriptor fd(OpenRegularFile(name, O_APPEND, &st, error, refusal));
+    if (!fd.valid())
         return false;
     qint64 written = 0;
     if (WriteAll(fd.get(), bytes, -1, &written, error))
@@ -167,18 +177,9 @@ bool AppendToFile(const QByteArray& name, const QByteArray& bytes, int* error, Q
 // Rewrites the regular file `name` where it is: the new bytes over the old ones from the
 // start, then the rest cut off. Used where a replacement would change what the file is.
 bool RewriteInPlace(const QByteArray& name, const QByteArray& bytes, int* error, QString* refusal) {
-    Descriptor fd(::open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        *error = errno;
-        return false;
-    }
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0) {
-        *error = errno;
-        return false;
-    }
-    *refusal = TypeRefusal(st.st_mode);
-    if (!refusal->isEmpty())
+    Descriptor fd(OpenRegularFile(name, 0, &st, error, refusal));
+    if (!fd.valid())
         return false;
     qint64 written = 0;
     if (!WriteAll(fd.get(), bytes, 0, &written, error))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/file_bytes.h"
 #include "tests/support/qt_print.h"
 
 #include <fcntl.h>
@@ -26,18 +27,10 @@
 using engine::SaveTextFile;
 using engine::ScriptError;
 
+using enginetest::Bytes;
+using enginetest::Put;
+
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // What a name is, as lstat and readlink see it: the part a write must leave alone.
 struct NameState {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/file_bytes.h"
 #include "tests/support/qt_print.h"
 
 #include <signal.h>
@@ -23,20 +24,8 @@
 using namespace engine;
 using namespace platform;
 
-namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-}  // namespace
+using enginetest::Bytes;
+using enginetest::Put;
 
 TEST(TextFiles, SaveWritesTextAndCrLfByteForByte) {
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/file_bytes.h"
 #include "tests/support/qt_print.h"
 
 #include <functional>
@@ -17,12 +18,10 @@
 
 using namespace platform;
 
-namespace {
+using enginetest::Bytes;
+using enginetest::Put;
 
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+namespace {
 
 // The text a program reads from `bytes`, line by line with their LFs.
 QStringList LinesOf(const QByteArray& bytes) {
@@ -81,12 +80,8 @@ TEST(TextRewrite, UnchangedLinesKeepTheirBytes) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("f.txt");
-        QFile file(path);
-        if (c.before) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(*c.before);
-            file.close();
-        }
+        if (c.before)
+            Put(path, *c.before);
         const RewriteResult result =
             RewriteText(path, c.change(c.before ? LinesOf(*c.before) : QStringList()));
         EXPECT_TRUE(result.written) << result.error.toStdString();
@@ -112,10 +107,7 @@ TEST(TextRewrite, ALineThatCannotBeWrittenKeepsTheFile) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("f.txt");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.before);
-        file.close();
+        Put(path, c.before);
         const RewriteResult result = RewriteText(path, c.text);
         EXPECT_FALSE(result.written);
         EXPECT_EQ(result.unwritableLine, c.line);
