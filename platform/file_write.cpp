@@ -265,6 +265,9 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, WriteMode mode
     QString refusal = TypeRefusal(st.st_mode);
     if (!refusal.isEmpty())
         return fail(refusal);
+    // A file we may not write is not replaced either, though its folder would let us.
+    if (faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(Reason(errno));
     bool ok = false;
     if (mode == WriteMode::Append || IsOwnOutput(st)) {
         ok = AppendToFile(name, bytes, &code, &refusal);

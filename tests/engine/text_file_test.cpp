@@ -59,6 +59,15 @@ TEST(TextFiles, WritesThatCannotHappenFail) {
     EXPECT_THROW(SaveTextFile(dir.path(), "x", ""), ScriptError);  // a folder
     EXPECT_THROW(SaveTextFile(QString(), "x", ""), ScriptError);
     EXPECT_THROW(WriteTextFile(1, dir.filePath("no/x.txt"), "x"), ScriptError);
+    // A file we may not write is not replaced, though its folder would let a new file in
+    // (the root user may write every file).
+    if (geteuid() != 0) {
+        const QString readOnly = dir.filePath("read-only.txt");
+        Put(readOnly, "old\r\n");
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+        EXPECT_THROW(SaveTextFile(readOnly, "x", ""), ScriptError);
+        EXPECT_EQ(Bytes(readOnly), "old\r\n");
+    }
 }
 
 // A write that runs out of room (a file size limit here, a full disk elsewhere) fails and
