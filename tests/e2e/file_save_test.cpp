@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -64,22 +66,37 @@ TEST_F(FileSave, AFailedWriteKeepsTheOldFileAndTheTraceSaysWhy) {
     const QString old = folder.file("data/old.txt");
     const QString log = folder.file("data/log.txt");
     const QString fresh = folder.file("data/new.txt");
-    const QString script = folder.writeScript(
-        "full.wf", {"set.v \"short\"", QStringLiteral("file.save \"%1\",\"v\",\"\"").arg(old),
-                    QStringLiteral("file.save \"%1\",\"v\",\"append\"").arg(log),
-                    QStringLiteral("file.save \"%1\",\"v\",\"\"").arg(fresh),
-                    QStringLiteral("file.save \"/dev/full\",\"v\",\"\"")});
-    Run(script, [] {
+    // A device that takes no byte: as root, a node of it made here, so that a faulty save
+    // could never replace the machine's own /dev/full.
+    QString device = QStringLiteral("/dev/full");
+    if (geteuid() == 0) {
+        device = folder.file("full");
+        if (mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            device.clear();
+    }
+    QStringList lines = {"set.v \"short\"", QStringLiteral("file.save \"%1\",\"v\",\"\"").arg(old),
+                         QStringLiteral("file.save \"%1\",\"v\",\"append\"").arg(log),
+                         QStringLiteral("file.save \"%1\",\"v\",\"\"").arg(fresh)};
+    QStringList expected = {"file.save could not write " + old + ": File too large",
+                            "file.save could not write " + log + ": File too large",
+                            "file.save could not write " + fresh + ": File too large"};
+    if (!device.isEmpty()) {
+        lines << QStringLiteral("file.save \"%1\",\"v\",\"\"").arg(device);
+        expected << "file.save could not write " + device + ": no regular file";
+    }
+    Run(folder.writeScript("full.wf", lines), [] {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 0;
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_EQ(Reasons(), QStringList({"file.save could not write " + old + ": File too large",
-                                      "file.save could not write " + log + ": File too large",
-                                      "file.save could not write " + fresh + ": File too large",
-                                      "file.save could not write /dev/full: no regular file"}));
+    EXPECT_EQ(Reasons(), expected);
+    if (!device.isEmpty() && geteuid() == 0) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
     EXPECT_EQ(folder.readFile("data/old.txt"), "old content\r\n");
     EXPECT_EQ(folder.readFile("data/log.txt"), "first line\r\n");
     EXPECT_EQ(QDir(folder.file("data")).entryList(QDir::Files | QDir::Hidden),
