@@ -63,6 +63,17 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
     }
 }
 
+// A folder whose name holds a line break or another control character names no workflow:
+// it is not listed, so the order file written from the list keeps one name per line.
+TEST_F(StartupTest, FoldersNamedWithControlCharactersAreNotListed) {
+    for (const char* name : {"nl\nname", "tab\there", "cr\r", "esc\x1b", "del\x7f", "ok"})
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QString("config/apps/") + name)) << name;
+    StartLauncher();
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"ok"});
+    launcher->SaveLibraryOrder();
+    EXPECT_EQ(folder.readFile("config/load/config.txt"), "ok\r\n");
+}
+
 TEST_F(StartupTest, NoLibraryFolderGivesAnEmptyList) {
     QDir(folder.file("config/apps")).removeRecursively();
     StartLauncher();

@@ -181,6 +181,12 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
                     11)},
         {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
         {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine},
+        // Neither UTF-8 nor GB18030: read with U+FFFD for what cannot be read, written back
+        // with the bytes that were there.
+        {"Latin-1", QByteArray("set.x \"caf\xe9\"\r\n"), "set.x \"caf\xEF\xBF\xBD\"",
+         QByteArray("set.x \"caf\xe9\"\r\n")},
+        {"stray bytes", QByteArray("\xff\xfe\x80\r\nkey.enter\r\n"),
+         "\xEF\xBF\xBD\xE4\x9C\xA3\r\nkey.enter", QByteArray("\xff\xfe\x80\r\nkey.enter\r\n")},
         {"empty file", QByteArray(), "", "\r\n"},
         {"no script", std::nullopt, "", "\r\n"},
     };
@@ -202,6 +208,37 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         EXPECT_EQ(LibraryList()->Rows(), QStringList{"w"});
         ExpectLauncherPanel();
     }
+}
+
+// A script with bytes neither UTF-8 nor GB18030 can read: a changed line is written in
+// the script's code page and the others keep their bytes; a changed line that holds such a
+// byte cannot be written as it was, so Save says so and keeps the file, and the panel stays
+// open with the text.
+TEST_F(LibraryEditorTest, EditOfAnotherLineKeepsBytesNoEncodingReads) {
+    StartWithLibrary({"w"});
+    const QByteArray script = "set.x \"caf\xe9\"\r\n\xff\xfe\x80\r\nkey.enter\r\n";
+    folder.writeFile("config/apps/w/main.wf", script);
+    const auto changeLine = [&](int line, const QString& text) {
+        ScriptEditor* editor = Part<ScriptEditor>("codeEditor");
+        QTextCursor cursor(editor->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    };
+    SelectInList("w");
+    Editor().OpenEdit();
+    changeLine(2, QStringLiteral("key.tab 中"));
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Script("w"), "set.x \"caf\xe9\"\r\n\xff\xfe\x80\r\nkey.tab \xd6\xd0\r\n");
+
+    const QByteArray saved = Script("w");
+    Editor().OpenEdit();
+    changeLine(0, QStringLiteral("set.x \"caf") + QChar::ReplacementCharacter + "!\"");
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Line 1 cannot be written in the file's encoding"});
+    EXPECT_EQ(Script("w"), saved);
+    EXPECT_TRUE(Part("editPanel")->isVisible());
+    EXPECT_TRUE(Part<ScriptEditor>("codeEditor")->Script().startsWith("set.x \"caf"));
 }
 
 // A line break typed into a script is CR LF; the script's other lines keep their breaks
