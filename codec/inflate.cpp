@@ -651,14 +651,15 @@ block_failed:
     return Fail(failure);
 }
 
-// The block decoder is built twice: once for any x86-64 processor and once with BMI2's
-// variable shifts and bit-field extraction, which shorten the hot path; the processor
-// decides at run time.
+// The block decoder is built twice: once for any x86-64 processor and once with BMI's and
+// BMI2's variable shifts and bit-field extractions, which shorten the hot path; the
+// processor decides at run time. TARNEVIK_INFLATE_PORTABLE_ONLY keeps to the first, so
+// that its tests also run on processors that would pick the second.
 bool Decoder::CodesBlockPlain() {
     return deflate64_ ? CodesBlockBody<true, false>() : CodesBlockBody<false, false>();
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TARNEVIK_INFLATE_PORTABLE_ONLY)
 __attribute__((target("bmi,bmi2"))) bool Decoder::CodesBlockBmi2() {
     return deflate64_ ? CodesBlockBody<true, true>() : CodesBlockBody<false, true>();
 }
@@ -668,9 +669,6 @@ bool Decoder::CodesBlock() {
     return bmi2 ? CodesBlockBmi2() : CodesBlockPlain();
 }
 #else
-bool Decoder::CodesBlockBmi2() {
-    return CodesBlockPlain();
-}
 bool Decoder::CodesBlock() {
     return CodesBlockPlain();
 }
