@@ -83,9 +83,9 @@ Bytes Concatenate(const std::vector<std::string>& files) {
     return all;
 }
 
-Bytes RawDeflate(const Bytes& data) {
+Bytes RawDeflate(const Bytes& data, int level) {
     z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     Bytes out(deflateBound(&z, data.size()));
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());
@@ -102,11 +102,12 @@ double Seconds() {
         .count();
 }
 
-void Report(const std::string& name, double ours, double ref, const char* unit) {
+void Report(const std::string& name, double ours, double ref, const char* unit,
+            const std::string& note) {
     // Seconds get three decimals, throughputs one.
     const int digits = std::string(unit) == "s" ? 3 : 1;
-    std::printf("bench %s: ours=%.*f%s ref=%.*f%s ratio=%.3f\n", name.c_str(), digits, ours, unit,
-                digits, ref, unit, ours / ref);
+    std::printf("bench %s: ours=%.*f%s ref=%.*f%s ratio=%.3f%s\n", name.c_str(), digits, ours, unit,
+                digits, ref, unit, ours / ref, note.empty() ? "" : (" (" + note + ")").c_str());
     std::fflush(stdout);
 }
 

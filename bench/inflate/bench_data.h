@@ -16,12 +16,14 @@ std::vector<std::string> BinaryFiles(size_t limit);
 // The files' contents one after the other.
 Bytes Concatenate(const std::vector<std::string>& files);
 
-// zlib's raw deflate at level 6.
-Bytes RawDeflate(const Bytes& data);
+// zlib's raw deflate at `level`, its other settings at their defaults.
+Bytes RawDeflate(const Bytes& data, int level = 6);
 
 double Seconds();
 
-// Prints "bench <name>: ours=<ours><unit> ref=<ref><unit> ratio=<ours/ref>".
-void Report(const std::string& name, double ours, double ref, const char* unit);
+// Prints "bench <name>: ours=<ours><unit> ref=<ref><unit> ratio=<ours/ref>", followed by
+// `note` (what the reference is) in brackets when there is one.
+void Report(const std::string& name, double ours, double ref, const char* unit,
+            const std::string& note = {});
 
 }  // namespace benchdata
