@@ -37,15 +37,8 @@ std::vector<std::string> Collect(const std::vector<std::string>& roots, size_t l
                                  bool (*accept)(const fs::path&)) {
     std::vector<fs::path> candidates;
     for (const std::string& root : roots) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(
-                 root, fs::directory_options::skip_permission_denied, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec)
-                break;
-            if (it->is_regular_file(ec) && !it->is_symlink(ec))
-                candidates.push_back(it->path());
-        }
+        const std::vector<fs::path> files = RegularFiles(root);
+        candidates.insert(candidates.end(), files.begin(), files.end());
     }
     std::sort(candidates.begin(), candidates.end());
     std::vector<std::string> files;
@@ -64,6 +57,21 @@ std::vector<std::string> Collect(const std::vector<std::string>& roots, size_t l
 }
 
 }  // namespace
+
+std::vector<fs::path> RegularFiles(const std::string& root) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(
+             root, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 std::vector<std::string> TextFiles(size_t limit) {
     return Collect({"/usr/include", "/usr/share/doc"}, limit,

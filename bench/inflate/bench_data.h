@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace benchdata {
 
 using Bytes = std::vector<uint8_t>;
+
+// The regular files under `root` (symbolic links left out), sorted.
+std::vector<std::filesystem::path> RegularFiles(const std::string& root);
 
 // Files of this machine, in a fixed order, up to `limit` bytes in all: text (headers and
 // plain documentation) or binaries (programs and shared libraries).

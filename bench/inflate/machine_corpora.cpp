@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -81,17 +80,8 @@ Bytes ReadFile(const fs::path& path) {
 }  // namespace
 
 Bytes TarOf(const std::string& folder, size_t limit) {
-    std::vector<fs::path> files;
+    const std::vector<fs::path> files = RegularFiles(folder);
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(
-             folder, fs::directory_options::skip_permission_denied, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        if (!it->is_symlink(ec) && it->is_regular_file(ec))
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
     const fs::path base = fs::path(folder).parent_path();
     Bytes tar;
     for (const fs::path& file : files) {
