@@ -112,6 +112,7 @@ void LibraryEditor::Save() {
             rows.prepend(name);
             launcher_.LibraryList()->SetRows(rows);
             launcher_.LibraryList()->SetListIndex(selected >= 0 ? selected + 1 : -1);
+            launcher_.ShowChangedLibrary();
             Message(QStringLiteral("Successfully"));
             launcher_.SaveLibraryOrder();
         }
@@ -163,7 +164,7 @@ void LibraryEditor::ConfirmRename() {
     launcher_.LibraryList()->SetRows(rows);
     launcher_.LibraryList()->SetListIndex(selected);
     ui::ShowMessage(&launcher_, QStringLiteral("Successfully"));
-    launcher_.BringToFront(launcher_.LibraryList());
+    launcher_.ShowChangedLibrary();
     launcher_.ShowLauncherPanel();
     launcher_.SaveLibraryOrder();
 }
@@ -187,7 +188,7 @@ void LibraryEditor::DeleteWorkflow() {
         return;
     launcher_.LibraryList()->SetRows(rows);
     launcher_.SaveLibraryOrder();
-    launcher_.BringToFront(launcher_.LibraryList());
+    launcher_.ShowChangedLibrary();
 }
 
 void LibraryEditor::CloseEditPanel() {

@@ -317,7 +317,6 @@ TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
 TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     StartWithLibrary({"alpha", "beta", "gamma"});
     TypeKeyword("a");  // the match list: all three
-    const QStringList matches = MatchList()->Rows();
     SelectInList("beta");
     Editor().OpenRename();
     EXPECT_TRUE(Part("renamePanel")->isVisible());
@@ -335,12 +334,57 @@ TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
     EXPECT_EQ(Script("delta"), "set.x \"beta\"\r\n");
     EXPECT_EQ(LibraryList()->Rows(), QStringList({"alpha", "delta", "gamma"}));
-    EXPECT_EQ(MatchList()->Rows(), matches);
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"alpha", "delta", "gamma"}));
     EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "alpha\r\ndelta\r\ngamma\r\n");
     ExpectLauncherPanel();
     QTest::qWait(100);
     EXPECT_EQ(launcher->pos(), QPoint(20, 30));
+}
+
+// Something typed in the keyword box and cleared again leaves the match list in front.
+// After Add, Rename and Delete the list in sight holds the library as it now is, and the
+// match list behind it (whose first row Enter in the keyword box runs) holds the matches
+// of the library as it now is.
+TEST_F(LibraryEditorTest, TheListInSightFollowsAddRenameAndDelete) {
+    StartWithLibrary({"alpha", "beta"});
+    TypeKeyword("x");
+    Key(KeywordBox(), Qt::Key_Backspace);
+    ASSERT_EQ(KeywordBox()->text(), "");
+    ASSERT_EQ(launcher->FrontList(), MatchList());
+    const auto rowsInSight = [&] {
+        const bool library = LibraryList()->isVisible();
+        EXPECT_NE(library, MatchList()->isVisible());
+        return (library ? LibraryList() : MatchList())->Rows();
+    };
+
+    Editor().OpenAdd();
+    TypeInto(Part<QLineEdit>("nameBox"), "fresh");
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(rowsInSight(), QStringList({"fresh", "alpha", "beta"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"fresh", "alpha", "beta"}));
+
+    SelectInList("fresh");
+    Editor().OpenRename();
+    TypeInto(Part<QLineEdit>("newNameBox"), "renamed");
+    Editor().ConfirmRename();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(rowsInSight(), QStringList({"renamed", "alpha", "beta"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"renamed", "alpha", "beta"}));
+
+    // Deleted from the matches of a keyword: gone from both lists.
+    TypeKeyword("e");
+    ASSERT_EQ(rowsInSight(), QStringList({"renamed", "beta"}));
+    Editor().SetMenuList(LibraryEditor::MenuList::Matches);
+    MatchList()->SetListIndex(1);
+    boxes.answer(QMessageBox::Yes);
+    Editor().DeleteWorkflow();
+    EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
+    EXPECT_EQ(rowsInSight(), QStringList({"renamed", "alpha"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList{"renamed"});
+    EXPECT_EQ(MatchList()->ListIndex(), -1);
+    EXPECT_EQ(OrderFile(), "renamed\r\nalpha\r\n");
 }
 
 TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
@@ -412,7 +456,7 @@ TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
     EXPECT_FALSE(folder.exists("config/apps/drop"));
     EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
-    EXPECT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
+    EXPECT_TRUE(MatchList()->Rows().isEmpty());
     EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "keep\r\n");
 
