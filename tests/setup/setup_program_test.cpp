@@ -305,6 +305,18 @@ TEST_F(SetupProgram, AMissingDesktopFolderIsMade) {
     ExpectInstalledFiles({});
 }
 
+// Started while another program's window is active, setup's window becomes the active
+// window with the keyboard.
+TEST_F(SetupProgram, TakesTheKeyboardBesideAnActiveWindow) {
+    desktop::OtherActiveWindow other;
+    ASSERT_FALSE(other.window().isEmpty());
+    Start();
+    EXPECT_TRUE(desktop::WaitUntil([&] {
+        return desktop::ActiveWindow() == window && Xdo({"getwindowfocus"}) == window;
+    })) << "active "
+        << desktop::ActiveWindow().toStdString();
+}
+
 TEST_F(SetupProgram, DraggedByItsHeaderAndEndedByItsClosePicture) {
     const QPoint at = Start();
     desktop::Drag(at + kHeader, QPoint(100, 60));
