@@ -29,11 +29,6 @@ QElapsedTimer& SinceEvents() {
     return clock;
 }
 
-void HandleEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    SinceEvents().restart();
-}
-
 // Fallback when no kernel timer can be made: a precise toolkit timer, re-armed until the
 // deadline has passed, so the wait still neither spins nor ends early.
 void WaitOnToolkitTimer(qint64 nanoseconds) {
@@ -52,6 +47,30 @@ void WaitOnToolkitTimer(qint64 nanoseconds) {
 }
 
 }  // namespace
+
+void HandlePendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    SinceEvents().restart();
+}
+
+void EventWait::Wait() {
+    // An event loop can be ended from outside (an application quit ends them all); the wait
+    // then simply goes on in a new one.
+    while (!ended_) {
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::AllEvents);
+        loop_ = nullptr;
+    }
+    ended_ = false;
+    SinceEvents().restart();
+}
+
+void EventWait::End() {
+    ended_ = true;
+    if (loop_)
+        loop_->quit();
+}
 
 void clsWaitableTimer::Wait(const QString& milliSeconds) {
     double length;
@@ -93,7 +112,7 @@ void clsWaitableTimer::Wait(double milliSeconds) {
         }
     }
     // One pass of the event loop after the final wake-up (the only pass for lengths <= 0).
-    HandleEvents();
+    HandlePendingEvents();
 }
 
 void WaitMs(double milliSeconds) {
@@ -111,7 +130,7 @@ void KeepResponsive(int work) {
         return;
     steps = 0;
     if (SinceEvents().elapsed() >= kEventIntervalMs)
-        HandleEvents();
+        HandlePendingEvents();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QEventLoop;
+
 namespace engine {
 
 // Waits a number of milliseconds while the program's events are handled: windows repaint
@@ -21,6 +23,29 @@ public:
 // timer).
 void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
+
+// A wait for something that an event brings (a transfer's end, data to work on): handles the
+// program's events in a local event loop, as WaitMs does, until End() is called, normally by
+// an event handler. Waits nest: a handler run during this wait may wait itself; End() of this
+// wait then takes effect once the inner wait has returned.
+class EventWait {
+public:
+    EventWait() = default;
+    EventWait(const EventWait&) = delete;
+    EventWait& operator=(const EventWait&) = delete;
+
+    // Returns once End() has been called since the last return (at once when it already
+    // was).
+    void Wait();
+    void End();
+
+private:
+    bool ended_ = false;
+    QEventLoop* loop_ = nullptr;
+};
+
+// Lets the events that are waiting now run, once, without waiting for more.
+void HandlePendingEvents();
 
 // Lets pending events run when none have run for 50 ms: a stretch of a run that reaches no
 // wait (the passes of a loop whose body holds no statement) stays responsive, and an Exit

@@ -20,9 +20,10 @@ namespace {
 
 using testnet::LoopbackTest;
 
-// What a request that hit the body bound may have cost at most: the bound, the start-up of
-// the test and room to spare; far below what an unbounded body reached (gigabytes).
-constexpr qint64 kPeakBoundMiB = 2 * (engine::kMaxResponseBytes >> 20);
+// What a request that hit the body bound may have cost at most: the text of a page at the
+// bound (two bytes a character, built while the bytes arrive), the start-up of the test and
+// room to spare; far below what an unbounded body reached (gigabytes).
+constexpr qint64 kPeakBoundMiB = 3 * (engine::kMaxResponseBytes >> 20);
 
 class HostileServer : public LoopbackTest {
 protected:

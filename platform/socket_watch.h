@@ -1,0 +1,42 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+namespace platform {
+
+// A set of sockets, each watched for reading, writing or both, behind one file descriptor
+// that is readable while any of them is ready: an event loop watches that one descriptor for
+// good, and a socket joins, changes or leaves the set without the loop hearing of it. (With
+// the toolkit's main loop every notifier switched on or off wakes the loop and rebuilds its
+// list, several times in each short request.)
+class SocketWatch {
+public:
+    SocketWatch();
+    ~SocketWatch();
+    SocketWatch(const SocketWatch&) = delete;
+    SocketWatch& operator=(const SocketWatch&) = delete;
+
+    // False when the kernel refused to make the set.
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // Watches `socket` for what is asked; neither takes it out of the set. A socket leaves
+    // the set before it is closed.
+    void watch(int socket, bool read, bool write);
+
+    struct Ready {
+        int socket;
+        bool read;
+        bool write;
+        bool failed;  // closed by the peer or failed: a read or write says what happened
+    };
+    // The sockets that are ready now; never waits.
+    std::vector<Ready> ready();
+
+private:
+    int fd_ = -1;
+    std::set<int> members_;
+};
+
+}  // namespace platform
