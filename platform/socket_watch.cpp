@@ -27,16 +27,19 @@ void SocketWatch::watch(int socket, bool read, bool write) {
     epoll_event event{};
     event.events = (read ? EPOLLIN : 0u) | (write ? EPOLLOUT : 0u);
     event.data.fd = socket;
-    if (members_.insert(socket).second)
-        epoll_ctl(fd_, EPOLL_CTL_ADD, socket, &event);
-    else
-        epoll_ctl(fd_, EPOLL_CTL_MOD, socket, &event);
+    const auto [member, added] = members_.insert_or_assign(socket, Interest{read, write});
+    epoll_ctl(fd_, added ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event);
 }
 
 std::vector<SocketWatch::Ready> SocketWatch::ready() {
     std::vector<Ready> found;
     if (fd_ < 0)
         return found;
+    if (members_.size() == 1) {
+        const auto& [socket, interest] = *members_.begin();
+        found.push_back({socket, interest.read, interest.write, false});
+        return found;
+    }
     epoll_event events[16];
     int count;
     do {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -31,12 +31,19 @@ public:
         bool write;
         bool failed;  // closed by the peer or failed: a read or write says what happened
     };
-    // The sockets that are ready now; never waits.
+    // The sockets that are ready now; never waits. Called when the descriptor is readable;
+    // a set of one socket then needs no asking: that socket is ready for what it is watched
+    // for (a read or write that finds nothing to do is no harm to a non-blocking socket).
     std::vector<Ready> ready();
 
 private:
+    struct Interest {
+        bool read;
+        bool write;
+    };
+
     int fd_ = -1;
-    std::set<int> members_;
+    std::map<int, Interest> members_;
 };
 
 }  // namespace platform

@@ -40,11 +40,16 @@ public:
 
     bool add(CURL* easy, EventTransfer* transfer) {
         transfers_[easy] = transfer;
-        if (Curl()->multi_add_handle(multi_, easy) == CURLM_OK)
-            return true;
-        transfers_.erase(easy);
-        return false;
+        if (Curl()->multi_add_handle(multi_, easy) != CURLM_OK) {
+            transfers_.erase(easy);
+            return false;
+        }
+        return true;
     }
+
+    // Lets libcurl start what is due at once (a transfer just added) rather than after a
+    // pass of the event loop.
+    void kick() { act(CURL_SOCKET_TIMEOUT, 0); }
 
     void remove(CURL* easy) {
         transfers_.erase(easy);
@@ -132,7 +137,9 @@ EventTransfer::EventTransfer(CURL* easy) : easy_(easy) {
     if (!multi)
         return;  // performed in wait()
     running_ = multi->add(easy_, this);
-    if (!running_)
+    if (running_)
+        multi->kick();
+    else
         finish(CURLE_FAILED_INIT);
 }
 
