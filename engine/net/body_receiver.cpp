@@ -155,8 +155,6 @@ bool BodyReceiver::body(QByteArrayView bytes) {
         return false;
     if (!decoder_)
         return deliver(bytes);
-    if (decoder_->ended())
-        return true;  // bytes after the end of the stream are ignored
     // A compressed body longer than the bound can only decode to a longer one.
     if (bytes.size() > limit_ - received_) {
         fail(TooLarge(limit_));
@@ -181,7 +179,7 @@ bool BodyReceiver::deliver(QByteArrayView bytes) {
 }
 
 bool BodyReceiver::hasWork() const {
-    return decoder_ && !failed() && !needsMore_ && !decoder_->ended() && !decoder_->failed() &&
+    return decoder_ && !failed() && !needsMore_ && !decoder_->failed() &&
            backlogAt_ < backlog_.size();
 }
 
@@ -200,10 +198,7 @@ void BodyReceiver::work() {
     }
     backlogAt_ += taken;
     needsMore_ = taken == 0;
-    if (decoder_->ended()) {
-        backlog_.clear();
-        backlogAt_ = 0;
-    } else if (backlogAt_ == backlog_.size()) {
+    if (backlogAt_ == backlog_.size()) {
         backlog_.resize(0);  // its room is kept for what arrives next
         backlogAt_ = 0;
     } else if (backlogAt_ >= kSliceInput) {

@@ -60,8 +60,12 @@ ContentDecoder::~ContentDecoder() = default;
 qsizetype ContentDecoder::decode(QByteArrayView input, qsizetype budget,
                                  const std::function<bool(QByteArrayView)>& out) {
     State& s = *state_;
-    if (s.ended || s.failed || input.isEmpty())
+    if (s.failed || input.isEmpty())
         return 0;
+    if (s.ended) {
+        s.failed = true;  // bytes after the end of the stream
+        return 0;
+    }
     s.started = true;
     if (!s.initialised && !s.open(input))
         return 0;
@@ -85,6 +89,7 @@ qsizetype ContentDecoder::decode(QByteArrayView input, qsizetype budget,
         }
         if (code == Z_STREAM_END) {
             s.ended = true;
+            s.failed = s.stream.avail_in > 0;  // bytes after the end of the stream
             break;
         }
         if (code == Z_BUF_ERROR && size == 0)

@@ -10,7 +10,7 @@ namespace engine {
 // a slice at a time, as its bytes arrive. "deflate" is meant to be a zlib stream; a raw
 // DEFLATE stream, which some servers send instead, is told by its first two bytes (a zlib
 // header is a multiple of 31 with method 8) and read too. A gzip member's CRC-32 and length
-// are checked. Bytes after the end of the stream are ignored.
+// are checked. Bytes after the end of the stream make it damaged.
 class ContentDecoder {
 public:
     enum class Format { Gzip, Deflate };

@@ -3,6 +3,7 @@
 // within its bounds, and the program's events run while it waits.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "engine/commands/commands.h"
 #include "engine/net/http_request.h"
+#include "engine/script_error.h"
 #include "engine/variables.h"
 #include "tests/net/loopback_test.h"
 #include "tests/support/peak_memory.h"
@@ -96,6 +98,36 @@ TEST_F(HostileServer, AGzipBombEndsAtTheBoundOfTheDecodedBody) {
     EXPECT_EQ(Upload(QStringLiteral("/bomb")), QString());
     ReportPeak("net.upload answered by a gzip bomb");
     EXPECT_LT(testsupport::PeakMemoryMiB(), kPeakBoundMiB);
+}
+
+// A body that posts an event when its first bytes come and notes how many bytes it held when
+// that event ran.
+class FirstBytesPostAnEvent final : public engine::ResponseBody {
+public:
+    void begin(qsizetype) override {}
+    void append(QByteArrayView bytes) override {
+        if (received == 0) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { heldWhenTheEventRan = received; },
+                Qt::QueuedConnection);
+        }
+        received += bytes.size();
+    }
+
+    qsizetype received = 0;
+    qsizetype heldWhenTheEventRan = -1;
+};
+
+TEST_F(HostileServer, EventsRunWhileACompressedBodyIsDecoded) {
+    // The whole bomb arrives at once; its decoding runs up to the bound in slices with the
+    // program's events between them, so an event posted by the first decoded bytes runs long
+    // before the bound is reached (decoded in one go, the bound would come first).
+    FirstBytesPostAnEvent body;
+    engine::HttpRequest request(server_->url(QStringLiteral("/bomb")));
+    EXPECT_THROW(request.send(body), engine::ScriptError);
+    EXPECT_GT(body.heldWhenTheEventRan, 0);
+    EXPECT_LT(body.heldWhenTheEventRan, engine::kMaxResponseBytes / 4);
+    EXPECT_LE(body.received, engine::kMaxResponseBytes);
 }
 
 TEST_F(HostileServer, ADripEndsAtTheStallLimit) {
