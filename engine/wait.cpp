@@ -54,22 +54,19 @@ void HandlePendingEvents() {
 }
 
 void EventWait::Wait() {
-    // An event loop can be ended from outside (an application quit ends them all); the wait
-    // then simply goes on in a new one.
-    while (!ended_) {
-        QEventLoop loop;
-        loop_ = &loop;
-        loop.exec(QEventLoop::AllEvents);
-        loop_ = nullptr;
-    }
+    // Events are handled a batch at a time, sleeping until some come, until a handler has
+    // called End(); the loop then needs no waking (a local event loop's quit wakes the
+    // dispatcher through a descriptor written and read back: two more system calls in every
+    // short request). Objects that a handler deletes later are deleted here as in a local
+    // event loop, since they were posted from deeper than this level.
+    while (!ended_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ended_ = false;
     SinceEvents().restart();
 }
 
 void EventWait::End() {
     ended_ = true;
-    if (loop_)
-        loop_->quit();
 }
 
 void clsWaitableTimer::Wait(const QString& milliSeconds) {

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QEventLoop;
-
 namespace engine {
 
 // Waits a number of milliseconds while the program's events are handled: windows repaint
@@ -25,9 +23,9 @@ void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
 
 // A wait for something that an event brings (a transfer's end, data to work on): handles the
-// program's events in a local event loop, as WaitMs does, until End() is called, normally by
-// an event handler. Waits nest: a handler run during this wait may wait itself; End() of this
-// wait then takes effect once the inner wait has returned.
+// program's events, as WaitMs does, until an event handler calls End(). Waits nest: a handler
+// run during this wait may wait itself; End() of this wait then takes effect once the inner
+// wait has returned.
 class EventWait {
 public:
     EventWait() = default;
@@ -37,11 +35,11 @@ public:
     // Returns once End() has been called since the last return (at once when it already
     // was).
     void Wait();
+    // Called from a handler that runs during the wait (or before it).
     void End();
 
 private:
     bool ended_ = false;
-    QEventLoop* loop_ = nullptr;
 };
 
 // Lets the events that are waiting now run, once, without waiting for more.

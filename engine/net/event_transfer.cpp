@@ -48,8 +48,12 @@ public:
     }
 
     // Lets libcurl start what is due at once (a transfer just added) rather than after a
-    // pass of the event loop.
-    void kick() { act(CURL_SOCKET_TIMEOUT, 0); }
+    // pass of the event loop, and go on at once where its sockets are ready already (a
+    // connection to this machine is made as it is asked for).
+    void kick() {
+        act(CURL_SOCKET_TIMEOUT, 0);
+        actOnReady();
+    }
 
     void remove(CURL* easy) {
         transfers_.erase(easy);
