@@ -28,7 +28,12 @@ void SocketWatch::watch(int socket, bool read, bool write) {
     event.events = (read ? EPOLLIN : 0u) | (write ? EPOLLOUT : 0u);
     event.data.fd = socket;
     const auto [member, added] = members_.insert_or_assign(socket, Interest{read, write});
-    epoll_ctl(fd_, added ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event);
+    if (epoll_ctl(fd_, added ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event) != 0) {
+        // The kernel's set disagrees (a socket closed without leaving it, its number taken
+        // again): it is told the other way.
+        if (errno == ENOENT || errno == EEXIST)
+            epoll_ctl(fd_, added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event);
+    }
 }
 
 std::vector<SocketWatch::Ready> SocketWatch::ready() {

@@ -31,9 +31,10 @@ public:
         bool write;
         bool failed;  // closed by the peer or failed: a read or write says what happened
     };
-    // The sockets that are ready now; never waits. Called when the descriptor is readable;
-    // a set of one socket then needs no asking: that socket is ready for what it is watched
-    // for (a read or write that finds nothing to do is no harm to a non-blocking socket).
+    // The sockets that are ready now; never waits. A set of one socket is not asked: that
+    // socket is given as ready for what it is watched for, since the descriptor is readable
+    // only when it is, and a read or write that finds nothing to do is no harm to a
+    // non-blocking socket (which also makes asking before any notice a cheap try).
     std::vector<Ready> ready();
 
 private:

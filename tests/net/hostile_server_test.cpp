@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "engine/commands/commands.h"
+#include "engine/net/http_get.h"
 #include "engine/net/http_request.h"
 #include "engine/script_error.h"
 #include "engine/variables.h"
@@ -149,6 +150,23 @@ TEST_F(HostileServer, ATrickleAboveTheStallRateEndsAtTheDeadline) {
     EXPECT_GE(clock.elapsed(), 2000);
     EXPECT_EQ(Upload(QStringLiteral("/trickle?rate=8192")), QString());
     EXPECT_LT(clock.elapsed(), 60000);
+}
+
+TEST_F(HostileServer, ARequestMadeWhileAnotherWaitsRunsBesideIt) {
+    // A handler run while the drip holds a request fetches a page: it gets it, and the
+    // request it ran inside ends at its own limit afterwards.
+    engine::HttpRequest::SetTimeouts({5000, 1024, 2, 600});
+    bool outerEnded = false;
+    QString inner;
+    bool innerEndedFirst = false;
+    QTimer::singleShot(0, [&] {
+        inner = engine::HttpGet(server_->url(QStringLiteral("/utf8")));
+        innerEndedFirst = !outerEnded;
+    });
+    EXPECT_EQ(Get(QStringLiteral("/drip")), QString());
+    outerEnded = true;
+    EXPECT_TRUE(innerEndedFirst);
+    EXPECT_EQ(inner, QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>"));
 }
 
 TEST_F(HostileServer, EventsRunWhileARequestWaits) {
