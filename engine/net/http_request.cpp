@@ -58,10 +58,29 @@ private:
 // its state are made once. A request made while another runs makes a handle of its own.
 thread_local CURL* t_idleHandle = nullptr;
 
+// The options that every request shares, set once on a new handle.
+void SetSharedOptions(CURL* curl) {
+    const CurlApi& api = *Curl();
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    // The body is decoded here, not by libcurl, so that a stream cut short is seen and a
+    // large one is decoded in slices.
+    api.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    api.easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Large reads: a page of many megabytes arrives in few calls.
+    api.easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
+}
+
 CURL* TakeHandle() {
     if (CURL* handle = std::exchange(t_idleHandle, nullptr))
         return handle;
-    return Curl()->easy_init();
+    CURL* handle = Curl()->easy_init();
+    if (handle)
+        SetSharedOptions(handle);
+    return handle;
 }
 
 void KeepHandle(CURL* handle) {
@@ -88,24 +107,13 @@ HttpRequest::HttpRequest(const QString& url) : url_(EncodedAddress(url)) {
     curl_ = TakeHandle();
     if (!curl_)
         Fail(QStringLiteral("no request could be made"));
-    // Every option a request uses is set here, so a kept handle starts as a new one would:
-    // a GET without headers of ours.
+    // Every option that a request may change is set here, so a kept handle starts as a new
+    // one would: a GET without headers of ours.
     Curl()->easy_setopt(curl_, CURLOPT_URL, url_.constData());
     Curl()->easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
     Curl()->easy_setopt(curl_, CURLOPT_POSTFIELDS, nullptr);
     Curl()->easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(-1));
     Curl()->easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
-    Curl()->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl()->easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Curl()->easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    Curl()->easy_setopt(curl_, CURLOPT_MAXREDIRS, 20L);
-    // The body is decoded here, not by libcurl, so that a stream cut short is seen and a
-    // large one is decoded in slices.
-    Curl()->easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    Curl()->easy_setopt(curl_, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    Curl()->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    // Large reads: a page of many megabytes arrives in few calls.
-    Curl()->easy_setopt(curl_, CURLOPT_BUFFERSIZE, 512L * 1024);
     Curl()->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(g_timeouts.connectMs));
     Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, long(g_timeouts.stallBytesPerSecond));
     Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(g_timeouts.stallSeconds));

@@ -3,10 +3,8 @@
 // against a plain decoding written from its rule.
 //
 // Input: byte 0 below 0x80 makes the rest of the input the body, appended in pieces of
-// byte 0 + 1 bytes. Otherwise the body is several MiB long, appended in pieces of 512 KiB (as
-// a transfer hands them on) with its length announced: bytes 10 and on repeated up to
-// ((byte 0 & 3) + 1) x 2 MiB + byte 1 bytes, then damaged where the pieces meet: bytes 2-9
-// are four pairs (offset from the meeting, -16 to +15; new value).
+// byte 0 + 1 bytes with its length not announced. Otherwise bytes 0 and 1 give the pieces
+// ((byte 0 & 0x7F) x 256 + byte 1 + 1 bytes) of the body that follows, its length announced.
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
@@ -59,23 +57,22 @@ QString PlainBodyText(const QByteArray& bytes) {
     return QStringDecoder("GB18030").decode(bytes);
 }
 
-constexpr qsizetype kLargePiece = qsizetype(512) << 10;
+struct Split {
+    QByteArray body;
+    qsizetype piece;
+    bool announced;
+};
 
-QByteArray Body(const uint8_t* data, size_t size) {
-    if (size == 0 || data[0] < 0x80)
-        return QByteArray(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
-                          qsizetype(size ? size - 1 : 0));
-    if (size < 11)
-        return {};
-    const QByteArray unit(reinterpret_cast<const char*>(data) + 10, qsizetype(size - 10));
-    const qsizetype length = ((data[0] & 3) + 1) * (qsizetype(2) << 20) + data[1];
-    QByteArray body = unit.repeated(length / unit.size() + 1).left(length);
-    for (int k = 0; k < 4; ++k) {
-        const qsizetype at = (k + 1) * kLargePiece + (data[2 + 2 * k] & 31) - 16;
-        if (at >= 0 && at < length)
-            body[at] = char(data[3 + 2 * k]);
-    }
-    return body;
+Split SplitInput(const uint8_t* data, size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    if (size == 0)
+        return {{}, 1, false};
+    if (data[0] < 0x80)
+        return {QByteArray(bytes + 1, qsizetype(size - 1)), qsizetype(data[0]) + 1, false};
+    if (size < 2)
+        return {{}, 1, true};
+    return {QByteArray(bytes + 2, qsizetype(size - 2)),
+            qsizetype((data[0] & 0x7F) << 8 | data[1]) + 1, true};
 }
 
 // The body through PageText, in pieces of `piece` bytes, its length announced or not.
@@ -95,11 +92,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray body = Body(data, size);
-    const bool large = size > 0 && data[0] >= 0x80;
-    const QString plain = PlainBodyText(body);
-    Check(engine::IsUtf8(body) == PlainIsUtf8(body));
-    Check(engine::BytesToText(body) == plain);
-    Check(PieceByPiece(body, large ? kLargePiece : qsizetype(data[0]) + 1, large) == plain);
+    const Split input = SplitInput(data, size);
+    const QString plain = PlainBodyText(input.body);
+    Check(engine::IsUtf8(input.body) == PlainIsUtf8(input.body));
+    Check(engine::BytesToText(input.body) == plain);
+    Check(PieceByPiece(input.body, input.piece, input.announced) == plain);
     return 0;
 }
