@@ -5,6 +5,7 @@
 
 #include "engine/net/content_decoder.h"
 #include "engine/net/curl_library.h"
+#include "engine/net/header_value.h"
 
 namespace engine {
 namespace {
@@ -13,33 +14,6 @@ namespace {
 // milliseconds of decoding, so that events run often while a body decodes.
 constexpr qsizetype kSliceOutput = qsizetype(4) << 20;
 constexpr qsizetype kSliceInput = qsizetype(4) << 20;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-QByteArrayView Trimmed(QByteArrayView text) {
-    while (!text.isEmpty() && IsBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// The elements of a comma-separated header value, trimmed, empty ones left out.
-QList<QByteArrayView> Elements(QByteArrayView value) {
-    QList<QByteArrayView> elements;
-    for (qsizetype at = 0; at <= value.size();) {
-        qsizetype end = value.indexOf(',', at);
-        if (end < 0)
-            end = value.size();
-        const QByteArrayView element = Trimmed(value.sliced(at, end - at));
-        if (!element.isEmpty())
-            elements.append(element);
-        at = end + 1;
-    }
-    return elements;
-}
 
 // A length value as a number's digits, leading zeros dropped, so that "0100" and "100"
 // compare equal; any other text as it stands.
@@ -62,40 +36,32 @@ QString BodyReceiver::TooLarge(qsizetype limit) {
     return QStringLiteral("the response is larger than %1 bytes").arg(limit);
 }
 
+// No exception may cross libcurl: running out of memory, like a refusal, ends the transfer
+// as a write error (a count other than the one passed).
+template <bool (BodyReceiver::*take)(QByteArrayView)>
+size_t BodyReceiver::Callback(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<BodyReceiver*>(user);
+    const size_t bytes = size * count;
+    try {
+        return (self->*take)(QByteArrayView(data, qsizetype(bytes))) ? bytes : 0;
+    } catch (...) {
+        self->fail(QStringLiteral("out of memory"));
+        return 0;
+    }
+}
+
 void BodyReceiver::attach() {
     const CurlApi& curl = *Curl();
-    curl.easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &BodyReceiver::OnHeader);
+    curl.easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &BodyReceiver::Callback<&BodyReceiver::header>);
     curl.easy_setopt(curl_, CURLOPT_HEADERDATA, this);
-    curl.easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &BodyReceiver::OnBody);
+    curl.easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &BodyReceiver::Callback<&BodyReceiver::body>);
     curl.easy_setopt(curl_, CURLOPT_WRITEDATA, this);
 }
 
-// No exception may cross libcurl: running out of memory, like a refusal, ends the transfer
-// as a write error (a count other than the one passed).
-size_t BodyReceiver::OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* self = static_cast<BodyReceiver*>(user);
-    const size_t bytes = size * count;
-    try {
-        return self->header(QByteArrayView(data, qsizetype(bytes))) ? bytes : 0;
-    } catch (...) {
-        self->fail(QStringLiteral("out of memory"));
-        return 0;
-    }
-}
-
-size_t BodyReceiver::OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* self = static_cast<BodyReceiver*>(user);
-    const size_t bytes = size * count;
-    try {
-        return self->body(QByteArrayView(data, qsizetype(bytes))) ? bytes : 0;
-    } catch (...) {
-        self->fail(QStringLiteral("out of memory"));
-        return 0;
-    }
-}
-
 bool BodyReceiver::header(QByteArrayView line) {
-    line = Trimmed(line);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    line = TrimmedBlanks(line);
     if (line.startsWith("HTTP/")) {
         // The status line of another response (an interim one, or the next after a
         // redirect): its headers start afresh.
@@ -108,11 +74,11 @@ bool BodyReceiver::header(QByteArrayView line) {
     const qsizetype colon = line.indexOf(':');
     if (colon < 0)
         return true;
-    const QByteArrayView name = Trimmed(line.first(colon));
+    const QByteArrayView name = TrimmedBlanks(line.first(colon));
     const QByteArrayView value = line.sliced(colon + 1);
     if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
         // Several lines, or a list in one, are allowed only when they all say the same.
-        for (const QByteArrayView element : Elements(value)) {
+        for (const QByteArrayView element : HeaderElements(value)) {
             const QByteArray length = LengthValue(element);
             if (length_.isEmpty()) {
                 length_ = length;
@@ -122,7 +88,7 @@ bool BodyReceiver::header(QByteArrayView line) {
             }
         }
     } else if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0) {
-        for (const QByteArrayView element : Elements(value))
+        for (const QByteArrayView element : HeaderElements(value))
             codings_.append(element.toByteArray().toLower());
     }
     return true;
@@ -189,8 +155,7 @@ void BodyReceiver::work() {
     const QByteArrayView waiting = QByteArrayView(backlog_).sliced(backlogAt_);
     qsizetype taken = 0;
     try {
-        taken = decoder_->decode(waiting.first(std::min(waiting.size(), kSliceInput)),
-                                 kSliceOutput,
+        taken = decoder_->decode(waiting.first(std::min(waiting.size(), kSliceInput)), kSliceOutput,
                                  [this](QByteArrayView piece) { return deliver(piece); });
     } catch (...) {
         fail(QStringLiteral("out of memory"));

@@ -52,8 +52,9 @@ public:
     static QString TooLarge(qsizetype limit);
 
 private:
-    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
-    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    // The header or write callback that hands its bytes to `take`.
+    template <bool (BodyReceiver::*take)(QByteArrayView)>
+    static size_t Callback(char* data, size_t size, size_t count, void* user);
     bool header(QByteArrayView line);
     bool body(QByteArrayView bytes);
     bool begin();
@@ -74,8 +75,8 @@ private:
     std::unique_ptr<ContentDecoder> decoder_;
     QByteArray backlog_;  // compressed bytes not yet decoded, from backlogAt_ on
     qsizetype backlogAt_ = 0;
-    bool needsMore_ = false;  // the decoder can do nothing until more bytes arrive
-    qsizetype received_ = 0;  // compressed bytes received
+    bool needsMore_ = false;   // the decoder can do nothing until more bytes arrive
+    qsizetype received_ = 0;   // compressed bytes received
     qsizetype delivered_ = 0;  // bytes handed to body_
 };
 

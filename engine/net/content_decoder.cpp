@@ -82,8 +82,7 @@ qsizetype ContentDecoder::decode(QByteArrayView input, qsizetype budget,
         const qsizetype size = kPiece - qsizetype(s.stream.avail_out);
         produced += size;
         filled = s.stream.avail_out == 0;
-        if (size > 0 &&
-            !out(QByteArrayView(reinterpret_cast<const char*>(s.piece.data()), size))) {
+        if (size > 0 && !out(QByteArrayView(reinterpret_cast<const char*>(s.piece.data()), size))) {
             s.failed = true;
             break;
         }

@@ -166,7 +166,8 @@ TEST_F(HostileServer, ARequestMadeWhileAnotherWaitsRunsBesideIt) {
     EXPECT_EQ(Get(QStringLiteral("/drip")), QString());
     outerEnded = true;
     EXPECT_TRUE(innerEndedFirst);
-    EXPECT_EQ(inner, QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>"));
+    EXPECT_EQ(inner,
+              QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>"));
 }
 
 TEST_F(HostileServer, EventsRunWhileARequestWaits) {

@@ -88,7 +88,8 @@ TEST_F(NetGet, DifferingContentLengthsAreRefused) {
         const char* expected;
     } cases[] = {
         {"line=5", "hello"},
-        {"line=5&line=5", "hello"},  // the same value twice is one length
+        {"line=5&line=5", "hello"},  // the same value twice is one
+                                     // length
         {"line=5%2C%205", "hello"},  // a list in one line
         {"line=005&line=5", "hello"},
         {"line=5&line=3", ""},
