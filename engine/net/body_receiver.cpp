@@ -156,7 +156,7 @@ void BodyReceiver::work() {
     qsizetype taken = 0;
     try {
         taken = decoder_->decode(waiting.first(std::min(waiting.size(), kSliceInput)), kSliceOutput,
-                                 [this](QByteArrayView piece) { return deliver(piece); });
+                                 [this](QByteArrayView chunk) { return deliver(chunk); });
     } catch (...) {
         fail(QStringLiteral("out of memory"));
         return;

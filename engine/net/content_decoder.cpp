@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-// The size of the pieces handed on: small enough to stay in the cache on its way to the text.
-constexpr qsizetype kPiece = qsizetype(64) << 10;
+// The size of the chunks handed on: small enough to stay in the cache on its way to the text.
+constexpr qsizetype kChunk = qsizetype(64) << 10;
 
 // Whether two bytes open a zlib stream (RFC 1950): method 8 (DEFLATE), a window of at most
 // 32 KiB, and a header that is a multiple of 31.
@@ -26,7 +26,7 @@ struct ContentDecoder::State {
     bool started = false;
     bool ended = false;
     bool failed = false;
-    std::vector<unsigned char> piece = std::vector<unsigned char>(size_t(kPiece));
+    std::vector<unsigned char> chunk = std::vector<unsigned char>(size_t(kChunk));
 
     ~State() {
         if (initialised)
@@ -74,15 +74,15 @@ qsizetype ContentDecoder::decode(QByteArrayView input, qsizetype budget,
     s.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     s.stream.avail_in = uInt(taken);
     qsizetype produced = 0;
-    bool filled = false;  // the last piece came out whole: more output may be waiting
+    bool filled = false;  // the last chunk came out whole: more output may be waiting
     while ((s.stream.avail_in > 0 && produced < budget) || (filled && s.stream.avail_in == 0)) {
-        s.stream.next_out = s.piece.data();
-        s.stream.avail_out = uInt(kPiece);
+        s.stream.next_out = s.chunk.data();
+        s.stream.avail_out = uInt(kChunk);
         const int code = inflate(&s.stream, Z_NO_FLUSH);
-        const qsizetype size = kPiece - qsizetype(s.stream.avail_out);
+        const qsizetype size = kChunk - qsizetype(s.stream.avail_out);
         produced += size;
         filled = s.stream.avail_out == 0;
-        if (size > 0 && !out(QByteArrayView(reinterpret_cast<const char*>(s.piece.data()), size))) {
+        if (size > 0 && !out(QByteArrayView(reinterpret_cast<const char*>(s.chunk.data()), size))) {
             s.failed = true;
             break;
         }

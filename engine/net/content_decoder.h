@@ -21,8 +21,8 @@ public:
     ContentDecoder& operator=(const ContentDecoder&) = delete;
 
     // Decodes from the start of `input` until at least `budget` bytes have come out (a
-    // piece may pass it by less than 64 KiB), the input is used up, or the stream has ended
-    // or failed. Each decoded piece goes to `out`, in order; `out` returning false stops the
+    // chunk may pass it by less than 64 KiB), the input is used up, or the stream has ended
+    // or failed. Each decoded chunk goes to `out`, in order; `out` returning false stops the
     // decoding as a failure. Returns the number of input bytes taken: the rest is to be
     // given again, with what arrives after it.
     qsizetype decode(QByteArrayView input, qsizetype budget,
@@ -30,7 +30,7 @@ public:
 
     // Whether the stream has ended: its last block and (for gzip) its trailer were read.
     bool ended() const;
-    // Whether the data was found damaged, or `out` refused a piece.
+    // Whether the data was found damaged, or `out` refused a chunk.
     bool failed() const;
     // Whether any input has been given.
     bool started() const;

@@ -41,11 +41,11 @@ public:
         }
     }
 
-    void append(QByteArrayView piece) override {
-        const qsizetype needed = bytes.size() + piece.size();
+    void append(QByteArrayView chunk) override {
+        const qsizetype needed = bytes.size() + chunk.size();
         if (needed > bytes.capacity())
             bytes.reserve(std::min(limit_, std::max(needed, bytes.capacity() * 2)));
-        bytes.append(piece);
+        bytes.append(chunk);
     }
 
     QByteArray bytes;

@@ -142,12 +142,12 @@ void PageText::append(QByteArrayView bytes) {
     makeRoom(length_ + cutSize_ + bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text_.data()) + length_;
     if (cutSize_ > 0) {
-        // The sequence cut by the end of the last piece goes on in this one.
+        // The sequence cut by the end of the last chunk goes on in this one.
         const int length = SequenceLength(cut_[0]);
         while (cutSize_ < length && p < end)
             cut_[cutSize_++] = *p++;
         if (cutSize_ < length)
-            return;  // a piece shorter than the rest of the sequence
+            return;  // a chunk shorter than the rest of the sequence
         if (!DecodeProper(cut_, cut_ + cutSize_, out))
             return fallBack(kept, held, bytes);
         cutSize_ = 0;
@@ -160,9 +160,9 @@ void PageText::append(QByteArrayView bytes) {
     std::copy(cut, end, cut_);
 }
 
-void PageText::fallBack(qsizetype keptUnits, QByteArrayView held, QByteArrayView piece) {
+void PageText::fallBack(qsizetype keptUnits, QByteArrayView held, QByteArrayView chunk) {
     raw_ = QStringView(text_.constData(), keptUnits).toUtf8();
-    raw_.append(held).append(piece);
+    raw_.append(held).append(chunk);
     proper_ = false;
     text_ = QString();
     length_ = 0;

@@ -12,8 +12,8 @@ namespace engine {
 //
 // A page is nearly always proper UTF-8 of one- to three-byte sequences, and for such bytes
 // IsUtf8 and a UTF-8 decoder agree (or the bytes are ASCII, which reads the same in every code
-// page of the system): each piece is checked and decoded together, straight into the text,
-// and the bytes are not kept. A sequence cut by the end of a piece waits for the next one.
+// page of the system): each chunk is checked and decoded together, straight into the text,
+// and the bytes are not kept. A sequence cut by the end of a chunk waits for the next one.
 // At the first sequence that is not proper, the bytes decoded so far are written back as
 // UTF-8 (which gives exactly the bytes they came from) and kept with the rest, and take()
 // reads them all by IsUtf8's choice of UTF-8 or GB2312.
@@ -38,12 +38,12 @@ public:
 private:
     void makeRoom(qsizetype units);
     void clear();
-    void fallBack(qsizetype keptUnits, QByteArrayView held, QByteArrayView piece);
+    void fallBack(qsizetype keptUnits, QByteArrayView held, QByteArrayView chunk);
 
     QString recycled_;
     QString text_;  // its size is the room; the first length_ units are decoded text
     qsizetype length_ = 0;
-    unsigned char cut_[4] = {};  // a sequence cut by the end of the last piece
+    unsigned char cut_[4] = {};  // a sequence cut by the end of the last chunk
     int cutSize_ = 0;
     bool proper_ = true;  // every byte so far was proper UTF-8; else they are all in raw_
     QByteArray raw_;

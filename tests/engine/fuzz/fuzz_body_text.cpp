@@ -1,9 +1,9 @@
 // Fuzz target of the decoding of a fetched body: IsUtf8, PageText (its vector path, the
-// sequences cut between pieces, its fall back to the loose reading) and BytesToText, each
+// sequences cut between chunks, its fall back to the loose reading) and BytesToText, each
 // against a plain decoding written from its rule.
 //
-// Input: byte 0 below 0x80 makes the rest of the input the body, appended in pieces of
-// byte 0 + 1 bytes with its length not announced. Otherwise bytes 0 and 1 give the pieces
+// Input: byte 0 below 0x80 makes the rest of the input the body, appended in chunks of
+// byte 0 + 1 bytes with its length not announced. Otherwise bytes 0 and 1 give the chunks
 // ((byte 0 & 0x7F) x 256 + byte 1 + 1 bytes) of the body that follows, its length announced.
 #include <QStringDecoder>
 #include <algorithm>
@@ -59,7 +59,7 @@ QString PlainBodyText(const QByteArray& bytes) {
 
 struct Split {
     QByteArray body;
-    qsizetype piece;
+    qsizetype chunk;
     bool announced;
 };
 
@@ -75,12 +75,12 @@ Split SplitInput(const uint8_t* data, size_t size) {
             qsizetype((data[0] & 0x7F) << 8 | data[1]) + 1, true};
 }
 
-// The body through PageText, in pieces of `piece` bytes, its length announced or not.
-QString PieceByPiece(const QByteArray& body, qsizetype piece, bool announced) {
+// The body through PageText, in chunks of `chunk` bytes, its length announced or not.
+QString ChunkByChunk(const QByteArray& body, qsizetype chunk, bool announced) {
     engine::PageText text;
     text.begin(announced ? body.size() : -1);
-    for (qsizetype at = 0; at < body.size(); at += piece)
-        text.append(QByteArrayView(body).sliced(at, std::min(piece, body.size() - at)));
+    for (qsizetype at = 0; at < body.size(); at += chunk)
+        text.append(QByteArrayView(body).sliced(at, std::min(chunk, body.size() - at)));
     return text.take();
 }
 
@@ -96,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString plain = PlainBodyText(input.body);
     Check(engine::IsUtf8(input.body) == PlainIsUtf8(input.body));
     Check(engine::BytesToText(input.body) == plain);
-    Check(PieceByPiece(input.body, input.piece, input.announced) == plain);
+    Check(ChunkByChunk(input.body, input.chunk, input.announced) == plain);
     return 0;
 }
