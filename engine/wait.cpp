@@ -29,11 +29,6 @@ QElapsedTimer& SinceEvents() {
     return clock;
 }
 
-void HandleEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    SinceEvents().restart();
-}
-
 // Fallback when no kernel timer can be made: a precise toolkit timer, re-armed until the
 // deadline has passed, so the wait still neither spins nor ends early.
 void WaitOnToolkitTimer(qint64 nanoseconds) {
@@ -52,6 +47,27 @@ void WaitOnToolkitTimer(qint64 nanoseconds) {
 }
 
 }  // namespace
+
+void HandlePendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    SinceEvents().restart();
+}
+
+void EventWait::Wait() {
+    // Events are handled a batch at a time, sleeping until some come, until a handler has
+    // called End(); the loop then needs no waking (a local event loop's quit wakes the
+    // dispatcher through a descriptor written and read back: two more system calls in every
+    // short request). Objects that a handler deletes later are deleted here as in a local
+    // event loop, since they were posted from deeper than this level.
+    while (!ended_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    ended_ = false;
+    SinceEvents().restart();
+}
+
+void EventWait::End() {
+    ended_ = true;
+}
 
 void clsWaitableTimer::Wait(const QString& milliSeconds) {
     double length;
@@ -93,7 +109,7 @@ void clsWaitableTimer::Wait(double milliSeconds) {
         }
     }
     // One pass of the event loop after the final wake-up (the only pass for lengths <= 0).
-    HandleEvents();
+    HandlePendingEvents();
 }
 
 void WaitMs(double milliSeconds) {
@@ -111,7 +127,7 @@ void KeepResponsive(int work) {
         return;
     steps = 0;
     if (SinceEvents().elapsed() >= kEventIntervalMs)
-        HandleEvents();
+        HandlePendingEvents();
 }
 
 }  // namespace engine

@@ -11,8 +11,11 @@
 // - http-large-first: the page fetched once, as a script that fetches one page does: in a
 //   process of its own (this program started again) that has made one small fetch (so
 //   that libcurl is loaded on both sides), into a variable that did not exist (ours) and a
-//   new string (the reference), with no memory kept from an earlier large page.
-// Both sides' pages are checked to be the server's bytes before anything is timed.
+//   new string (the reference), with no memory kept from an earlier large page. A single
+//   fetch into fresh memory swings with the machine's state (how fast the kernel hands out
+//   pages), so each side's figure is the median of 11 fresh processes, started in turns.
+// Both sides' pages are checked to be the server's bytes before anything is timed; each
+// figure is the median of its rounds, ours and the reference measured in turns.
 #include <curl/curl.h>
 
 #include <QCoreApplication>
@@ -185,8 +188,9 @@ int main(int argc, char** argv) {
     if (status != 0)
         return status;
 
+    constexpr int kRounds = 9, kFirstRounds = 11;
     std::vector<double> ours, ref;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         ours.push_back(OursMs(small, page, 200));
         ref.push_back(curl.Ms(smallUrl, &body, 200));
     }
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
 
     ours.clear();
     ref.clear();
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         ours.push_back(OursMs(large, page, 3) / 3);
         ref.push_back(curl.Ms(largeUrl, &body, 3) / 3);
     }
@@ -202,7 +206,7 @@ int main(int argc, char** argv) {
 
     ours.clear();
     ref.clear();
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kFirstRounds; ++round) {
         ours.push_back(FirstFetchMs(base, true));
         ref.push_back(FirstFetchMs(base, false));
         if (ours.back() < 0 || ref.back() < 0) {

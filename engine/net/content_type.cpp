@@ -1,18 +1,12 @@
 #include "engine/net/content_type.h"
 
+#include "engine/net/header_value.h"
+
 namespace engine {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-QByteArrayView Trimmed(QByteArrayView text) {
-    while (!text.isEmpty() && IsBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
-        text.chop(1);
-    return text;
 }
 
 }  // namespace
@@ -28,7 +22,7 @@ std::optional<QByteArray> ContentTypeParameter(QByteArrayView contentType, QByte
         qsizetype end = at;
         while (end < size && contentType[end] != '=' && contentType[end] != ';')
             ++end;
-        const QByteArrayView key = Trimmed(contentType.sliced(at, end - at));
+        const QByteArrayView key = TrimmedBlanks(contentType.sliced(at, end - at));
         at = end;
         if (at >= size || contentType[at] == ';')
             continue;  // a parameter without a value
@@ -49,7 +43,7 @@ std::optional<QByteArray> ContentTypeParameter(QByteArrayView contentType, QByte
             end = at;
             while (end < size && contentType[end] != ';')
                 ++end;
-            value = Trimmed(contentType.sliced(at, end - at)).toByteArray();
+            value = TrimmedBlanks(contentType.sliced(at, end - at)).toByteArray();
             at = end;
         }
         if (key.compare(name, Qt::CaseInsensitive) == 0)

@@ -1,111 +1,125 @@
 #include "engine/net/event_transfer.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/net/curl_library.h"
+#include "platform/socket_watch.h"
 
 namespace engine {
 namespace {
 
-// One transfer on a multi handle of its own. libcurl says which sockets to watch for what
+// The program's multi handle and what drives it. libcurl says which sockets to watch for what
 // (its socket callback) and when it wants to be called again (its timer callback, which also
-// carries the time limits); socket notifiers and a timer of the event loop call it back.
-// The thread sleeps in the event loop meanwhile, waking only for the transfer and for the
-// program's own events.
-class EventTransfer {
+// carries the time limits). The sockets are watched through one SocketWatch, whose descriptor
+// a socket notifier of the event loop watches for good, and a timer of the event loop stands
+// for libcurl's; they call libcurl back in whichever event loop runs: a request's wait, a
+// nested one, or the program's own between requests. The thread sleeps meanwhile, waking only
+// for transfers and the program's events. Keeping the handle keeps its connection cache: a
+// second request to a host reuses the connection the first one left open.
+class SharedMulti {
 public:
-    // Takes `multi`, which is cleaned up (its connections closed, the callbacks told) while
-    // the notifiers still exist.
-    EventTransfer(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+    // The multi handle of this thread, made on first use and kept (never destroyed, so that
+    // nothing of it runs while the program tears its event loop down); null without an
+    // application object or when no handle can be made.
+    static SharedMulti* Get() {
+        thread_local SharedMulti* multi = nullptr;
+        if (!multi && QCoreApplication::instance()) {
+            auto sockets = std::make_unique<platform::SocketWatch>();
+            CURLM* handle = sockets->valid() ? Curl()->multi_init() : nullptr;
+            if (handle)
+                multi = new SharedMulti(handle, std::move(sockets));
+        }
+        return multi;
+    }
+
+    bool add(CURL* easy, EventTransfer* transfer) {
+        transfers_[easy] = transfer;
+        if (Curl()->multi_add_handle(multi_, easy) != CURLM_OK) {
+            transfers_.erase(easy);
+            return false;
+        }
+        return true;
+    }
+
+    // Lets libcurl start what is due at once (a transfer just added) rather than after a
+    // pass of the event loop, and go on at once where its sockets are ready already (a
+    // connection to this machine is made as it is asked for).
+    void kick() {
+        act(CURL_SOCKET_TIMEOUT, 0);
+        actOnReady();
+    }
+
+    void remove(CURL* easy) {
+        transfers_.erase(easy);
+        Curl()->multi_remove_handle(multi_, easy);
+    }
+
+private:
+    SharedMulti(CURLM* multi, std::unique_ptr<platform::SocketWatch> sockets)
+        : multi_(multi),
+          sockets_(std::move(sockets)),
+          notifier_(sockets_->fd(), QSocketNotifier::Read) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { actOnReady(); });
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
         const CurlApi& curl = *Curl();
-        curl.multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &EventTransfer::OnSocket);
+        curl.multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &SharedMulti::OnSocket);
         curl.multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-        curl.multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &EventTransfer::OnTimer);
+        curl.multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &SharedMulti::OnTimer);
         curl.multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
     }
 
-    ~EventTransfer() { Curl()->multi_cleanup(multi_); }
-    EventTransfer(const EventTransfer&) = delete;
-    EventTransfer& operator=(const EventTransfer&) = delete;
-
-    CURLcode run() {
-        if (Curl()->multi_add_handle(multi_, easy_) != CURLM_OK)
-            return CURLE_FAILED_INIT;
-        // An event loop can be ended from outside (an application quit ends them all); the
-        // wait then simply goes on in it.
-        while (!done_)
-            loop_.exec(QEventLoop::AllEvents);
-        Curl()->multi_remove_handle(multi_, easy_);
-        return result_;
-    }
-
-private:
-    struct Watch {
-        std::unique_ptr<QSocketNotifier> read;
-        std::unique_ptr<QSocketNotifier> write;
-    };
-
-    // Lets libcurl work on what is ready, then looks whether the transfer has ended.
+    // Lets libcurl work on what is ready, then tells the transfers that have ended. Their
+    // handles leave the multi handle at once, their connections going back to its cache.
     void act(curl_socket_t socket, int events) {
-        if (done_)
-            return;
         int running = 0;
         const CURLMcode code = Curl()->multi_socket_action(multi_, socket, events, &running);
+        std::vector<std::pair<CURL*, CURLcode>> ended;
         int queued = 0;
         while (CURLMsg* message = Curl()->multi_info_read(multi_, &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
-                done_ = true;
-                result_ = message->data.result;
-            }
+            if (message->msg == CURLMSG_DONE)
+                ended.emplace_back(message->easy_handle, message->data.result);
         }
-        // A socket that is gone by the time its notice is handled is no failure.
-        if (!done_ && (code == CURLM_OUT_OF_MEMORY || code == CURLM_INTERNAL_ERROR)) {
-            done_ = true;
-            result_ = CURLE_FAILED_INIT;
+        // A socket that is gone by the time its notice is handled is no failure; running out
+        // of memory inside libcurl leaves no transfer that can be trusted to go on.
+        if (code == CURLM_OUT_OF_MEMORY || code == CURLM_INTERNAL_ERROR) {
+            for (const auto& entry : transfers_)
+                ended.emplace_back(entry.first, CURLE_FAILED_INIT);
         }
-        if (done_)
-            loop_.quit();
+        for (const auto& [easy, result] : ended) {
+            const auto found = transfers_.find(easy);
+            if (found == transfers_.end())
+                continue;
+            EventTransfer* transfer = found->second;
+            remove(easy);
+            transfer->finish(result);
+        }
     }
 
-    // A notifier that is no longer wanted is switched off, not destroyed: it may be the one
-    // whose signal is running. It is used again when the socket number comes back.
-    QSocketNotifier* notifier(std::unique_ptr<QSocketNotifier>& slot, curl_socket_t socket,
-                              QSocketNotifier::Type type, int events) {
-        if (!slot) {
-            slot = std::make_unique<QSocketNotifier>(socket, type);
-            QObject::connect(slot.get(), &QSocketNotifier::activated,
-                             [this, socket, events] { act(socket, events); });
+    void actOnReady() {
+        for (const platform::SocketWatch::Ready& ready : sockets_->ready()) {
+            act(ready.socket, (ready.read ? CURL_CSELECT_IN : 0) |
+                                  (ready.write ? CURL_CSELECT_OUT : 0) |
+                                  (ready.failed ? CURL_CSELECT_ERR : 0));
         }
-        return slot.get();
     }
 
     static int OnSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
-        auto* self = static_cast<EventTransfer*>(user);
-        Watch& watch = self->watches_[socket];
         const bool read = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
         const bool write = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-        if (read || watch.read) {
-            self->notifier(watch.read, socket, QSocketNotifier::Read, CURL_CSELECT_IN)
-                ->setEnabled(read);
-        }
-        if (write || watch.write) {
-            self->notifier(watch.write, socket, QSocketNotifier::Write, CURL_CSELECT_OUT)
-                ->setEnabled(write);
-        }
+        static_cast<SharedMulti*>(user)->sockets_->watch(socket, read, write);
         return 0;
     }
 
     static int OnTimer(CURLM*, long timeoutMs, void* user) {
-        auto* self = static_cast<EventTransfer*>(user);
+        auto* self = static_cast<SharedMulti*>(user);
         if (timeoutMs < 0)
             self->timer_.stop();
         else
@@ -114,22 +128,45 @@ private:
     }
 
     CURLM* multi_;
-    CURL* easy_;
-    QEventLoop loop_;
+    std::unique_ptr<platform::SocketWatch> sockets_;
+    QSocketNotifier notifier_;
     QTimer timer_;
-    std::map<curl_socket_t, Watch> watches_;
-    bool done_ = false;
-    CURLcode result_ = CURLE_OK;
+    std::map<CURL*, EventTransfer*> transfers_;
 };
 
 }  // namespace
 
-CURLcode PerformHandlingEvents(CURL* easy) {
-    const CurlApi& curl = *Curl();
-    CURLM* multi = QCoreApplication::instance() ? curl.multi_init() : nullptr;
+EventTransfer::EventTransfer(CURL* easy) : easy_(easy) {
+    SharedMulti* multi = SharedMulti::Get();
     if (!multi)
-        return curl.easy_perform(easy);
-    return EventTransfer(multi, easy).run();
+        return;  // performed in wait()
+    running_ = multi->add(easy_, this);
+    if (running_)
+        multi->kick();
+    else
+        finish(CURLE_FAILED_INIT);
+}
+
+EventTransfer::~EventTransfer() {
+    if (running_)
+        SharedMulti::Get()->remove(easy_);
+}
+
+void EventTransfer::wait() {
+    if (finished_)
+        return;
+    if (!running_) {
+        finish(Curl()->easy_perform(easy_));
+        return;
+    }
+    wait_.Wait();
+}
+
+void EventTransfer::finish(CURLcode result) {
+    running_ = false;
+    finished_ = true;
+    result_ = result;
+    wait_.End();
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 // text for any other status. Throws ScriptError when no response arrives (bad address, no
 // connection, name not found, a time limit of HttpRequest passed) or the body is longer than
 // `maxBytes` (counted after content decoding).
-// `recycled` is a text no longer needed whose memory may hold the page (see StrictUtf8Text).
+// `recycled` is a text no longer needed whose memory may hold the page (see PageText).
 QString HttpGet(const QString& url, QString recycled = {}, qsizetype maxBytes = kMaxResponseBytes);
 
 }  // namespace engine

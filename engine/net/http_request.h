@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "engine/net/response_body.h"
+
 typedef void CURL;
 struct curl_slist;
 
@@ -30,14 +32,17 @@ struct HttpTimeouts {
 
 struct HttpResponse {
     long status = 0;
-    QByteArray body;         // decompressed when the server sent it compressed
+    QByteArray body;         // decompressed when the server sent it compressed; empty when
+                             // the body went to a ResponseBody
     QByteArray contentType;  // the Content-Type header of the response; empty without one
 };
 
-// One synchronous HTTP request (libcurl): http and https only, redirects
-// followed, compressed bodies decoded, proxy settings taken from the environment. The only
-// header it sets is the one given to setPostBody. While the request waits, the program's
-// events are handled (PerformHandlingEvents).
+// One synchronous HTTP request (libcurl): http and https only, redirects followed, gzip and
+// deflate bodies asked for and decoded (see BodyReceiver), proxy settings taken from the
+// environment. The only header it sets is the one given to setPostBody, besides
+// Accept-Encoding. While the request waits, the program's events are handled
+// (EventTransfer). A request takes the handle that the last one left, when it is free, so
+// that its buffers are made once.
 class HttpRequest {
 public:
     // Throws ScriptError when the address is no http or https address or no request can be
@@ -55,9 +60,12 @@ public:
     void setBodyLimit(qsizetype bytes);
 
     // Sends the request and waits for the whole response; the status may be any status.
-    // Throws ScriptError when no complete response arrived: a time limit passed, or the
-    // body outgrew its bound.
+    // Throws ScriptError when no complete response arrived: a time limit passed, the body
+    // outgrew its bound or ended before its compressed stream did, or the response's framing
+    // was refused.
     HttpResponse send();
+    // The same, the body handed to `body` while it arrives instead of kept in the response.
+    HttpResponse send(ResponseBody& body);
 
     static HttpTimeouts Timeouts();
     // Tests shorten the limits; the defaults stand otherwise.
@@ -66,7 +74,7 @@ public:
 private:
     CURL* curl_ = nullptr;
     QByteArray url_;
-    QByteArray body_;
+    QByteArray postBody_;
     curl_slist* headers_ = nullptr;
     qsizetype bodyLimit_ = kMaxResponseBytes;
 };

@@ -80,9 +80,13 @@ const std::array<Gather, 4096>& GatherTable() {
     return table;
 }
 
-__attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& p,
-                                                    const unsigned char* end, char16_t*& out,
+// The positions are worked on in locals: the vector stores may alias anything, and would
+// otherwise make the compiler write both back and read them again after every store.
+__attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& position,
+                                                    const unsigned char* end, char16_t*& output,
                                                     const char16_t* outEnd) {
+    const unsigned char* p = position;
+    char16_t* out = output;
     const Gather* table = GatherTable().data();
     const __m128i zero = _mm_setzero_si128();
     // Sequence length by the top four bits of a byte: 0 for a continuation byte.
@@ -153,11 +157,15 @@ __attribute__((target("ssse3"))) void FastPathSsse3(const unsigned char*& p,
         }
         p += g.consumed;
     }
+    position = p;
+    output = out;
 }
 
 // Without SSSE3 only ASCII blocks are taken.
-void FastPathSse2(const unsigned char*& p, const unsigned char* end, char16_t*& out,
+void FastPathSse2(const unsigned char*& position, const unsigned char* end, char16_t*& output,
                   const char16_t* outEnd) {
+    const unsigned char* p = position;
+    char16_t* out = output;
     const __m128i zero = _mm_setzero_si128();
     while (end - p >= 16 && outEnd - out >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -170,6 +178,8 @@ void FastPathSse2(const unsigned char*& p, const unsigned char* end, char16_t*& 
         if (ascii < 16)
             break;
     }
+    position = p;
+    output = out;
 }
 
 }  // namespace

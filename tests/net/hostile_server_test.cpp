@@ -3,6 +3,7 @@
 // within its bounds, and the program's events run while it waits.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +11,9 @@
 #include <cstdio>
 
 #include "engine/commands/commands.h"
+#include "engine/net/http_get.h"
 #include "engine/net/http_request.h"
+#include "engine/script_error.h"
 #include "engine/variables.h"
 #include "tests/net/loopback_test.h"
 #include "tests/support/peak_memory.h"
@@ -20,9 +23,10 @@ namespace {
 
 using testnet::LoopbackTest;
 
-// What a request that hit the body bound may have cost at most: the bound, the start-up of
-// the test and room to spare; far below what an unbounded body reached (gigabytes).
-constexpr qint64 kPeakBoundMiB = 2 * (engine::kMaxResponseBytes >> 20);
+// What a request that hit the body bound may have cost at most: the text of a page at the
+// bound (two bytes a character, built while the bytes arrive), the start-up of the test and
+// room to spare; far below what an unbounded body reached (gigabytes).
+constexpr qint64 kPeakBoundMiB = 3 * (engine::kMaxResponseBytes >> 20);
 
 class HostileServer : public LoopbackTest {
 protected:
@@ -97,6 +101,36 @@ TEST_F(HostileServer, AGzipBombEndsAtTheBoundOfTheDecodedBody) {
     EXPECT_LT(testsupport::PeakMemoryMiB(), kPeakBoundMiB);
 }
 
+// A body that posts an event when its first bytes come and notes how many bytes it held when
+// that event ran.
+class FirstBytesPostAnEvent final : public engine::ResponseBody {
+public:
+    void begin(qsizetype) override {}
+    void append(QByteArrayView bytes) override {
+        if (received == 0) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { heldWhenTheEventRan = received; },
+                Qt::QueuedConnection);
+        }
+        received += bytes.size();
+    }
+
+    qsizetype received = 0;
+    qsizetype heldWhenTheEventRan = -1;
+};
+
+TEST_F(HostileServer, EventsRunWhileACompressedBodyIsDecoded) {
+    // The whole bomb arrives at once; its decoding runs up to the bound in slices with the
+    // program's events between them, so an event posted by the first decoded bytes runs long
+    // before the bound is reached (decoded in one go, the bound would come first).
+    FirstBytesPostAnEvent body;
+    engine::HttpRequest request(server_->url(QStringLiteral("/bomb")));
+    EXPECT_THROW(request.send(body), engine::ScriptError);
+    EXPECT_GT(body.heldWhenTheEventRan, 0);
+    EXPECT_LT(body.heldWhenTheEventRan, engine::kMaxResponseBytes / 4);
+    EXPECT_LE(body.received, engine::kMaxResponseBytes);
+}
+
 TEST_F(HostileServer, ADripEndsAtTheStallLimit) {
     // A dripping server stays below the stall rate; with the limit held for 1 s instead of
     // 30 s the request ends after a second or two.
@@ -116,6 +150,24 @@ TEST_F(HostileServer, ATrickleAboveTheStallRateEndsAtTheDeadline) {
     EXPECT_GE(clock.elapsed(), 2000);
     EXPECT_EQ(Upload(QStringLiteral("/trickle?rate=8192")), QString());
     EXPECT_LT(clock.elapsed(), 60000);
+}
+
+TEST_F(HostileServer, ARequestMadeWhileAnotherWaitsRunsBesideIt) {
+    // A handler run while the drip holds a request fetches a page: it gets it, and the
+    // request it ran inside ends at its own limit afterwards.
+    engine::HttpRequest::SetTimeouts({5000, 1024, 2, 600});
+    bool outerEnded = false;
+    QString inner;
+    bool innerEndedFirst = false;
+    QTimer::singleShot(0, [&] {
+        inner = engine::HttpGet(server_->url(QStringLiteral("/utf8")));
+        innerEndedFirst = !outerEnded;
+    });
+    EXPECT_EQ(Get(QStringLiteral("/drip")), QString());
+    outerEnded = true;
+    EXPECT_TRUE(innerEndedFirst);
+    EXPECT_EQ(inner,
+              QStringLiteral("<html><body>中文页面：朱镕基，繁體字，ASCII text.</body></html>"));
 }
 
 TEST_F(HostileServer, EventsRunWhileARequestWaits) {

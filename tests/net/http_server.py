@@ -11,8 +11,13 @@ The hostile answers, to GET and to POST alike: /endless (a chunked body that nev
 sent), /drip (one byte every half second, for ever;
 RECORD_DIR/drip.started appears when it begins) and /trickle?rate=N (N bytes a second,
 for ever).
+
+The framing answers, to GET and to POST alike: /coded?kind=K (the page compressed as K says,
+whole, cut or damaged; see CODED) and /lengths?line=V&line=V... (the body "hello" under one
+Content-Length header line per value V given).
 """
 import email.parser
+import functools
 import email.policy
 import gzip
 import http.server
@@ -50,6 +55,52 @@ def gzip_bomb():
         return bomb
 
 
+def gzip_member(data):
+    return gzip.compress(data, mtime=0)
+
+
+def raw_deflate(data):
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def damaged_crc(member):
+    """The member with the first byte of its CRC-32 (in its 8-byte trailer) changed."""
+    at = len(member) - 8
+    return member[:at] + bytes([member[at] ^ 0xFF]) + member[at + 1:]
+
+
+@functools.cache
+def long_page():
+    """About 7 MB of text: more than one slice of the client's decoding."""
+    return "".join("中文页面 long text, line %07d.\n" % i for i in range(200000)).encode("utf-8")
+
+
+@functools.cache
+def long_gzip():
+    return gzip_member(long_page())
+
+
+# Each kind: (Content-Encoding, body, whether its length is announced; a body without one
+# ends with the connection).
+CODED = {
+    "gzip": lambda: ("gzip", gzip_member(PAGE_TEXT.encode("utf-8")), True),
+    "x-gzip": lambda: ("x-gzip", gzip_member(PAGE_TEXT.encode("utf-8")), True),
+    "deflate": lambda: ("deflate", zlib.compress(PAGE_TEXT.encode("utf-8")), True),
+    "deflate-raw": lambda: ("deflate", raw_deflate(PAGE_TEXT.encode("utf-8")), True),
+    "gzip-trailing": lambda: ("gzip", gzip_member(PAGE_TEXT.encode("utf-8")) + b"\0\0junk", True),
+    "gzip-large": lambda: ("gzip", long_gzip(), True),
+    # 5000 bytes announced and sent, of a stream that goes on for megabytes.
+    "gzip-cut": lambda: ("gzip", long_gzip()[:5000], True),
+    # No length: the body ends with the connection, half-way through the stream.
+    "gzip-closed": lambda: ("gzip", long_gzip()[: len(long_gzip()) // 2], False),
+    "deflate-cut": lambda: ("deflate", zlib.compress(long_page())[:5000], True),
+    "gzip-bad-crc": lambda: ("gzip", damaged_crc(gzip_member(PAGE_TEXT.encode("utf-8"))), True),
+    "gzip-garbage": lambda: ("gzip", b"\x1f\x8b\x08\x00" + b"\xff" * 60, True),
+    "unknown": lambda: ("compress", PAGE_TEXT.encode("utf-8"), True),
+}
+
+
 def write(name, data):
     with open(os.path.join(RECORD_DIR, name), "wb") as f:
         f.write(data)
@@ -68,7 +119,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def hostile(self, url, query):
-        """Serves the hostile answers; False for any other path."""
+        """Serves the hostile and the framing answers; False for any other path."""
+        if url.path == "/coded":
+            coding, body, announced = CODED[query["kind"][0]]()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Encoding", coding)
+            if announced:
+                self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return True
+        if url.path == "/lengths":
+            self.send_response(200)
+            for value in query.get("line", []):
+                self.send_header("Content-Length", value)
+            self.end_headers()
+            self.wfile.write(b"hello")
+            return True
         if url.path == "/bomb":
             self.reply(200, gzip_bomb(), [("Content-Encoding", "gzip")])
             return True

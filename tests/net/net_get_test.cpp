@@ -44,6 +44,65 @@ TEST_F(NetGet, PagesAndStatuses) {
     }
 }
 
+// The page of the server's /coded answers that are whole, as text.
+QString LongPage() {
+    QString page;
+    for (int i = 0; i < 200000; ++i)
+        page += QStringLiteral("中文页面 long text, line %1.\n").arg(i, 7, 10, QChar(u'0'));
+    return page;
+}
+
+TEST_F(NetGet, CompressedBodiesAreDecodedAndMustEndTheirStream) {
+    const QString longPage = LongPage();
+    const struct {
+        const char* kind;
+        const QString& expected;
+    } cases[] = {
+        {"gzip", kPage},
+        {"x-gzip", kPage},
+        {"deflate", kPage},        // a zlib stream, as the name means
+        {"deflate-raw", kPage},    // a bare DEFLATE stream, as some servers send
+        {"gzip-large", longPage},  // decoded in several slices
+        // A stream cut short is a failed transfer, whether its length was announced (5000
+        // bytes of a stream of megabytes) or the connection ended it.
+        {"gzip-cut", QString()},
+        {"gzip-closed", QString()},
+        {"deflate-cut", QString()},
+        {"gzip-bad-crc", QString()},
+        {"gzip-trailing", QString()},  // bytes after the end of the stream
+        {"gzip-garbage", QString()},
+        {"unknown", QString()},  // a coding that was not asked for
+    };
+    for (const auto& c : cases) {
+        const QString text =
+            Get(server_->url(QStringLiteral("/coded?kind=") + QString::fromLatin1(c.kind)));
+        EXPECT_EQ(text.size(), c.expected.size()) << c.kind;
+        EXPECT_TRUE(text == c.expected) << c.kind;
+    }
+}
+
+TEST_F(NetGet, DifferingContentLengthsAreRefused) {
+    // One Content-Length value per line given; the body is "hello".
+    const struct {
+        const char* lines;
+        const char* expected;
+    } cases[] = {
+        {"line=5", "hello"},
+        {"line=5&line=5", "hello"},  // the same value twice is one
+                                     // length
+        {"line=5%2C%205", "hello"},  // a list in one line
+        {"line=005&line=5", "hello"},
+        {"line=5&line=3", ""},
+        {"line=3&line=5", ""},
+        {"line=5%2C%203", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Get(server_->url(QStringLiteral("/lengths?") + QString::fromLatin1(c.lines))),
+                  QString::fromLatin1(c.expected))
+            << c.lines;
+    }
+}
+
 TEST_F(NetGet, DecodesEachBodyAsTheTestDecides) {
     // Plain ASCII is "not UTF-8" and reads the same; a four-byte sequence sends the body to
     // GB2312.
