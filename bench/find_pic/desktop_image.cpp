@@ -130,6 +130,21 @@ platform::BgrxImage NoiseImage(int w, int h, unsigned seed) {
     return image;
 }
 
+platform::BgrxImage LowNoiseImage(int w, int h, unsigned seed) {
+    platform::BgrxImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<std::size_t>(w) * h);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> red(82, 174), greenBlue(100, 150);
+    for (std::uint32_t& p : image.pixels) {
+        const int r = red(rng);
+        const int g = greenBlue(rng);
+        p = Rgb(r, g, greenBlue(rng));
+    }
+    return image;
+}
+
 platform::BgrxImage Crop(const platform::BgrxImage& image, int x, int y, int w, int h) {
     platform::BgrxImage part;
     part.width = w;
