@@ -20,7 +20,7 @@ QString FindPictureOnScreen(int x, int y, int w, int h, const QString& file,
         ShowMissingPictureBox(file);
         return {};
     }
-    const PicturePattern pattern = MakePicturePattern(LoadPicture(file), tol);
+    const PicturePattern pattern = MakePicturePattern(LoadPicture(file, QSize(w, h)), tol);
     const platform::ScreenCapture screen(x, y, w, h);
     if (const auto hit = FindPattern(screen.view(), pattern))
         return HitText(*hit);

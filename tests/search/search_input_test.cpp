@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cut_bmp.h"
 #include "engine/script_error.h"
 #include "engine/search/colour_text.h"
 #include "engine/search/find_pic.h"
@@ -256,6 +257,54 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
                 << name.toStdString() << " cut to " << kept;
         }
     }
+}
+
+// A picture wider or higher than the rectangle it is looked for in fails the statement from
+// its header's size, before it is decoded: a valid PNG of 8000 x 4000 (seconds to decode)
+// and a cut BMP that claims that size. The reason names the sizes; a cut BMP that fits its
+// rectangle is decoded and fails as damaged.
+TEST_F(PictureFiles, PicturesLargerThanTheRectangleAreRefusedFromTheirHeader) {
+    QImage mono(8000, 4000, QImage::Format_Mono);
+    mono.fill(0);
+    mono.setPixel(4000, 2000, 1);
+    ASSERT_TRUE(mono.save(Path("large.png"), "png"));
+    Write("cut-large.bmp", CutBmp(8000, 4000));
+    Write("cut-small.bmp", CutBmp(200, 150));
+    ASSERT_TRUE(Sample().save(Path("sample.png"), "png"));  // 6 x 4
+    const auto larger = [&](const char* name, int pw, int ph, int w, int h) {
+        return QStringLiteral(
+                   "The picture %1 is %2 x %3 pixels, larger than the search "
+                   "rectangle %4 x %5")
+            .arg(Path(name))
+            .arg(pw)
+            .arg(ph)
+            .arg(w)
+            .arg(h);
+    };
+    const struct {
+        const char* name;
+        int w, h;
+        QString reason;
+    } refused[] = {
+        {"large.png", 1920, 1080, larger("large.png", 8000, 4000, 1920, 1080)},
+        {"cut-large.bmp", 1920, 1080, larger("cut-large.bmp", 8000, 4000, 1920, 1080)},
+        {"cut-small.bmp", 199, 150, larger("cut-small.bmp", 200, 150, 199, 150)},
+        {"cut-small.bmp", 200, 150,
+         QStringLiteral("The picture %1 cannot be read: the file is damaged or cut short")
+             .arg(Path("cut-small.bmp"))},
+        {"sample.png", 5, 4, larger("sample.png", 6, 4, 5, 4)},
+        {"sample.png", 6, 3, larger("sample.png", 6, 4, 6, 3)},
+    };
+    for (const auto& c : refused) {
+        try {
+            engine::FindPictureOnScreen(0, 0, c.w, c.h, Path(c.name), QStringLiteral("58DDFF"));
+            ADD_FAILURE() << c.name << " is looked for in " << c.w << " x " << c.h;
+        } catch (const engine::ScriptError& e) {
+            EXPECT_EQ(e.reason(), c.reason) << c.name << " in " << c.w << " x " << c.h;
+        }
+    }
+    // As wide and as high as the rectangle is not larger.
+    EXPECT_EQ(engine::LoadPicture(Path("sample.png"), QSize(6, 4)).width, 6);
 }
 
 TEST(WholePicture, StreamWalksFindTheirEnd) {
