@@ -27,8 +27,8 @@ void RefuseLargerThan(const QString& path, QSize size, QSize largest) {
         (size.width() <= largest.width() && size.height() <= largest.height()))
         return;
     throw ScriptError(kInvalidCall, QStringLiteral("FindPictureOnScreen"),
-                      QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the search "
-                                     "rectangle %4 x %5")
+                      QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the screen "
+                                     "%4 x %5")
                           .arg(path)
                           .arg(size.width())
                           .arg(size.height())

@@ -16,7 +16,7 @@ bool PictureFileExists(const QString& path);
 // or cut short, so that part of the picture would be made up) throws ScriptError, every
 // time the same.
 //
-// A picture wider or higher than `largest` (the rectangle it is to be looked for in) throws
+// A picture wider or higher than `largest` (the screen it is to be looked for on) throws
 // ScriptError too, and when its header tells its size, before anything is decoded: a
 // picture many times the screen's size takes seconds to decode, and a cut file that claims
 // such a size as long.

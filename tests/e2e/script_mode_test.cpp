@@ -265,9 +265,9 @@ TEST_F(ScriptMode, LoggingRulesSwitchTheTraceOnByArea) {
     }
 }
 
-// A picture larger than the rectangle it is looked for in fails its statement from its
-// header, and the trace says why; the run goes on with the next line.
-TEST_F(ScriptMode, APictureLargerThanItsRectangleFailsItsStatement) {
+// A picture larger than the screen fails its statement from its header, and the trace says
+// why; the run goes on with the next line.
+TEST_F(ScriptMode, APictureLargerThanTheScreenFailsItsStatement) {
     folder.writeFile("large.bmp", searchtest::CutBmp(8000, 4000));
     const QString find = QStringLiteral(R"(os.find_pic "%1","0:0:100:100","","get_xy")")
                              .arg(folder.file("large.bmp"));
@@ -281,7 +281,7 @@ TEST_F(ScriptMode, APictureLargerThanItsRectangleFailsItsStatement) {
     const QStringList expected = {
         "tarnevik: line 1: " + find,
         "tarnevik: line 1: failed: The picture " + folder.file("large.bmp") +
-            " is 8000 x 4000 pixels, larger than the search rectangle 100 x 100",
+            " is 8000 x 4000 pixels, larger than the screen 1920 x 1080",
         "tarnevik: line 2: " + save[0],
         "tarnevik: line 3: " + save[1],
     };

@@ -320,25 +320,18 @@ TEST_F(ScreenSearch, PictureFoundWithRectangleAndOffset) {
         const char* area;
         const char* offset;
         const char* expected;
-        bool fails = false;
     } cases[] = {
         {"", "", "1500:800"},
         {"1400:700:300:200", "3:4", "1503:804"},
         {"1480:790:44:26", "", "1500:800"},  // the picture at the rectangle's bottom-right
         {"1500:800:24:16", "", "1500:800"},  // a rectangle of the picture's own size
+        {"1500:800:23:16", "", ""},          // one column too narrow
         {"1501:800:24:16", "", ""},
-        {"1500:800:23:16", "", "", true},  // one column narrower than the picture
-        {"1500:800:24:15", "", "", true},
     };
     for (const Case& c : cases) {
         engine::SetVariable("tarnevik_xy", "");
-        const QString args =
-            QStringLiteral(R"("%1","%2","%3","get_xy")").arg(path, c.area, c.offset);
-        if (c.fails) {
-            EXPECT_THROW(engine::FindPictureAndAct(args), engine::ScriptError) << c.area;
-        } else {
-            engine::FindPictureAndAct(args);
-        }
+        engine::FindPictureAndAct(
+            QStringLiteral(R"("%1","%2","%3","get_xy")").arg(path, c.area, c.offset));
         EXPECT_EQ(engine::GetVariable("tarnevik_xy"), c.expected) << c.area << " " << c.offset;
     }
     EXPECT_EQ(engine::FindPictureOnScreen(1400, 700, 300, 200, path, "58DDFF"), "100,100");
@@ -379,15 +372,11 @@ TEST_F(ScreenSearch, BoxPictureGivesItsBoxCorner) {
     Show();
     engine::FindPictureAndAct(QStringLiteral(R"("%1","","","get_xy")").arg(path));
     EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "1003:602");
-    // Results are relative to the rectangle; the box (screen 1003-1016, 602-609) may touch
-    // its right and bottom edges, while the background around it lies outside.
+    // Results are relative to the rectangle; the box may touch its right and bottom edges,
+    // also in a rectangle smaller than the whole picture.
     EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 20, 12, path, "58DDFF"), "3,2");
-    EXPECT_EQ(engine::FindPictureOnScreen(997, 598, 20, 12, path, "58DDFF"), "6,4");
-    EXPECT_EQ(engine::FindPictureOnScreen(996, 598, 20, 12, path, "58DDFF"), "");
-    EXPECT_EQ(engine::FindPictureOnScreen(997, 597, 20, 12, path, "58DDFF"), "");
-    // A rectangle smaller than the picture is refused, though the box alone would fit.
-    EXPECT_THROW(engine::FindPictureOnScreen(1000, 600, 17, 10, path, "58DDFF"),
-                 engine::ScriptError);
+    EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 17, 10, path, "58DDFF"), "3,2");
+    EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 16, 10, path, "58DDFF"), "");
 }
 
 TEST_F(ScreenSearch, PicturePathBesideTheRunningWorkflow) {

@@ -259,11 +259,15 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
     }
 }
 
-// A picture wider or higher than the rectangle it is looked for in fails the statement from
-// its header's size, before it is decoded: a valid PNG of 8000 x 4000 (seconds to decode)
-// and a cut BMP that claims that size. The reason names the sizes; a cut BMP that fits its
-// rectangle is decoded and fails as damaged.
-TEST_F(PictureFiles, PicturesLargerThanTheRectangleAreRefusedFromTheirHeader) {
+// A picture wider or higher than the screen fails the statement from its header's size,
+// before it is decoded: a valid PNG of 8000 x 4000 (seconds to decode) and a cut BMP that
+// claims that size, whatever rectangle they are looked for in. The reason names the sizes.
+// A picture that fits the screen is decoded as before, also for a smaller rectangle (its
+// box may still fit there): a cut one fails as damaged.
+TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ASSERT_TRUE(platform::ScreenSize(&screenWidth, &screenHeight));
     QImage mono(8000, 4000, QImage::Format_Mono);
     mono.fill(0);
     mono.setPixel(4000, 2000, 1);
@@ -271,29 +275,26 @@ TEST_F(PictureFiles, PicturesLargerThanTheRectangleAreRefusedFromTheirHeader) {
     Write("cut-large.bmp", CutBmp(8000, 4000));
     Write("cut-small.bmp", CutBmp(200, 150));
     ASSERT_TRUE(Sample().save(Path("sample.png"), "png"));  // 6 x 4
-    const auto larger = [&](const char* name, int pw, int ph, int w, int h) {
+    const auto larger = [&](const char* name) {
         return QStringLiteral(
-                   "The picture %1 is %2 x %3 pixels, larger than the search "
-                   "rectangle %4 x %5")
+                   "The picture %1 is 8000 x 4000 pixels, larger than the screen %2 x %3")
             .arg(Path(name))
-            .arg(pw)
-            .arg(ph)
-            .arg(w)
-            .arg(h);
+            .arg(screenWidth)
+            .arg(screenHeight);
     };
+    const QString damaged =
+        QStringLiteral("The picture %1 cannot be read: the file is damaged or cut short")
+            .arg(Path("cut-small.bmp"));
     const struct {
         const char* name;
         int w, h;
         QString reason;
     } refused[] = {
-        {"large.png", 1920, 1080, larger("large.png", 8000, 4000, 1920, 1080)},
-        {"cut-large.bmp", 1920, 1080, larger("cut-large.bmp", 8000, 4000, 1920, 1080)},
-        {"cut-small.bmp", 199, 150, larger("cut-small.bmp", 200, 150, 199, 150)},
-        {"cut-small.bmp", 200, 150,
-         QStringLiteral("The picture %1 cannot be read: the file is damaged or cut short")
-             .arg(Path("cut-small.bmp"))},
-        {"sample.png", 5, 4, larger("sample.png", 6, 4, 5, 4)},
-        {"sample.png", 6, 3, larger("sample.png", 6, 4, 6, 3)},
+        {"large.png", screenWidth, screenHeight, larger("large.png")},
+        {"large.png", 100, 100, larger("large.png")},
+        {"cut-large.bmp", screenWidth, screenHeight, larger("cut-large.bmp")},
+        {"cut-small.bmp", 199, 150, damaged},
+        {"cut-small.bmp", 200, 150, damaged},
     };
     for (const auto& c : refused) {
         try {
@@ -303,8 +304,13 @@ TEST_F(PictureFiles, PicturesLargerThanTheRectangleAreRefusedFromTheirHeader) {
             EXPECT_EQ(e.reason(), c.reason) << c.name << " in " << c.w << " x " << c.h;
         }
     }
-    // As wide and as high as the rectangle is not larger.
+    // A picture that fits the screen is searched in a smaller rectangle without failing.
+    EXPECT_NO_THROW(
+        engine::FindPictureOnScreen(0, 0, 5, 4, Path("sample.png"), QStringLiteral("000000")));
+    // As wide and as high as the bound is not larger; one pixel more is.
     EXPECT_EQ(engine::LoadPicture(Path("sample.png"), QSize(6, 4)).width, 6);
+    EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(5, 4)), engine::ScriptError);
+    EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(6, 3)), engine::ScriptError);
 }
 
 TEST(WholePicture, StreamWalksFindTheirEnd) {
