@@ -119,15 +119,30 @@ platform::BgrxImage DesktopImage(unsigned seed) {
     return image;
 }
 
-platform::BgrxImage NoiseImage(int w, int h, unsigned seed) {
+// A w x h image whose pixels `draw` makes one by one from a generator seeded with `seed`.
+template <class Draw>
+platform::BgrxImage DrawnImage(int w, int h, unsigned seed, Draw draw) {
     platform::BgrxImage image;
     image.width = w;
     image.height = h;
     image.pixels.resize(static_cast<std::size_t>(w) * h);
     std::mt19937 rng(seed);
     for (std::uint32_t& p : image.pixels)
-        p = rng() & 0xffffff;
+        p = draw(rng);
     return image;
+}
+
+platform::BgrxImage NoiseImage(int w, int h, unsigned seed) {
+    return DrawnImage(w, h, seed, [](std::mt19937& rng) { return rng() & 0xffffff; });
+}
+
+platform::BgrxImage LowNoiseImage(int w, int h, unsigned seed) {
+    std::uniform_int_distribution<int> red(82, 174), greenBlue(100, 150);
+    return DrawnImage(w, h, seed, [&](std::mt19937& rng) {
+        const int r = red(rng);
+        const int g = greenBlue(rng);
+        return Rgb(r, g, greenBlue(rng));
+    });
 }
 
 platform::BgrxImage Crop(const platform::BgrxImage& image, int x, int y, int w, int h) {

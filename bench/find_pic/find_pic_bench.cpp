@@ -2,14 +2,15 @@
 // passes, against two references on the same screen and picture:
 // - OpenCV's template matching on grey images (squared differences, then minMaxLoc), the
 //   fastest way a user of OpenCV would look for a picture; the grey images are made before
-//   the clock starts, and OpenCV uses as many threads as it likes (ours runs on one).
-//   Printed as "bench find_pic-<case>: ours=... ref=... ratio=...".
+//   the clock starts, and OpenCV runs on one thread, as ours does (its thread pool makes
+//   its times swing with the machine's load). Printed as
+//   "bench find_pic-<case>: ours=... ref=... ratio=... ref-is=opencv-grey-1-thread".
 // - A plain loop of the same rule built at -O2 (plain_search.cpp). Printed as
 //   "bench find_pic-<case>-plain: ...". Where the plain loop would run for more than a few
 //   seconds (the dot grids of the larger pictures take minutes), it searches every Nth
 //   offset row only (at least four rows spread over the search, and the row of the hit)
 //   and its time is scaled by the rows it left out; the line then ends in
-//   "ref-sampled=1/N".
+//   "ref-sampled=1/N". Its lines end in "ref-is=plain-loop".
 // Every answer is checked before anything is timed: ours against the case's known answer
 // and the plain loop's; OpenCV's must find an exact copy of the picture where ours finds
 // the picture and no exact copy where ours finds nothing.
@@ -19,7 +20,9 @@
 // and, for pictures of 8x8, 40x30, 200x150 and 800x600, the screens on which filter pixels
 // help least (tests/search/adversarial_screens.h): the dot grid, a screen tiled with copies
 // that differ in one pixel each, a uniform picture on a screen of its colour, and a uniform
-// picture that differs in its last pixel.
+// picture that differs in its last pixel; and, for pictures of 100x100, 200x100, 300x200
+// and 400x300, low-contrast noise on a screen of the same noise (bench::LowNoiseImage), on
+// which every picture pixel lets through nearly every screen pixel and nothing is found.
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -177,6 +180,13 @@ std::vector<Case> MakeCases() {
         cases.push_back(
             {"uniform-last-pixel-" + tag, Filled(kW, kH, kGrey), lastPixel, std::nullopt});
     }
+    const BgrxImage lowNoise = bench::LowNoiseImage(kW, kH, 5);
+    const int lowNoiseSizes[][2] = {{100, 100}, {200, 100}, {300, 200}, {400, 300}};
+    for (const auto& size : lowNoiseSizes) {
+        const int W = size[0], H = size[1];
+        cases.push_back({"lownoise-" + std::to_string(W) + "x" + std::to_string(H), lowNoise,
+                         bench::LowNoiseImage(W, H, 6 + W), std::nullopt});
+    }
     for (Case& c : cases)
         c.pattern = engine::MakePicturePattern(c.picture, kTolerance);
     return cases;
@@ -289,6 +299,7 @@ void Report(const std::string& name, double ours, double ref, const std::string&
 
 // With an argument, only the cases whose name holds it.
 int main(int argc, char** argv) {
+    cv::setNumThreads(1);
     int status = 0;
     for (const Case& c : MakeCases()) {
         const std::string name = "find_pic-" + c.name;
@@ -320,9 +331,10 @@ int main(int argc, char** argv) {
 
         const double oursMs = MedianMs(15, [&] { (void)Ours(c); });
         const double cvMs = MedianMs(3, [&] { (void)OpenCvSearch(screenGrey, pictureGrey); });
-        Report(name, oursMs, cvMs, "");
+        Report(name, oursMs, cvMs, " ref-is=opencv-grey-1-thread");
         Report(name + "-plain", oursMs, plain.ms,
-               plain.rowStep == 1 ? "" : " ref-sampled=1/" + std::to_string(plain.rowStep));
+               (plain.rowStep == 1 ? "" : " ref-sampled=1/" + std::to_string(plain.rowStep)) +
+                   " ref-is=plain-loop");
     }
     return status;
 }

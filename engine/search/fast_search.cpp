@@ -5,6 +5,7 @@
 #include "engine/search/box_kernel.h"
 #include "engine/search/filter_choice.h"
 #include "engine/search/offset_sieve.h"
+#include "engine/search/pixel_sieve.h"
 
 namespace engine {
 namespace {
@@ -117,6 +118,7 @@ std::optional<SearchHit> FindPattern(const platform::PixelView& screen,
         s.firstRow = result.y;
         s.firstColumn = result.x;
         possible = PossibleOffsets(s, s.firstRow, kSieveDepth, outsideBits);
+        NarrowByRarePixels(s, s.firstRow, filters.passShare, outsideBits, &possible);
         s.allowed = possible.words.data();
         s.allowedStride = possible.stride;
         s.workBase = -1;

@@ -18,8 +18,10 @@ namespace engine {
 //   after the screen pixels at which earlier full checks failed nearby (a pixel that
 //   breaks one offset usually breaks its neighbours too);
 // - when that verifying comes to much more work than the screen's size (nearly every offset
-//   passes nearly the whole box), the offsets of the rows left are first sieved all at
-//   once (PossibleOffsets), so that no screen makes the search slow.
+//   passes nearly the whole box, or fails only at a few rare pixels), the offsets of the
+//   rows left are first sieved all at once, by parts of the box (PossibleOffsets) and by
+//   the box pixels that the screen's values fail most (NarrowByRarePixels), so that no
+//   screen makes the search slow.
 
 enum class SearchKernel { Auto, Scalar, Sse2, Avx2 };
 

@@ -273,6 +273,10 @@ FilterPixels ChooseFilterPixels(const BoxSearch& s, const PicturePattern& p) {
         filters.lo.push_back(p.lo[i]);
         filters.hi.push_back(p.hi[i]);
     }
+    int passing = 0;
+    for (int w = 0; w < kOffsetWords; ++w)
+        passing += std::popcount(alive[w]);
+    filters.passShare = std::min(1.0, static_cast<double>(passing) / (kOffsetRuns * run));
     return filters;
 }
 

@@ -15,6 +15,7 @@ struct FilterPixels {
     std::vector<std::ptrdiff_t> place;
     std::vector<std::uint32_t> lo;
     std::vector<std::uint32_t> hi;
+    double passShare = 1;  // of the sampled offsets, the share that passes them all
 };
 
 // Up to kMaxFilters box pixels that together reject the most offsets of this screen:

@@ -20,7 +20,15 @@ QString FindPictureOnScreen(int x, int y, int w, int h, const QString& file,
         ShowMissingPictureBox(file);
         return {};
     }
-    const PicturePattern pattern = MakePicturePattern(LoadPicture(file), tol);
+    // A picture larger than the screen can never be on it; it is refused from its header
+    // before it is decoded, which for such a picture (or a cut file claiming such a size)
+    // takes seconds.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    const QSize screenSize = platform::ScreenSize(&screenWidth, &screenHeight)
+                                 ? QSize(screenWidth, screenHeight)
+                                 : QSize();
+    const PicturePattern pattern = MakePicturePattern(LoadPicture(file, screenSize), tol);
     const platform::ScreenCapture screen(x, y, w, h);
     if (const auto hit = FindPattern(screen.view(), pattern))
         return HitText(*hit);

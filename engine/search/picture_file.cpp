@@ -21,6 +21,21 @@ constexpr int kInvalidPicture = 481;
                       QStringLiteral("The picture %1 cannot be read: %2").arg(path, reason));
 }
 
+// Throws when the picture is wider or higher than `largest` (when that is given).
+void RefuseLargerThan(const QString& path, QSize size, QSize largest) {
+    if (!largest.isValid() ||
+        (size.width() <= largest.width() && size.height() <= largest.height()))
+        return;
+    throw ScriptError(kInvalidCall, QStringLiteral("FindPictureOnScreen"),
+                      QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the screen "
+                                     "%4 x %5")
+                          .arg(path)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(largest.width())
+                          .arg(largest.height()));
+}
+
 // Whether the file holds its whole picture, as far as the format tells. The PNG decoder
 // checks its own stream and fails on a cut one; JPEG and GIF streams are walked to their end
 // here; for the other formats (BMP among them) the picture is decoded a second time over
@@ -52,12 +67,14 @@ bool PictureFileExists(const QString& path) {
     return info.isFile() && !info.fileName().startsWith(u'.');
 }
 
-platform::BgrxImage LoadPicture(const QString& path) {
+platform::BgrxImage LoadPicture(const QString& path, QSize largest) {
     QImageReader reader(path);
     reader.setAutoTransform(false);
     // Asked before the read: afterwards the reader no longer knows them.
     const QByteArray format = reader.format();
     const QSize announced = reader.size();
+    if (announced.isValid())
+        RefuseLargerThan(path, announced, largest);
     QImage image;
     // A decoder that gives up part way may still hand back a picture: only a read that
     // succeeds, at the size the file announces, over the whole file, counts.
@@ -67,6 +84,7 @@ platform::BgrxImage LoadPicture(const QString& path) {
         !HoldsWholePicture(path, format, image)) {
         CannotRead(path, QStringLiteral("the file is damaged or cut short"));
     }
+    RefuseLargerThan(path, image.size(), largest);  // a format whose header tells no size
     // RGB32 holds 0xffRRGGBB per pixel: blue, green, red and a reserved byte in memory.
     image = image.convertToFormat(QImage::Format_RGB32);
     platform::BgrxImage picture;

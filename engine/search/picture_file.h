@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include "platform/screen_capture.h"
@@ -14,7 +15,12 @@ bool PictureFileExists(const QString& path);
 // else the image plug-ins read) as 32-bit RGB. A file that does not decode whole (damaged
 // or cut short, so that part of the picture would be made up) throws ScriptError, every
 // time the same.
-platform::BgrxImage LoadPicture(const QString& path);
+//
+// A picture wider or higher than `largest` (the screen it is to be looked for on) throws
+// ScriptError too, and when its header tells its size, before anything is decoded: a
+// picture many times the screen's size takes seconds to decode, and a cut file that claims
+// such a size as long.
+platform::BgrxImage LoadPicture(const QString& path, QSize largest = QSize());
 
 // The box shown for a missing picture: "image", the path and "can not finf" in a box with
 // the stop icon titled "ERR : Wrong !", holding the whole program and on top of other

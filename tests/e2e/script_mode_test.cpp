@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/search/cut_bmp.h"
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/qt_print.h"
 
@@ -262,6 +263,30 @@ TEST_F(ScriptMode, LoggingRulesSwitchTheTraceOnByArea) {
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(OwnLines(result.err), c.expected);
     }
+}
+
+// A picture larger than the screen fails its statement from its header, and the trace says
+// why; the run goes on with the next line.
+TEST_F(ScriptMode, APictureLargerThanTheScreenFailsItsStatement) {
+    folder.writeFile("large.bmp", searchtest::CutBmp(8000, 4000));
+    const QString find = QStringLiteral(R"(os.find_pic "%1","0:0:100:100","","get_xy")")
+                             .arg(folder.file("large.bmp"));
+    const QStringList save = Save(folder.file("out.txt"), "\"after\"");
+    const QString script = folder.writeScript("large.wf", QStringList{find} + save);
+    QProcessEnvironment trace;
+    trace.insert("TARNEVIK_TRACE", "1");
+    const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, trace);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    const QStringList expected = {
+        "tarnevik: line 1: " + find,
+        "tarnevik: line 1: failed: The picture " + folder.file("large.bmp") +
+            " is 8000 x 4000 pixels, larger than the screen 1920 x 1080",
+        "tarnevik: line 2: " + save[0],
+        "tarnevik: line 3: " + save[1],
+    };
+    EXPECT_EQ(OwnLines(result.err), expected);
+    EXPECT_EQ(folder.readFile("out.txt"), "after\r\n");
 }
 
 TEST_F(ScriptMode, ScriptFolderPrefixesAndRelativePaths) {

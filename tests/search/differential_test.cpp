@@ -4,7 +4,8 @@
 // tolerances besides "58DDFF"; and on the screens where filter pixels help least (dot grids,
 // near copies, uniform screens). Every kernel the processor runs must give the oracle's
 // text, whether the search sieves the offsets when it finds fit, after its first full check,
-// before it starts or never.
+// before it starts or never. Low-contrast noise, on which only a few picture pixels can fail
+// at all, takes the sieve by the pixels the screen's values fail most.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -156,23 +157,37 @@ private:
     std::mt19937 rng_;
 };
 
-TEST(PictureSearchDifferential, AgreesWithTheOracleOnRandomSmallCases) {
-    CaseMaker make(20240611);
+struct Case {
+    BgrxImage picture;
+    BgrxImage screen;
+    engine::Rgb tolerance;
+};
+
+// ExpectOracleAnswer on `count` cases made by `make(n)`; both outcomes, a hit and none, must
+// be well represented, or the cases test little.
+template <class Make>
+void ExpectOracleAnswers(int count, const std::string& what, Make make) {
     int hits = 0;
-    const int kCases = 600;
-    for (int n = 0; n < kCases; ++n) {
-        const BgrxImage picture = make.Picture();
-        const engine::Rgb tol = make.Tolerance();
-        const BgrxImage screen = make.Screen(picture, tol);
-        if (!OracleFindPicture(picture, screen, tol.r, tol.g, tol.b).isEmpty())
+    for (int n = 0; n < count; ++n) {
+        const Case c = make(n);
+        const engine::Rgb tol = c.tolerance;
+        if (!OracleFindPicture(c.picture, c.screen, tol.r, tol.g, tol.b).isEmpty())
             ++hits;
-        ExpectOracleAnswer(picture, screen, tol, "case " + std::to_string(n));
-        if (HasFatalFailure())
+        ExpectOracleAnswer(c.picture, c.screen, tol, what + " " + std::to_string(n));
+        if (::testing::Test::HasFatalFailure())
             return;
     }
-    // Both outcomes must be well represented, or the cases test little.
-    EXPECT_GT(hits, kCases / 5);
-    EXPECT_LT(hits, kCases * 4 / 5);
+    EXPECT_GT(hits, count / 5) << what;
+    EXPECT_LT(hits, count * 4 / 5) << what;
+}
+
+TEST(PictureSearchDifferential, AgreesWithTheOracleOnRandomSmallCases) {
+    CaseMaker make(20240611);
+    ExpectOracleAnswers(600, "case", [&](int) {
+        const BgrxImage picture = make.Picture();
+        const engine::Rgb tol = make.Tolerance();
+        return Case{picture, make.Screen(picture, tol), tol};
+    });
 }
 
 // Larger screens, so that the filter pixels are chosen on a real sample and offsets are
@@ -269,6 +284,55 @@ TEST(PictureSearchDifferential, AgreesWithTheOracleOnNearCopiesAndUniformScreens
         lastPixel.pixels.back() = 0x000000;
         ExpectOracleAnswer(lastPixel, Filled(100, 60, 0x808080), tol, "last pixel " + name);
     }
+}
+
+// Low-contrast noise: screen and picture drawn from narrow bands of each channel, each band
+// as wide as the channel's tolerance or a few values wider, so that every picture pixel
+// lets through nearly every screen pixel and only the pixels at the bands' ends can fail:
+// the screens on which the search sieves by the pixels the screen's values fail most.
+// Some offsets match by chance, most fail at a pixel or two; some screens also hold a copy
+// of the picture whose channels are moved as far as the tolerance allows.
+TEST(PictureSearchDifferential, AgreesWithTheOracleOnLowContrastNoise) {
+    std::mt19937 rng(2024);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    ExpectOracleAnswers(80, "low contrast", [&](int n) {
+        const engine::Rgb tol = n % 3 == 0
+                                    ? engine::Rgb{uniform(4, 60), uniform(4, 60), uniform(4, 60)}
+                                    : engine::Rgb{88, 221, 255};
+        int low[3], high[3];  // red, green, blue
+        const int tolerances[3] = {tol.r, tol.g, tol.b};
+        for (int c = 0; c < 3; ++c) {
+            const int width = std::min(255, tolerances[c] + uniform(0, 12));
+            low[c] = uniform(0, 255 - width);
+            high[c] = low[c] + width;
+        }
+        const auto noise = [&](int w, int h) {
+            BgrxImage image = Filled(w, h, 0);
+            for (std::uint32_t& p : image.pixels) {
+                p = Pixel(uniform(low[0], high[0]), uniform(low[1], high[1]),
+                          uniform(low[2], high[2]));
+            }
+            return image;
+        };
+        Case c{noise(uniform(2, 48), uniform(2, 36)), {}, tol};
+        c.screen = noise(uniform(c.picture.width + 2, 200), uniform(c.picture.height + 2, 120));
+        if (n % 4 == 1) {
+            // A copy with each pixel's channel moved by the whole tolerance, up or down.
+            BgrxImage copy = c.picture;
+            for (std::uint32_t& p : copy.pixels) {
+                const int shift = 8 * uniform(0, 2);
+                const int t = shift == 16 ? tol.r : shift == 8 ? tol.g : tol.b;
+                const int v = std::clamp(
+                    static_cast<int>(p >> shift & 255) + (uniform(0, 1) ? t : -t), 0, 255);
+                p = (p & ~(0xffu << shift)) | static_cast<std::uint32_t>(v) << shift;
+            }
+            Paste(c.screen, copy, uniform(0, c.screen.width - c.picture.width),
+                  uniform(0, c.screen.height - c.picture.height));
+        }
+        return c;
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <climits>
 #include <memory>
 
+#include "cut_bmp.h"
 #include "engine/run_state.h"
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
@@ -371,7 +372,8 @@ TEST_F(ScreenSearch, BoxPictureGivesItsBoxCorner) {
     Show();
     engine::FindPictureAndAct(QStringLiteral(R"("%1","","","get_xy")").arg(path));
     EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "1003:602");
-    // Results are relative to the rectangle; the box may touch its right and bottom edges.
+    // Results are relative to the rectangle; the box may touch its right and bottom edges,
+    // also in a rectangle smaller than the whole picture.
     EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 20, 12, path, "58DDFF"), "3,2");
     EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 17, 10, path, "58DDFF"), "3,2");
     EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 16, 10, path, "58DDFF"), "");
@@ -451,10 +453,12 @@ TEST_F(ScreenSearch, MissingPictureShowsTheErrorBoxAndNothingElse) {
 TEST_F(ScreenSearch, BadStatementsFailWithoutActing) {
     const QString path = PlacePicture(Picture(), 300, 300);
     const QString junk = files_.filePath("junk.png");
-    {
-        QFile file(junk);
+    const QString large = files_.filePath("large.bmp");  // claims 8000 x 4000, holds a row
+    for (const auto& [name, bytes] :
+         {std::pair{junk, QByteArray("no picture")}, std::pair{large, CutBmp(8000, 4000)}}) {
+        QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("no picture");
+        file.write(bytes);
     }
     Show();
     using Statement = void (*)(const QString&);
@@ -474,6 +478,7 @@ TEST_F(ScreenSearch, BadStatementsFailWithoutActing) {
         {colour, R"("1E3C5A","","")"},  // found, and then the action field is missing
         {picture, QStringLiteral(R"("%1","0:0:0:0","","get_xy")").arg(path)},
         {picture, QStringLiteral(R"("%1","","","get_xy")").arg(junk)},
+        {picture, QStringLiteral(R"("%1","","","get_xy")").arg(large)},  // larger than the screen
         {picture, R"("","","","get_xy")"},
         {picture, R"("_pfoldx\a.png","","","get_xy")"},
     };

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "cut_bmp.h"
 #include "engine/script_error.h"
 #include "engine/search/colour_text.h"
 #include "engine/search/find_pic.h"
@@ -256,6 +257,60 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
                 << name.toStdString() << " cut to " << kept;
         }
     }
+}
+
+// A picture wider or higher than the screen fails the statement from its header's size,
+// before it is decoded: a valid PNG of 8000 x 4000 (seconds to decode) and a cut BMP that
+// claims that size, whatever rectangle they are looked for in. The reason names the sizes.
+// A picture that fits the screen is decoded as before, also for a smaller rectangle (its
+// box may still fit there): a cut one fails as damaged.
+TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ASSERT_TRUE(platform::ScreenSize(&screenWidth, &screenHeight));
+    QImage mono(8000, 4000, QImage::Format_Mono);
+    mono.fill(0);
+    mono.setPixel(4000, 2000, 1);
+    ASSERT_TRUE(mono.save(Path("large.png"), "png"));
+    Write("cut-large.bmp", CutBmp(8000, 4000));
+    Write("cut-small.bmp", CutBmp(200, 150));
+    ASSERT_TRUE(Sample().save(Path("sample.png"), "png"));  // 6 x 4
+    const auto larger = [&](const char* name) {
+        return QStringLiteral(
+                   "The picture %1 is 8000 x 4000 pixels, larger than the screen %2 x %3")
+            .arg(Path(name))
+            .arg(screenWidth)
+            .arg(screenHeight);
+    };
+    const QString damaged =
+        QStringLiteral("The picture %1 cannot be read: the file is damaged or cut short")
+            .arg(Path("cut-small.bmp"));
+    const struct {
+        const char* name;
+        int w, h;
+        QString reason;
+    } refused[] = {
+        {"large.png", screenWidth, screenHeight, larger("large.png")},
+        {"large.png", 100, 100, larger("large.png")},
+        {"cut-large.bmp", screenWidth, screenHeight, larger("cut-large.bmp")},
+        {"cut-small.bmp", 199, 150, damaged},
+        {"cut-small.bmp", 200, 150, damaged},
+    };
+    for (const auto& c : refused) {
+        try {
+            engine::FindPictureOnScreen(0, 0, c.w, c.h, Path(c.name), QStringLiteral("58DDFF"));
+            ADD_FAILURE() << c.name << " is looked for in " << c.w << " x " << c.h;
+        } catch (const engine::ScriptError& e) {
+            EXPECT_EQ(e.reason(), c.reason) << c.name << " in " << c.w << " x " << c.h;
+        }
+    }
+    // A picture that fits the screen is searched in a smaller rectangle without failing.
+    EXPECT_NO_THROW(
+        engine::FindPictureOnScreen(0, 0, 5, 4, Path("sample.png"), QStringLiteral("000000")));
+    // As wide and as high as the bound is not larger; one pixel more is.
+    EXPECT_EQ(engine::LoadPicture(Path("sample.png"), QSize(6, 4)).width, 6);
+    EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(5, 4)), engine::ScriptError);
+    EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(6, 3)), engine::ScriptError);
 }
 
 TEST(WholePicture, StreamWalksFindTheirEnd) {

@@ -1,8 +1,8 @@
 // Fuzz target of a picture file (packages bring pictures): the file is decoded as the
 // picture search loads it, twice, with the same outcome both times; a picture that loads is
 // made into its search pattern and looked for on a small synthetic screen with every search
-// kernel the processor runs, each of which must give the answer of the oracle kept with the
-// search tests.
+// kernel the processor runs, with and without sieving first, each of which must give the
+// answer of the oracle kept with the search tests.
 //
 // Input: bytes 0-2 the tolerance (red, green, blue), byte 3 where the screen holds a copy of
 // the picture and how its other pixels are made; the rest is the picture file.
@@ -32,8 +32,9 @@ std::optional<platform::BgrxImage> Load() {
     }
 }
 
-// A screen of 40 x 24 pixels: a few colours from the seed, and the picture pasted at a
-// place the seed gives when it fits, so that hits are found as well as missed.
+// A screen of 40 x 24 pixels: random colours, a few colours, or low-contrast noise (every
+// channel in 96-159) from the seed, and the picture pasted at a place the seed gives when it
+// fits, so that hits are found as well as missed.
 platform::BgrxImage Screen(const platform::BgrxImage& picture, uint8_t seed) {
     platform::BgrxImage screen;
     screen.width = 40;
@@ -44,7 +45,9 @@ platform::BgrxImage Screen(const platform::BgrxImage& picture, uint8_t seed) {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        p = (seed & 1) ? state : (state & 0x03030303u) * 0x55;
+        p = (seed & 1)      ? state
+            : (seed & 0x80) ? 0x60606060u + (state & 0x3f3f3f3fu)
+                            : (state & 0x03030303u) * 0x55;
     }
     const int x = seed >> 1 & 7, y = seed >> 4 & 7;
     for (int py = 0; py < picture.height && y + py < screen.height; ++py) {
@@ -91,9 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         engine::SearchKernel::Avx2, engine::SearchKernel::Auto}) {
         if (!engine::KernelAvailable(kernel))
             continue;
-        const auto hit = engine::FindPattern(screen, pattern, kernel);
-        const QString text = hit ? QStringLiteral("%1,%2").arg(hit->x).arg(hit->y) : QString();
-        Check(text == expected);
+        // Also with the offsets sieved before any is tried, so that every input takes the
+        // sieves.
+        for (engine::SieveUse sieve : {engine::SieveUse::Auto, engine::SieveUse::Always}) {
+            const auto hit = engine::FindPattern(screen, pattern, kernel, sieve);
+            const QString text = hit ? QStringLiteral("%1,%2").arg(hit->x).arg(hit->y) : QString();
+            Check(text == expected);
+        }
     }
     return 0;
 }
