@@ -316,6 +316,15 @@ void Hide(WindowId id) {
     if (!Attributes(d, id, &attrs))
         return;
     x11::ErrorTrap trap;
+    // A window being minimised is still on the screen while the manager animates it towards
+    // its icon: its place then is no place of its own. Its place is read once it is gone.
+    for (int waited = 0;
+         waited < kManageWaitMs && attrs.map_state == IsViewable && WmState(d, id) == kIconicState;
+         waited += 5) {
+        usleep(5000);
+        if (!Attributes(d, id, &attrs))
+            return;
+    }
     // A window hidden already keeps the record of when it was last shown.
     const bool minimised = attrs.map_state != IsViewable && WmState(d, id) == kIconicState;
     HiddenRecord kept;

@@ -269,7 +269,10 @@ TEST(WindowAcrossProgramsTest, HideAndShowInSeparateProgramsKeepStatePlaceAndSiz
          [](TestWindow& w) { ChangeStates(w.id(), false, {"_NET_WM_STATE_FULLSCREEN"}); }, true},
         {"minimised",
          [&](TestWindow& w) { runInProgram(w, QStringLiteral("window.set \"mix_window\",set.h")); },
-         [&](const TestWindow& w) { return wmState(w).contains(u"Iconic"); },
+         // Minimised, and gone from the screen once the manager's animation is over.
+         [&](const TestWindow& w) {
+             return wmState(w).contains(u"Iconic") && !ClientGeometry(w.id()).viewable;
+         },
          [&](TestWindow& w) {
              runInProgram(w, QStringLiteral("window.set \"active_window\",set.h"));
          },
