@@ -291,7 +291,13 @@ void Report(const char* word) {
 
 int main(int argc, char** argv) {
     // Its own session: the helper outlives the program and the terminal it was started from.
+    // It holds no file of the program's (descriptors the program itself inherited from its
+    // caller would keep that caller's pipes open) nor its working folder (which could then
+    // not be unmounted).
     setsid();
+    close_range(3, ~0U, 0);
+    if (chdir("/") != 0)
+        return 1;
     signal(SIGHUP, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     if (argc != 2) {
