@@ -40,11 +40,8 @@ bool ValueText(const QJSValue& value, QString* text) {
     return true;
 }
 
-// The answer to one text: its value, or why it failed.
-QByteArray Evaluate(const QString& text) {
-    // A fresh engine with the language's own globals only: no host objects, no
-    // extensions, nothing kept from an earlier evaluation.
-    QJSEngine engine;
+// The answer to one text on `engine`: its value, or why it failed.
+QByteArray Evaluate(QJSEngine& engine, const QString& text) {
     QStringList thrownAt;
     const QJSValue result = engine.evaluate(text, QString(), 1, &thrownAt);
     QString value;
@@ -68,7 +65,11 @@ int main(int argc, char** argv) {
     while (platform::helper::ReadMessage(0, &request)) {
         const QString text = engine::FromUtf16Bytes(request.constData(), request.size());
         request = QByteArray();
-        if (!platform::helper::WriteMessage(1, Evaluate(text)))
+        // A fresh engine with the language's own globals only: no host objects, no
+        // extensions, nothing kept from an earlier evaluation. It is ended after the answer
+        // has gone: its end costs about as much as a small evaluation.
+        QJSEngine engine;
+        if (!platform::helper::WriteMessage(1, Evaluate(engine, text)))
             return 1;
     }
     return 0;
