@@ -342,8 +342,15 @@ int main(int argc, char** argv) {
                 Serve(event.xselectionrequest);
                 break;
             case SelectionClear:
-                if (event.xselectionclear.selection == clipboard)
-                    return 0;  // another program copied something: nothing left to keep
+                if (event.xselectionclear.selection == clipboard) {
+                    // Another program copied something: nothing left to keep. The
+                    // connection is closed, not dropped: closing waits until the server has
+                    // carried out every request sent, while a connection that just goes
+                    // away may lose the answer to a paste asked for a moment before the
+                    // copy, and that program would wait for it for ever.
+                    XCloseDisplay(d);
+                    return 0;
+                }
                 break;
             case PropertyNotify:
                 NextPiece(event.xproperty);

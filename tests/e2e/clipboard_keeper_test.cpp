@@ -26,9 +26,17 @@ protected:
         folder.copyProgram("tarnevik_one");
         folder.copyProgram("tarnevik_clipboard");
     }
-    void TearDown() override {
+    // Ends the keepers of this program folder and waits until they are gone, so that the
+    // next test's reads never go to a keeper that is being ended.
+    void TearDown() override { endKeepers(); }
+
+    void endKeepers() const {
         for (qint64 pid : keepers())
             kill(pid_t(pid), SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        while (!keepers().isEmpty() && clock.elapsed() < 30000)
+            desktoptest::Settle(20);
     }
 
     // Runs the script lines in script mode to the program's end.
@@ -126,11 +134,7 @@ TEST_F(ClipboardKeeper, TheCallersOutputAndFolderAreLeftAlone) {
         EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(running.first())).symLinkTarget(),
                   QStringLiteral("/"));
         // The next caller starts without a keeper.
-        kill(pid_t(running.first()), SIGTERM);
-        QElapsedTimer clock;
-        clock.start();
-        while (!keepers().isEmpty() && clock.elapsed() < 10000)
-            desktoptest::Settle(20);
+        endKeepers();
         ASSERT_TRUE(keepers().isEmpty());
     }
 }
