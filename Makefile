@@ -5,11 +5,14 @@ CTEST_JOBS ?= $(JOBS)
 
 .PHONY: deps configure build run test bench fuzz format clean
 
+# The package check is skipped while the package list is the one last found installed.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(BUILD_DIR)/packages-checked
 
+# Configures a build folder that has no build system yet; the build re-runs CMake by itself
+# when a CMakeLists.txt changes.
 configure:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@scripts/configure $(BUILD_DIR)
 
 # Everything: the program folder, the tests, the benchmarks and the fuzz targets.
 build: configure

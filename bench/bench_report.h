@@ -14,10 +14,12 @@ inline double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Times in milliseconds with `digits` decimals.
-inline void ReportMs(const char* name, double ours, double ref, int digits = 1) {
-    std::printf("bench %s: ours=%.*fms ref=%.*fms ratio=%.2f\n", name, digits, ours, digits, ref,
-                ours / ref);
+// Times in milliseconds with `digits` decimals; `note`, when given, says in brackets after
+// the ratio what the reference is.
+inline void ReportMs(const char* name, double ours, double ref, int digits = 1,
+                     const char* note = nullptr) {
+    std::printf("bench %s: ours=%.*fms ref=%.*fms ratio=%.2f%s%s%s\n", name, digits, ours, digits,
+                ref, ours / ref, note ? " (" : "", note ? note : "", note ? ")" : "");
     std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/pictures.h"
+#include "ui/window_activation.h"
 #include "ui/window_strip.h"
 
 using ui::Twips;
@@ -104,7 +105,7 @@ void BrowserWindow::Start(const Request& request) {
 void BrowserWindow::ShowOnceViewIsReady() {
     showWanted_ = true;
     if (!surfacePending_)
-        show();
+        ShowActive();
 }
 
 void BrowserWindow::ViewSurfaceReady() {
@@ -112,7 +113,14 @@ void BrowserWindow::ViewSurfaceReady() {
         return;
     surfacePending_ = false;
     if (showWanted_)
-        show();
+        ShowActive();
+}
+
+// Started beside another window, the program's window takes the keyboard, as a desktop
+// program's first window does: Esc and the page's keys reach it without a click first.
+void BrowserWindow::ShowActive() {
+    show();
+    ActivateWhenShown(this, view_);
 }
 
 void BrowserWindow::ShowContent(const Request& request) {

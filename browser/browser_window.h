@@ -45,6 +45,8 @@ private:
     // The window is mapped once, when the web view has its drawing surface.
     void ShowOnceViewIsReady();
     void ViewSurfaceReady();
+    // Shows the window and gives it the keyboard.
+    void ShowActive();
     // Writes the requested HTML, or opens the requested address.
     void ShowContent(const Request& request);
     void EndProgram();

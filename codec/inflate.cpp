@@ -71,6 +71,41 @@ TARNEVIK_INLINE uint64_t Mask(unsigned n) {
     return (uint64_t{1} << n) - 1;
 }
 
+// The low bits of `v`, as many as the low 8 bits of `n` say (at most 63): what BMI2's
+// `bzhi` computes in one instruction. Compilers turn the mask into three instructions
+// even where BMI2 is enabled, and the intrinsic cannot be inlined into the shared block
+// body, so the BMI2 build writes the instruction itself.
+template <bool kBmi2>
+TARNEVIK_INLINE uint64_t LowBits(uint64_t v, uint32_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (kBmi2) {
+        uint64_t r;
+        asm("bzhi %q2, %1, %0" : "=r"(r) : "rm"(v), "r"(n));
+        return r;
+    }
+#endif
+    return v & Mask(static_cast<uint8_t>(n));
+}
+
+// The primary table index of the symbol after a literal: the bits that follow the
+// literal's code in `saved`, the buffer before the code was dropped. A literal's entry
+// holds the code length in bits 0-7 and the primary index bits in bits 8-15, just the
+// operand of BMI's `bextr`, which so takes the index in one step beside the shift that
+// updates the buffer: one cycle less on the path from one literal to the next.
+template <bool kBmi2>
+TARNEVIK_INLINE uint64_t IndexAfterLiteral(uint64_t saved, uint64_t bits, uint32_t e) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (kBmi2) {
+        uint64_t r;
+        asm("bextr %q2, %1, %0" : "=r"(r) : "r"(saved), "r"(e));
+        return r;
+    }
+#endif
+    (void)saved;
+    (void)e;
+    return bits & Mask(kLitLenPrimaryBits);
+}
+
 // The value of a length or distance entry: its base plus the extra bits that followed the
 // code in `saved`, the bits before both were dropped.
 TARNEVIK_INLINE unsigned ExtraValue(uint32_t e, uint64_t saved) {
@@ -161,7 +196,7 @@ private:
     bool CodesBlock();
     bool CodesBlockPlain();
     bool CodesBlockBmi2();
-    template <bool kDeflate64>
+    template <bool kDeflate64, bool kBmi2>
     TARNEVIK_INLINE bool CodesBlockBody();
     void ReportProgress();
 
@@ -172,6 +207,10 @@ private:
     uint64_t bitBuffer_ = 0;  // the next bit in the lowest place
     unsigned bitsLeft_ = 0;   // valid bits in the buffer
     int64_t peak_ = 0;
+    // Where the fast loop's latest distance lookup stood. Kept in memory rather than in
+    // registers, which the loop needs for its own state.
+    const uint8_t* distLookupIn_ = nullptr;
+    uint32_t distLookupBitsLeft_ = 0;
 
     uint8_t* const outBegin_;
     uint8_t* const outEnd_;
@@ -327,7 +366,7 @@ bool Decoder::DynamicTables() {
 // the longest literal/length code, and the last distance lookup of the block, which asks
 // for the longest distance code; every other lookup or extra-bits read is followed by a
 // lookup asking for more.
-template <bool kDeflate64>
+template <bool kDeflate64, bool kBmi2>
 TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
     const uint32_t* const lt = litLenTable_;
     const uint32_t* const dt = distTable_;
@@ -355,8 +394,10 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
     // next symbol is looked up before the current match is copied, so that the two overlap,
     // and `bitsLeft` is lowered by whole entries: only its low 8 bits count.
     if (inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin) {
-        const uint8_t* distIn = nullptr;  // where the last distance lookup stood
-        uint32_t distBitsLeft = 0;
+        // The loop goes on while `in` and `out` stay below these.
+        const uint8_t* const inFastEnd = inEnd - kFastInputMargin;
+        uint8_t* const outFastEnd = outEnd - kFastOutputMargin;
+        distLookupIn_ = nullptr;
         unsigned eobBits = 0;  // the end-of-block code's length
         auto refill = [&] {
             bits |= Load64(in) << static_cast<uint8_t>(bitsLeft);
@@ -368,8 +409,8 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
             bitsLeft -= e;
         };
         auto extra = [](uint32_t e, uint64_t saved) {
-            return (e >> 16) + static_cast<uint32_t>((saved & Mask(static_cast<uint8_t>(e))) >>
-                                                     static_cast<uint8_t>(e >> 8));
+            return (e >> 16) +
+                   static_cast<uint32_t>(LowBits<kBmi2>(saved, e) >> static_cast<uint8_t>(e >> 8));
         };
 
         refill();
@@ -382,13 +423,13 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
                 // length and the distance lookup after them; one in Deflate64, whose
                 // lengths can take 31 bits.
                 uint32_t lit = e >> 16;
-                e = lt[bits & kLitLenMask];
+                e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
                 saved = bits;
                 consume(e);
                 *out++ = static_cast<uint8_t>(lit);
                 if (e & entry::kLiteral) {
                     lit = e >> 16;
-                    e = lt[bits & kLitLenMask];
+                    e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
                     if (kDeflate64) {
                         refill();
                         *out++ = static_cast<uint8_t>(lit);
@@ -399,7 +440,7 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
                     *out++ = static_cast<uint8_t>(lit);
                     if (e & entry::kLiteral) {
                         lit = e >> 16;
-                        e = lt[bits & kLitLenMask];
+                        e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
                         refill();
                         *out++ = static_cast<uint8_t>(lit);
                         continue;
@@ -416,12 +457,12 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
                     goto block_failed;
                 }
                 const unsigned primary = entry::Drop(e);
-                e = lt[(e >> 16) + (bits & Mask(entry::CodeLength(e)))];
+                e = lt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
                 saved = bits;
                 consume(e);
                 if (e & entry::kLiteral) {
                     const uint32_t lit = e >> 16;
-                    e = lt[bits & kLitLenMask];
+                    e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
                     refill();
                     *out++ = static_cast<uint8_t>(lit);
                     continue;
@@ -437,8 +478,8 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
             }
             {
                 const uint32_t length = extra(e, saved);
-                distIn = in;
-                distBitsLeft = bitsLeft;
+                distLookupIn_ = in;
+                distLookupBitsLeft_ = bitsLeft;
                 e = dt[bits & kDistMask];
                 if (e & entry::kExceptional) {
                     if (!(e & entry::kSubtable)) {
@@ -449,7 +490,7 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
                         refill();
                     bits >>= kDistPrimaryBits;
                     bitsLeft -= kDistPrimaryBits;
-                    e = dt[(e >> 16) + (bits & Mask(entry::CodeLength(e)))];
+                    e = dt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
                     if (e & entry::kExceptional) {
                         failure = InflateError::CompressedData;
                         goto block_failed;
@@ -518,18 +559,18 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
                     } while (dst < out);
                 }
             }
-        } while (inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin);
+        } while (in <= inFastEnd && out <= outFastEnd);
 
         bitsLeft = static_cast<uint8_t>(bitsLeft);
-        if (distIn != nullptr) {
-            lastDistLookup = Consumed(distIn, 0, static_cast<uint8_t>(distBitsLeft));
+        if (distLookupIn_ != nullptr) {
+            lastDistLookup = Consumed(distLookupIn_, 0, static_cast<uint8_t>(distLookupBitsLeft_));
         }
         goto careful;
 
     fast_end_of_block:
         bitsLeft = static_cast<uint8_t>(bitsLeft);
-        if (distIn != nullptr) {
-            lastDistLookup = Consumed(distIn, 0, static_cast<uint8_t>(distBitsLeft));
+        if (distLookupIn_ != nullptr) {
+            lastDistLookup = Consumed(distLookupIn_, 0, static_cast<uint8_t>(distLookupBitsLeft_));
         }
         endOfBlockLookup = Consumed(in, overrun, bitsLeft) - eobBits;
         goto block_end;
@@ -610,26 +651,24 @@ block_failed:
     return Fail(failure);
 }
 
-// The block decoder is built twice: once for any x86-64 processor and once with BMI2's
-// variable shifts and bit-field extraction, which shorten the hot path; the processor
-// decides at run time.
+// The block decoder is built twice: once for any x86-64 processor and once with BMI's and
+// BMI2's variable shifts and bit-field extractions, which shorten the hot path; the
+// processor decides at run time. TARNEVIK_INFLATE_PORTABLE_ONLY keeps to the first, so
+// that its tests also run on processors that would pick the second.
 bool Decoder::CodesBlockPlain() {
-    return deflate64_ ? CodesBlockBody<true>() : CodesBlockBody<false>();
+    return deflate64_ ? CodesBlockBody<true, false>() : CodesBlockBody<false, false>();
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("bmi2"))) bool Decoder::CodesBlockBmi2() {
-    return deflate64_ ? CodesBlockBody<true>() : CodesBlockBody<false>();
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TARNEVIK_INFLATE_PORTABLE_ONLY)
+__attribute__((target("bmi,bmi2"))) bool Decoder::CodesBlockBmi2() {
+    return deflate64_ ? CodesBlockBody<true, true>() : CodesBlockBody<false, true>();
 }
 
 bool Decoder::CodesBlock() {
-    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    static const bool bmi2 = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     return bmi2 ? CodesBlockBmi2() : CodesBlockPlain();
 }
 #else
-bool Decoder::CodesBlockBmi2() {
-    return CodesBlockPlain();
-}
 bool Decoder::CodesBlock() {
     return CodesBlockPlain();
 }

@@ -28,7 +28,7 @@ constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,
 std::array<uint32_t, kMaxLitLenSymbols> MakeLitLenEntries(bool deflate64) {
     std::array<uint32_t, kMaxLitLenSymbols> e{};
     for (unsigned s = 0; s < 256; ++s)
-        e[s] = entry::kLiteral | Make(s, 0);
+        e[s] = entry::kLiteral | Make(s, 0) | (kLitLenPrimaryBits << 8);
     e[256] = entry::kExceptional | entry::kEndOfBlock;
     for (unsigned s = 257; s < 285; ++s)
         e[s] = Make(kLengthBase[s - 257], kLengthExtra[s - 257]);
@@ -62,6 +62,10 @@ uint32_t Finish(uint32_t symbolEntry, unsigned length) {
             return symbolEntry | length | (length << 8);
         return symbolEntry;  // invalid: nothing to drop, decoding stops
     }
+    // A literal's entry comes with bits 8-15 filled (the primary bits); it only gets the
+    // length to drop.
+    if (symbolEntry & 0xFF00)
+        return symbolEntry + length;
     return symbolEntry + length + (length << 8);
 }
 

@@ -15,7 +15,9 @@ namespace codec {
 // Entry layout (32 bits):
 //   bits 0-7    bits to drop: the code's length plus the extra bits that follow it
 //               (for a sub-table pointer: the primary bits)
-//   bits 8-12   the code's length (for a sub-table pointer: the sub-table's index bits)
+//   bits 8-12   the code's length (for a sub-table pointer: the sub-table's index bits;
+//               for a literal, bits 8-15 hold the primary bits, the width of the index
+//               that follows it)
 //   bit 13      end of block (with bit 15)
 //   bit 14      sub-table pointer (with bit 15)
 //   bit 15      exceptional: end of block, sub-table pointer or invalid

@@ -55,15 +55,6 @@ bool OutputFile::Write(const uint8_t* data, size_t length) {
     return true;
 }
 
-void OutputFile::SkipZeros(uint64_t length) {
-    static const uint8_t kZeros[64 * 1024] = {};
-    while (length > 0) {
-        const size_t piece = static_cast<size_t>(std::min<uint64_t>(length, sizeof kZeros));
-        crc_ = Crc32(crc_, kZeros, piece);
-        length -= piece;
-    }
-}
-
 uint8_t* OutputFile::Map(size_t size) {
     void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (base == MAP_FAILED)

@@ -34,8 +34,6 @@ public:
     bool Reserve(uint64_t size);
     // Writes `length` bytes after those written so far.
     bool Write(const uint8_t* data, size_t length);
-    // Passes over `length` bytes the reservation left zero: they count for the CRC only.
-    void SkipZeros(uint64_t length);
 
     // Maps the first `size` bytes for writing; null on failure.
     uint8_t* Map(size_t size);

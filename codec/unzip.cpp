@@ -40,6 +40,10 @@ constexpr uint16_t kUnicodeCommentFieldId = 0x6375;
 // Sizes the views and the decoder take: below 2 GiB.
 constexpr uint32_t kLargestEntry = INT32_MAX;
 
+// The message of an entry whose data runs out before its declared size is produced: the
+// decoder's own for input that ends too early.
+const QString kDataEndsShort = QStringLiteral("InStream depleated");
+
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -120,6 +124,30 @@ private:
     Kind kind_ = Kind::All;
     QList<bool> flags_;
     QString pattern_;
+};
+
+// Format notes: the most bytes an entry's compressed data can produce. Stored data is
+// copied as it is. A DEFLATE match of 258 bytes takes at least two bits (a one-bit length
+// code and a one-bit distance code), so a byte of input yields at most 1032 bytes;
+// Deflate64's longest match, 65,538 bytes, takes at least 18 bits (its length code carries
+// 16 extra bits), so a byte yields at most 29,128.
+uint64_t LargestOutput(const ZipEntry& e) {
+    const uint64_t in = e.CompressedSize;
+    switch (e.Method) {
+        case 0:
+            return in;
+        case 9:
+            return in * 29128;
+        default:
+            return in * 1032;
+    }
+}
+
+// The span an entry takes in the archive: its local header, name, extra field and data.
+struct EntrySpan {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    int32_t index = 0;
 };
 
 }  // namespace
@@ -404,6 +432,12 @@ bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
     uint64_t pos = 0;
     if (!MapFileView(archive, pos, 1, zipName_))
         return false;
+    const int32_t overlapping = FindOverlap(archive);
+    if (overlapping >= 0) {
+        currentIndex_ = overlapping;
+        RaiseError(QStringLiteral("Overlapping entries"));
+        return false;
+    }
     OutputTree tree(sTargetPath);
     EntryBuffer buffer;  // released however this call ends
     const QString base = sTargetPath.endsWith(u'/') ? sTargetPath : sTargetPath + u'/';
@@ -430,6 +464,44 @@ bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
             return false;
     }
     return true;
+}
+
+// Format notes: in an archive that a tool writes, each entry's local header, name, extra
+// field and data lie in a span of their own. Central headers that share one local record,
+// or data that runs on into another entry's record, would write the same compressed bytes
+// again and again: a few kilobytes can claim gigabytes that way. The spans are measured
+// with the local headers' own name and extra lengths (which may differ from the central
+// header's). An entry whose local header or data reaches past the archive's end writes
+// nothing from there and is left to fail on its own; folder entries read no local record.
+// Neither takes a span. Returns the index of an entry that overlaps another, or -1.
+int32_t Unzip::FindOverlap(MappedView& archive) const {
+    const uint64_t size = archive.fileSize();
+    if (!archive.MapRead(0, size))
+        return -1;
+    const uint8_t* file = archive.data();
+    std::vector<EntrySpan> spans;
+    spans.reserve(directory_.size());
+    for (size_t i = 0; i < directory_.size(); ++i) {
+        const ZipEntry& e = directory_[i];
+        if (e.IsFolder || e.LocalHeaderOffset > size ||
+            size - e.LocalHeaderOffset < kLocalHeaderSize)
+            continue;
+        const uint8_t* h = file + e.LocalHeaderOffset;
+        const uint64_t end = e.LocalHeaderOffset + kLocalHeaderSize + U16(h + 26) + U16(h + 28) +
+                             uint64_t{e.CompressedSize};
+        if (end <= size)
+            spans.push_back({e.LocalHeaderOffset, end, static_cast<int32_t>(i)});
+    }
+    archive.Unmap();
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const EntrySpan& a, const EntrySpan& b) { return a.start < b.start; });
+    uint64_t reached = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0 && spans[i].start < reached)
+            return spans[i].index;
+        reached = std::max(reached, spans[i].end);
+    }
+    return -1;
 }
 
 void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,
@@ -470,6 +542,12 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buf
         if (!MapFileView(archive, at, entry.CompressedSize, {}))
             return;
     }
+    // A declared size beyond what the data can produce would end short: refused before the
+    // file is made, so that no space is taken for bytes that can never come.
+    if (entry.UncompressedSize > LargestOutput(entry)) {
+        RaiseError(kDataEndsShort);
+        return;
+    }
     WriteFile(archive, tree, buffer, entry, path);
 }
 
@@ -509,8 +587,8 @@ void Unzip::WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer
         RaiseError(QStringLiteral("CRC error in file ") + entry.Name);
 }
 
-// The stored bytes go from the archive's view to the file; the reservation leaves the rest
-// of a file longer than its stored bytes zero.
+// The stored bytes go from the archive's view to the file (an entry that holds fewer than
+// its size was refused before).
 bool Unzip::CopyStored(const MappedView& in, OutputFile& out, const ZipEntry& entry,
                        const QString& path) {
     if (entry.CompressedSize > entry.UncompressedSize) {
@@ -521,44 +599,46 @@ bool Unzip::CopyStored(const MappedView& in, OutputFile& out, const ZipEntry& en
         RaiseMappingError(path);
         return false;
     }
-    out.SkipZeros(entry.UncompressedSize - entry.CompressedSize);
     return true;
 }
 
 // Smaller entries are decoded into the call's buffer and written from there; larger ones
 // straight into their file's mapping (see OutputFile). A damaged stream still leaves what
-// was decoded before the damage in the file.
+// was decoded before the damage in the file. A stream that ends before the entry's size
+// is reached fails the entry: its file would hold zeros the archive never held.
 bool Unzip::InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buffer,
                          const ZipEntry& entry, const QString& path) {
     const size_t size = entry.UncompressedSize;
     const uint8_t* data = entry.CompressedSize != 0 ? in.data() : nullptr;
     const bool deflate64 = entry.Method == 9;
     DecoderEvents events(*this);
+    InflateOutcome outcome;
+    bool ok = false;
     if (size > EntryBuffer::kLargest) {
         uint8_t* mapped = out.Map(size);
         if (mapped == nullptr) {
             RaiseMappingError(path);
             return false;
         }
-        const bool decoded = Inflate(data, entry.CompressedSize, mapped, size, deflate64, &events);
+        ok = Inflate(data, entry.CompressedSize, mapped, size, deflate64, &events, &outcome);
         out.CountAndUnmap(size);
-        return decoded;
-    }
-    uint8_t* decoded = buffer.Get(size);
-    if (decoded == nullptr) {
-        RaiseMappingError(path);
-        return false;
-    }
-    InflateOutcome outcome;
-    const bool ok =
-        Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
-    if (!out.Write(decoded, outcome.written)) {
-        if (ok)
+    } else {
+        uint8_t* decoded = buffer.Get(size);
+        if (decoded == nullptr) {
             RaiseMappingError(path);
+            return false;
+        }
+        ok = Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
+        if (!out.Write(decoded, outcome.written)) {
+            if (ok)
+                RaiseMappingError(path);
+            return false;
+        }
+    }
+    if (ok && outcome.written < size) {
+        RaiseError(kDataEndsShort);
         return false;
     }
-    if (ok)
-        out.SkipZeros(size - outcome.written);
     return ok;
 }
 

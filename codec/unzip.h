@@ -42,7 +42,9 @@ struct ZipEntry {
 //
 // Hostile archives are expected: an entry never writes outside the target folder (names
 // that would are refused), never writes through a symbolic link, and sizes of 2 GiB or
-// more are refused before anything is made; every read of the archive is bounds-checked.
+// more, or beyond what the entry's compressed data can produce, are refused before
+// anything is made; an archive whose entries share their data is refused whole before
+// anything is written; every read of the archive is bounds-checked.
 //
 // The events are callbacks, called synchronously inside Init and unzip; either may be
 // left empty. An exception thrown by a callback closes what the call had open and passes
@@ -70,7 +72,8 @@ public:
     bool Init(const QString& sZipName);
     // Writes the selected entries into `sTargetPath`. `vFilter`: none for every entry, a
     // list of truth values by entry index, or a name pattern (see MatchesNamePattern).
-    // True when every entry was visited, whatever errors single entries raised.
+    // True when every entry was visited, whatever errors single entries raised; false,
+    // with nothing written, for an archive whose entries overlap.
     bool unzip(const QString& sTargetPath, const QVariant& vFilter = QVariant());
 
     // A copy of entry `Idx`; an empty record outside the directory.
@@ -86,6 +89,7 @@ private:
     void RaiseMappingError(const QString& path);
     struct DirectoryPlace;
     bool ReadDirectory(MappedView& archive);
+    int32_t FindOverlap(MappedView& archive) const;
     bool FindEndRecord(MappedView& archive, DirectoryPlace& place);
     bool WalkLocalHeaders(MappedView& archive, DirectoryPlace& place);
     void ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buffer,

@@ -1,10 +1,10 @@
 #include "platform/desktop_windows.h"
 
 // Qt headers (through x11_connection.h) must come before Xlib's.
-#include <QHash>
 #include <optional>
 #include <vector>
 
+#include "platform/hidden_window_record.h"
 #include "platform/x11_connection.h"
 #include "platform/x11_properties.h"
 
@@ -21,20 +21,6 @@ using namespace platform::x11;
 // _NET_WM_STATE actions and the EWMH source indication of a pager or tool.
 constexpr long kStateAdd = 1;
 constexpr long kSourcePager = 2;
-
-// What this program kept of the windows it hid: the outer rectangle, which a hidden window
-// reports and gets back when shown, the frame's left and top extents, and the states
-// (_NET_WM_STATE atoms) it comes back with.
-struct Kept {
-    Rect outer;
-    long frameLeft = 0;
-    long frameTop = 0;
-    std::vector<long> states;
-};
-QHash<WindowId, Kept>& HiddenWindows() {
-    static QHash<WindowId, Kept> kept;
-    return kept;
-}
 
 // The rectangle as the server and the window manager see it now.
 bool LiveRect(Display* d, Window w, const XWindowAttributes& attrs, Rect* rect) {
@@ -64,8 +50,8 @@ void Sync(Display* d) {
 
 // The states a window keeps across hide and show. The window manager drops _NET_WM_STATE
 // when a window is withdrawn (and gives a maximised window its normal size back), so they
-// are kept here and set again before the window is mapped, which is when the manager reads
-// them.
+// are kept in the window's hidden record and set again before the window is mapped, which
+// is when the manager reads them.
 std::vector<long> KeptStates(Display* d, Window w) {
     static const char* const kKept[] = {"_NET_WM_STATE_MAXIMIZED_VERT",
                                         "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
@@ -96,7 +82,8 @@ constexpr int kManageWaitMs = 1000;
 // Places a withdrawn window so that the manager frames it where it was: the client goes
 // where its gravity makes the manager put the frame at the kept corner, marked as a
 // user-given position, which managers honour instead of placing the window themselves.
-void PlaceBeforeMap(Display* d, Window w, const XWindowAttributes& attrs, const Kept& kept) {
+void PlaceBeforeMap(Display* d, Window w, const XWindowAttributes& attrs,
+                    const HiddenRecord& kept) {
     XSizeHints* hints = XAllocSizeHints();
     if (!hints)
         return;
@@ -117,7 +104,8 @@ void PlaceBeforeMap(Display* d, Window w, const XWindowAttributes& attrs, const 
     XFree(hints);
 }
 
-// Waits until the manager has framed a window just mapped (or there is no manager).
+// Waits until the manager has framed a window just mapped, shown or (when it was asked to
+// map it iconified) minimised; at once when there is no manager.
 void WaitUntilManaged(Display* d, Window w) {
     if (!HasWindowManager(d))
         return;
@@ -125,10 +113,38 @@ void WaitUntilManaged(Display* d, Window w) {
         XWindowAttributes attrs;
         if (!Attributes(d, w, &attrs))
             return;
-        if (attrs.map_state == IsViewable && HasProperty(d, w, "_NET_FRAME_EXTENTS"))
+        const bool placed = attrs.map_state == IsViewable || WmState(d, w) == kIconicState;
+        if (placed && HasProperty(d, w, "_NET_FRAME_EXTENTS"))
             return;
         usleep(5000);
     }
+}
+
+// The initial state of WM_HINTS, which a window manager reads only when it takes a window
+// on: set to iconic, the manager maps the window minimised, without showing it first.
+struct InitialState {
+    bool given = false;
+    int state = NormalState;
+};
+
+InitialState SetInitialState(Display* d, Window w, bool given, int state) {
+    InitialState before;
+    XWMHints* old = XGetWMHints(d, w);
+    XWMHints hints{};
+    if (old) {
+        hints = *old;
+        before.given = (old->flags & StateHint) != 0;
+        before.state = old->initial_state;
+        XFree(old);
+    }
+    if (given) {
+        hints.flags |= StateHint;
+        hints.initial_state = state;
+    } else {
+        hints.flags &= ~StateHint;
+    }
+    XSetWMHints(d, w, &hints);
+    return before;
 }
 
 }  // namespace
@@ -161,18 +177,17 @@ bool OuterRect(WindowId id, Rect* rect) {
     *rect = Rect{};
     Display* d = x11::Connection();
     XWindowAttributes attrs;
-    if (!Attributes(d, id, &attrs)) {
-        HiddenWindows().remove(id);
+    if (!Attributes(d, id, &attrs))
         return false;
-    }
-    if (attrs.map_state == IsUnmapped) {
-        auto kept = HiddenWindows().constFind(id);
-        if (kept != HiddenWindows().constEnd()) {
+    x11::ErrorTrap trap;
+    // A hidden window reports the rectangle it had, and gets back when shown.
+    if (attrs.map_state == IsUnmapped && WmState(d, id) != kIconicState) {
+        const std::optional<HiddenRecord> kept = ReadHiddenRecord(d, id);
+        if (kept && !trap.failed()) {
             *rect = kept->outer;
             return true;
         }
     }
-    x11::ErrorTrap trap;
     Rect live;
     if (!LiveRect(d, id, attrs, &live) || trap.failed())
         return false;
@@ -272,7 +287,7 @@ void Maximize(WindowId id) {
                                 AtomFor(d, "_NET_WM_STATE_MAXIMIZED_HORZ")};
         XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(states), 2);
-        HiddenWindows().remove(id);
+        RemoveHiddenRecord(d, id);
         XMapWindow(d, id);
     } else {
         SendToRoot(d, id, "_NET_WM_STATE", kStateAdd,
@@ -301,15 +316,18 @@ void Hide(WindowId id) {
     if (!Attributes(d, id, &attrs))
         return;
     x11::ErrorTrap trap;
-    Kept kept;
-    if (attrs.map_state == IsViewable && LiveRect(d, id, attrs, &kept.outer)) {
+    // A window hidden already keeps the record of when it was last shown.
+    const bool minimised = attrs.map_state != IsViewable && WmState(d, id) == kIconicState;
+    HiddenRecord kept;
+    if ((attrs.map_state == IsViewable || minimised) && LiveRect(d, id, attrs, &kept.outer)) {
         const std::vector<long> extents = LongProperty(d, id, "_NET_FRAME_EXTENTS");
         if (extents.size() >= 4) {
             kept.frameLeft = extents[0];
             kept.frameTop = extents[2];
         }
+        kept.minimised = minimised;
         kept.states = KeptStates(d, id);
-        HiddenWindows()[id] = kept;
+        WriteHiddenRecord(d, id, kept);
     }
     XWithdrawWindow(d, id, XScreenNumberOfScreen(attrs.screen));
     Sync(d);
@@ -326,9 +344,9 @@ void Show(WindowId id) {
     x11::ErrorTrap trap;
     if (WmState(d, id) == kIconicState)
         return;  // a minimised window stays minimised
-    std::optional<Kept> kept;
-    if (HiddenWindows().contains(id))
-        kept = HiddenWindows().take(id);
+    const std::optional<HiddenRecord> kept = ReadHiddenRecord(d, id);
+    if (kept)
+        RemoveHiddenRecord(d, id);
     const bool placedByManager = kept && PlacedByManager(d, kept->states);
     if (kept && !kept->states.empty()) {
         XChangeProperty(d, id, AtomFor(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
@@ -339,13 +357,25 @@ void Show(WindowId id) {
     // that it returns there when it is restored.
     if (kept && !placedByManager)
         PlaceBeforeMap(d, id, attrs, *kept);
+    const bool minimised = kept && kept->minimised;
+    InitialState before;
+    if (minimised)
+        before = SetInitialState(d, id, true, IconicState);
     XMapWindow(d, id);
     Sync(d);
     trap.failed();
-    if (!kept || placedByManager)
+    if (!kept || (placedByManager && !minimised))
+        return;
+    WaitUntilManaged(d, id);
+    if (minimised) {
+        // Later maps by the window's own program start as that program asked.
+        SetInitialState(d, id, before.given, before.state);
+        Sync(d);
+        trap.failed();
+    }
+    if (placedByManager)
         return;
     // A manager that placed the frame elsewhere all the same is told where it goes.
-    WaitUntilManaged(d, id);
     Rect now;
     if (OuterRect(id, &now) && (now.left != kept->outer.left || now.top != kept->outer.top))
         MoveTo(id, kept->outer.left, kept->outer.top);
@@ -364,10 +394,11 @@ void MoveTo(WindowId id, int x, int y) {
         const long flags = NorthWestGravity | (1L << 8) | (1L << 9) | (kSourcePager << 12);
         SendToRoot(d, id, "_NET_MOVERESIZE_WINDOW", flags, x, y, 0, 0);
     } else {
-        auto kept = HiddenWindows().find(id);
-        if (kept != HiddenWindows().end()) {
+        std::optional<HiddenRecord> kept = ReadHiddenRecord(d, id);
+        if (kept) {
             const int dx = x - kept->outer.left, dy = y - kept->outer.top;
             kept->outer = Rect{x, y, kept->outer.right + dx, kept->outer.bottom + dy};
+            WriteHiddenRecord(d, id, *kept);
             XMoveWindow(d, id, attrs.x + dx, attrs.y + dy);
         } else {
             XMoveWindow(d, id, x, y);
@@ -404,7 +435,6 @@ bool RequestClose(WindowId id) {
     } else {
         XDestroyWindow(d, id);
     }
-    HiddenWindows().remove(id);
     return !trap.failed();
 }
 

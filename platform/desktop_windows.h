@@ -37,9 +37,11 @@ void Activate(WindowId id);
 void Maximize(WindowId id);
 // Iconifies the window.
 void Minimize(WindowId id);
-// Withdraws the window; its place and size are kept for Show.
+// Withdraws the window. Its place, size, states (maximised, full-screen, above) and whether
+// it was minimised are kept on the window itself for Show, by whichever process shows it.
 void Hide(WindowId id);
-// Maps a hidden window again at the place and size it had when hidden.
+// Maps a hidden window again at the place and size it had when hidden, in the states it had;
+// a window hidden while minimised comes back minimised.
 void Show(WindowId id);
 // Moves the window so that its outer top-left corner (frame included) lands at (x, y);
 // its size stays.

@@ -9,12 +9,18 @@
 #include <cstring>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/text_decoding.h"
 
 namespace platform {
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+}  // namespace
 
 QStringList SplitLines(const QString& text) {
     QStringList lines;
@@ -48,10 +54,7 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(strerror(errno)));
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    const FdCloser closer{fd};
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return fail(QString::fromLocal8Bit(strerror(errno)));
@@ -104,51 +107,44 @@ std::optional<QString> ReadText(const QString& path, QString* error) {
     return DecodeText(*bytes);
 }
 
-namespace {
-
-// The encoding an existing file is read in; a new, empty or unreadable file is UTF-8.
-TextEncoding EncodingOfFile(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    return bytes ? EncodingOf(*bytes) : TextEncoding::Utf8;
+TextEncoding EncodingOfFileAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Looked at before it is opened: opening a device may do something of its own.
+    if (path.isEmpty() || stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return TextEncoding::Utf8;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return TextEncoding::Utf8;
+    const FdCloser closer{fd};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return TextEncoding::Utf8;
+    auto readAt = [fd](off_t offset, qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        qsizetype used = 0;
+        while (used < size) {
+            const ssize_t got =
+                ::pread(fd, bytes.data() + used, size_t(size - used), offset + off_t(used));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            used += got;
+        }
+        bytes.truncate(used);
+        return bytes;
+    };
+    // Files whose size reads as 0 (as those under /proc) are read as far as the sample goes.
+    if (st.st_size <= 2 * kEncodingSampleBytes)
+        return EncodingOf(readAt(0, 2 * kEncodingSampleBytes));
+    return EncodingOfParts(readAt(0, kEncodingSampleBytes),
+                           readAt(off_t(st.st_size - kEncodingSampleBytes), kEncodingSampleBytes));
 }
-
-}  // namespace
 
 bool WriteText(const QString& path, const QString& text, WriteMode mode, QString* error) {
     // A legacy file (read as GB18030) is written in GB18030: UTF-8 added to it would make
     // the whole file fail the UTF-8 test, and the new lines would read back garbled.
-    const QByteArray bytes = EncodeText(text, EncodingOfFile(path));
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
-    if (mode == WriteMode::Append) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return fail(file.errorString());
-        if (file.write(bytes) != bytes.size())
-            return fail(file.errorString());
-        return true;
-    }
-    // Written beside the old file and renamed into place, so a failed write keeps the old
-    // content. Where no file can be made beside it (a read-only folder holding a writable
-    // file), the file is written directly.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail(file.errorString());
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return WriteFileBytes(path, EncodeText(text, EncodingOfFileAt(path)), mode, error);
 }
 
 bool WriteLine(const QString& path, const QString& text, WriteMode mode, QString* error) {

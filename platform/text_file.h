@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/file_write.h"
 #include "platform/text_decoding.h"
 
 namespace platform {
@@ -36,14 +37,21 @@ std::optional<QStringList> ReadLines(const QString& path, QString* error = nullp
 // its reason, when it cannot be read.
 std::optional<QString> ReadText(const QString& path, QString* error = nullptr);
 
-enum class WriteMode {
-    Overwrite,  // creates the file or replaces it whole; a failed write leaves the old file
-    Append,     // adds at the end, creating a missing file
-};
+// How much of a file's start and of its end is looked at to tell its encoding: enough for
+// legacy text to show a byte that is not UTF-8, little enough that a write into a large
+// file costs about what it writes.
+inline constexpr qsizetype kEncodingSampleBytes = 16 * 1024;
+
+// The encoding text is written into the file at `path` in: that of its first and last
+// kEncodingSampleBytes (EncodingOfParts; the whole file when it is no larger than both);
+// UTF-8 for a missing, unreadable or empty file and for anything but a regular file.
+TextEncoding EncodingOfFileAt(const QString& path);
 
 // Writes `text` as it is, in UTF-8, or in GB18030 when the file being appended to or
-// replaced is a legacy file that reads as GB18030. Returns false, with a reason, when the
-// file cannot be opened, created or written (missing folder, access denied).
+// replaced is a legacy file that reads as GB18030 (EncodingOfFileAt), by WriteFileBytes:
+// the old content stays when the write fails, and links, devices, FIFOs and folders are
+// taken as it says. Returns false, with a reason, when the file cannot be opened, created
+// or written (missing folder, access denied, a full disk, no regular file).
 bool WriteText(const QString& path, const QString& text, WriteMode mode, QString* error = nullptr);
 
 // WriteText of `text` followed by CR LF.

@@ -1,5 +1,6 @@
 #include "setup/install_steps.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -27,8 +28,12 @@ bool CreateShortcutFile(const QString& name, const QString& target) {
     QString path = name;
     if (!path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive))
         path += QStringLiteral(".desktop");
-    if (!path.contains(u'/'))
-        path = platform::DesktopFolder() + u'/' + path;
+    if (!path.contains(u'/')) {
+        // A missing desktop folder is made, as desktops make it at log-in.
+        const QString desktop = platform::DesktopFolder();
+        QDir().mkpath(desktop);
+        path = desktop + u'/' + path;
+    }
 
     platform::DesktopEntry entry;
     entry.name = QFileInfo(path).completeBaseName();

@@ -11,7 +11,8 @@ QString MainProgram();
 // Creates or replaces a shortcut (a desktop entry) that starts `target` in its own folder,
 // with the target's icon. A name not ending in ".desktop" (letter case ignored) gets it
 // added; a name holding "/" is the shortcut file's full path, any other goes onto the
-// desktop folder. False when the file could not be written (no desktop folder, no rights).
+// desktop folder, which is made when it is missing. False when the file could not be
+// written (a desktop folder that cannot be made, no rights).
 bool CreateShortcutFile(const QString& name, const QString& target);
 
 // Ties script files (*.wf) to `mainProgram`'s script mode: the type "application/x-userfile",

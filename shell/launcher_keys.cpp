@@ -25,15 +25,34 @@ void LauncherWindow::FilterMatches() {
     if (keyword.contains(u' '))
         return;
     BringToFront(matchList_);
+    matchList_->SetRows(Matches(keyword));
+    matchKeyword_ = keyword;
+    keywordBox_->setFocus();
+    libraryList_->SetListIndex(libraryList_->ListCount() - 1);
+}
+
+QStringList LauncherWindow::Matches(const QString& keyword) const {
     QStringList matches;
     for (const QString& row : libraryList_->Rows()) {
         // The empty keyword is contained in every row but the empty one.
         if (!row.isEmpty() && row.contains(keyword))
             matches.append(row);
     }
-    matchList_->SetRows(matches);
-    keywordBox_->setFocus();
-    libraryList_->SetListIndex(libraryList_->ListCount() - 1);
+    return matches;
+}
+
+// A match list left as it was would go on showing (and Enter in the keyword box would go
+// on running) a name the library no longer holds, and never the one just added. Its
+// selected row stays selected while the library still holds it.
+void LauncherWindow::ShowChangedLibrary() {
+    if (matchKeyword_) {
+        const QString selected = matchList_->List(matchList_->ListIndex());
+        const QStringList matches = Matches(*matchKeyword_);
+        matchList_->SetRows(matches);
+        if (!selected.isEmpty())
+            matchList_->SetListIndex(static_cast<int>(matches.indexOf(selected)));
+    }
+    BringToFront(libraryList_);
 }
 
 void LauncherWindow::KeywordKeyDown(int key) {

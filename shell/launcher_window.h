@@ -100,6 +100,10 @@ public:
     ListBox* FrontList() const { return front_; }
     // Puts `list` (one of the two) in front of the other.
     void BringToFront(ListBox* list);
+    // After the library list changed (Add, Rename, Delete): the match list holds the
+    // matches of the library as it now is, for the keyword it was last filled for, and the
+    // library list comes to the front, so the list the user sees holds the change.
+    void ShowChangedLibrary();
     // The keyword box focused with the caret at the end of its text.
     void FocusKeywordAtEnd();
 
@@ -128,6 +132,8 @@ private:
     void FinishStart();
 
     void FilterMatches();
+    // The rows of the library list that contain `keyword`.
+    QStringList Matches(const QString& keyword) const;
     void KeywordKeyDown(int key);
     void ListKeyDown(ListBox* list, int key);
     void KeywordDrop(const QMimeData* data);
@@ -145,6 +151,8 @@ private:
     ClickLabel* hotkeyImage_ = nullptr;
 
     ListBox* front_ = nullptr;
+    // The keyword the match list was last filled for; none before the first filtering.
+    std::optional<QString> matchKeyword_;
     LibraryEditor* editor_ = nullptr;
     PackageInstall* packages_ = nullptr;
     std::unique_ptr<LauncherHotkey> hotkey_;

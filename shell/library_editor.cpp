@@ -11,6 +11,7 @@
 
 #include "engine/filefunc.h"
 #include "platform/text_file.h"
+#include "platform/text_rewrite.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/library_name.h"
@@ -26,21 +27,27 @@ bool Exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Writes a script's file text (its lines and the break that ends the file) as it is, in the
-// code page the script was read in: a script saved without changes keeps its bytes.
-bool WriteScript(const QString& folder, const QString& fileText) {
-    return platform::WriteText(folder + QStringLiteral("/main.wf"), fileText,
-                               platform::WriteMode::Overwrite);
+// Writes a script's file text (its lines and the break that ends the file) as it is: the
+// lines that were not changed keep their bytes, the others are written in the code page the
+// script was read in. A script saved without changes keeps its bytes.
+platform::RewriteResult WriteScript(const QString& folder, const QString& fileText) {
+    return platform::RewriteText(folder + QStringLiteral("/main.wf"), fileText);
 }
 
 // Makes the workflow folder and its script; on a failure nothing of it is left behind.
-bool MakeWorkflow(const QString& folder, const QString& code) {
+platform::RewriteResult MakeWorkflow(const QString& folder, const QString& code) {
     if (!QDir().mkpath(folder))
-        return false;
-    if (WriteScript(folder, code))
-        return true;
-    QDir().rmdir(folder);
-    return false;
+        return {};
+    const platform::RewriteResult written = WriteScript(folder, code);
+    if (!written.written)
+        QDir().rmdir(folder);
+    return written;
+}
+
+// The message for a changed line that the script's code page cannot hold; the script is
+// not written.
+QString UnwritableLineMessage(int line) {
+    return QStringLiteral("Line %1 cannot be written in the file's encoding").arg(line);
 }
 
 }  // namespace
@@ -85,6 +92,8 @@ void LibraryEditor::Save() {
     const QString code = codeEditor_->FileText();
     QWidget* window = &launcher_;
     const auto Message = [window](const QString& text) { ui::ShowMessage(window, text); };
+    // A line that cannot be written keeps the panel open with the text, to be mended.
+    platform::RewriteResult saved;
     if (mode_ == Mode::Add) {
         if (name.isEmpty()) {
             Message(QStringLiteral("Keyword is required"));
@@ -92,7 +101,10 @@ void LibraryEditor::Save() {
             // refused with its message
         } else if (Exists(folder)) {
             Message(QStringLiteral("The Keyword already exists, whether it is renamed ?"));
-        } else if (!MakeWorkflow(folder, code)) {
+        } else if (saved = MakeWorkflow(folder, code); saved.unwritableLine > 0) {
+            Message(UnwritableLineMessage(saved.unwritableLine));
+            return;
+        } else if (!saved.written) {
             Message(QStringLiteral("Error"));
         } else {
             QStringList rows = launcher_.LibraryList()->Rows();
@@ -100,6 +112,7 @@ void LibraryEditor::Save() {
             rows.prepend(name);
             launcher_.LibraryList()->SetRows(rows);
             launcher_.LibraryList()->SetListIndex(selected >= 0 ? selected + 1 : -1);
+            launcher_.ShowChangedLibrary();
             Message(QStringLiteral("Successfully"));
             launcher_.SaveLibraryOrder();
         }
@@ -108,10 +121,13 @@ void LibraryEditor::Save() {
             Message(QStringLiteral("Keyword is required"));
         } else if (shell::RefuseBadName(name, &launcher_)) {
             // refused with its message
-        } else if (QFileInfo(folder).isDir() && WriteScript(folder, code)) {
-            Message(QStringLiteral("Successfully"));
-        } else {
+        } else if (!QFileInfo(folder).isDir()) {
             Message(QStringLiteral("Error"));
+        } else if (saved = WriteScript(folder, code); saved.unwritableLine > 0) {
+            Message(UnwritableLineMessage(saved.unwritableLine));
+            return;
+        } else {
+            Message(saved.written ? QStringLiteral("Successfully") : QStringLiteral("Error"));
         }
     }
     launcher_.ShowLauncherPanel();
@@ -148,7 +164,7 @@ void LibraryEditor::ConfirmRename() {
     launcher_.LibraryList()->SetRows(rows);
     launcher_.LibraryList()->SetListIndex(selected);
     ui::ShowMessage(&launcher_, QStringLiteral("Successfully"));
-    launcher_.BringToFront(launcher_.LibraryList());
+    launcher_.ShowChangedLibrary();
     launcher_.ShowLauncherPanel();
     launcher_.SaveLibraryOrder();
 }
@@ -172,7 +188,7 @@ void LibraryEditor::DeleteWorkflow() {
         return;
     launcher_.LibraryList()->SetRows(rows);
     launcher_.SaveLibraryOrder();
-    launcher_.BringToFront(launcher_.LibraryList());
+    launcher_.ShowChangedLibrary();
 }
 
 void LibraryEditor::CloseEditPanel() {

@@ -3,7 +3,8 @@
 #include "ui/message_box.h"
 
 bool IsLibraryName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    // A leading "." also covers "." and "..".
+    if (name.isEmpty() || name.startsWith(u'.'))
         return false;
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)

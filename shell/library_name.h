@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// True when `name` can name a workflow folder under config/apps: not empty, not "." or
-// "..", and free of "/", "\", NUL and control characters. A name that fails never becomes
-// a path of the library.
+// True when `name` can name a workflow folder under config/apps: not empty, not beginning
+// with "." (so not "." or "..", nor a hidden folder, which the library never lists), and
+// free of "/", "\", NUL and control characters. A name that fails never becomes a path of
+// the library; the package installs stage their work under such names.
 bool IsLibraryName(const QString& name);
 
 namespace shell {

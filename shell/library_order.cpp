@@ -1,27 +1,20 @@
 // The library order file, the listing of installed workflows and the check of workflow
 // names, shared by the library editor, the package install by drop and the store install.
 
+#include "platform/file_write.h"
 #include "platform/program_folder.h"
-#include "platform/text_file.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "ui/message_box.h"
 
-#include <QSaveFile>
-
 void LauncherWindow::SaveLibraryOrder() {
     QByteArray bytes;
     for (const QString& row : libraryList_->Rows())
         bytes += row.toUtf8() + "\r\n";
-    QSaveFile file(platform::ProgramFolder() + QStringLiteral("/config/load/config.txt"));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    // Replaced only once every byte is on disk: a failed write keeps the old order.
+    platform::WriteFileBytes(platform::ProgramFolder() + QStringLiteral("/config/load/config.txt"),
+                             bytes, platform::WriteMode::Overwrite);
 }
 
 bool LauncherWindow::CheckFolderName(const QString& name, QWidget* owner) {

@@ -18,7 +18,9 @@
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
+#include "shell/library_name.h"
 #include "shell/list_box.h"
+#include "shell/reading_order.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
@@ -98,10 +100,20 @@ void LauncherWindow::LoadLibraryList() {
     QStringList rows;
     AppendLines(folder + QStringLiteral("/config/load/config.txt"), rows);
     if (rows.isEmpty() || rows.first().isEmpty()) {
+        QStringList folders;
         try {
-            engine::ListSubfolders(rows, engine::LibraryFolder() + u'/');
+            engine::ListSubfolders(folders, engine::LibraryFolder() + u'/');
         } catch (const std::exception&) {
             // A library folder that cannot be read adds no rows.
+        }
+        // The folders come in the order a person reads them; the order file's rows stay
+        // in the order the file gives.
+        shell::SortAsRead(folders);
+        // A folder whose name holds a line break or another control character names no
+        // workflow: as a row it would break config.txt into other names.
+        for (const QString& name : folders) {
+            if (IsLibraryName(name))
+                rows.append(name);
         }
     }
     libraryList_->SetRows(rows);

@@ -1,39 +1,36 @@
 #include "store/package_unpack.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
+#include <cerrno>
+#include <string>
 #include <vector>
 
 #include "codec/unzip.h"
-#include "engine/filefunc.h"
+#include "store/staging_folder.h"
 
 namespace store {
 
 namespace {
 
-// Reads the directory and writes every entry; false when the archive could not be read
-// or any entry failed (a CRC-32 that does not match included).
+// Thrown from the reader's error event: the first error ends the unpacking, so that a
+// package that fails takes no more time and space than it has taken by then.
+struct EntryFailed {};
+
+// Reads the directory and writes every entry; false at the first error of the archive or
+// of an entry (a CRC-32 that does not match included).
 bool UnpackInto(const QString& zip, const QString& folder) {
     codec::Unzip archive;
-    bool failed = false;
-    archive.Error = [&failed](int32_t, QString&) { failed = true; };
-    if (!archive.Init(zip) || failed)
+    archive.Error = [](int32_t, QString&) { throw EntryFailed{}; };
+    try {
+        return archive.Init(zip) && archive.unzip(folder);
+    } catch (const EntryFailed&) {
         return false;
-    return archive.unzip(folder) && !failed;
-}
-
-// A hidden folder beside the target: on the same file system, so that what is unpacked
-// there moves into place by renames, and never listed as a workflow.
-QString StagingFolder(const QString& folder) {
-    const QFileInfo target(folder);
-    return target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".unpack");
+    }
 }
 
 // A folder descriptor that closes itself.
@@ -56,107 +53,103 @@ int OpenFolderAt(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The entries of the folder `fd` (names, and whether each is a folder), read before
-// anything in it moves.
-std::vector<std::pair<std::string, bool>> Entries(int fd) {
-    std::vector<std::pair<std::string, bool>> entries;
-    const int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (dir == nullptr) {
-        if (copy >= 0)
-            ::close(copy);
-        return entries;
-    }
-    while (const struct dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat st;
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            entries.emplace_back(name, S_ISDIR(st.st_mode));
-    }
-    ::closedir(dir);
-    return entries;
-}
+// A folder of the existing workflow, by its path below the workflow folder, and its
+// permissions, which its counterpart in the staged tree takes once that tree is in place.
+struct FolderMode {
+    std::string relative;
+    mode_t mode;
+};
 
-// Whether the unpacked tree `from` can move into `to` entry by entry: a folder may meet a
-// missing entry or a real folder (never a link to one), a file anything but a folder (a
-// file or a link of its name is replaced, never written through).
-bool CanMerge(int from, int to) {
-    for (const auto& [name, isFolder] : Entries(from)) {
-        struct stat st;
-        if (::fstatat(to, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // nothing there yet
-        if (!isFolder) {
-            if (S_ISDIR(st.st_mode))
+// Completes the staged package `staged` with what the existing workflow folder `old`
+// holds besides it: files, links and anything else that is no folder by hard links (the
+// package's file of the same name wins), folders by new folders filled the same way. A
+// package file may meet anything but a folder; a package folder only a real folder, never
+// a link to one. False on any other meeting or a link that cannot be made (another file
+// system below the workflow, say): the existing workflow is then left as it is.
+bool AddOldEntries(int old, int staged, const std::string& relative,
+                   std::vector<FolderMode>& modes) {
+    for (const std::string& name : FolderEntryNames(old)) {
+        const char* leaf = name.c_str();
+        struct stat was;
+        if (::fstatat(old, leaf, &was, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        const bool oldFolder = S_ISDIR(was.st_mode);
+        struct stat now;
+        if (::fstatat(staged, leaf, &now, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (oldFolder != S_ISDIR(now.st_mode))
+                return false;
+            if (!oldFolder)
+                continue;
+        } else if (!oldFolder) {
+            if (::linkat(old, leaf, staged, leaf, 0) != 0)
                 return false;
             continue;
+        } else if (::mkdirat(staged, leaf, 0700) != 0) {
+            return false;
         }
-        const FolderFd fromSub(OpenFolderAt(from, name.c_str()));
-        const FolderFd toSub(OpenFolderAt(to, name.c_str()));
-        if (fromSub.get() < 0 || toSub.get() < 0 || !CanMerge(fromSub.get(), toSub.get()))
+        const FolderFd from(OpenFolderAt(old, leaf));
+        const FolderFd to(OpenFolderAt(staged, leaf));
+        const std::string below = relative + name + '/';
+        modes.push_back({below, was.st_mode & 07777});
+        if (from.get() < 0 || to.get() < 0 || !AddOldEntries(from.get(), to.get(), below, modes))
             return false;
     }
     return true;
 }
 
-// Moves the tree `from` into `to` (checked by CanMerge): whole folders where `to` has none,
-// files over files of the same name. Entries of `to` that `from` does not hold stay.
-bool Merge(int from, int to) {
-    for (const auto& [name, isFolder] : Entries(from)) {
-        struct stat st;
-        const bool exists = ::fstatat(to, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (isFolder && exists) {
-            const FolderFd fromSub(OpenFolderAt(from, name.c_str()));
-            const FolderFd toSub(OpenFolderAt(to, name.c_str()));
-            if (fromSub.get() < 0 || toSub.get() < 0 || !Merge(fromSub.get(), toSub.get()))
-                return false;
-        } else if (::renameat(from, name.c_str(), to, name.c_str()) != 0) {
+// Gives the folders of the workflow `name` in `parent` the permissions of the folders
+// they replace: the deepest first, so that a folder without search permission for its
+// owner comes last.
+void RestoreModes(int parent, const QByteArray& name, mode_t top,
+                  const std::vector<FolderMode>& modes) {
+    const FolderFd folder(OpenFolderAt(parent, name.constData()));
+    if (folder.get() < 0)
+        return;
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
+        ::fchmodat(folder.get(), it->relative.c_str(), it->mode, 0);
+    ::fchmod(folder.get(), top & 07777);
+}
+
+// What an install does with a folder that exists in the workflow's place.
+enum class Existing { Merge, Replace, Keep };
+
+bool Install(const QString& zip, const QString& folder, Existing existing) {
+    const QFileInfo target(folder);
+    StagingFolder staging(target.path());
+    if (!staging.isValid() || !UnpackInto(zip, staging.path()))
+        return false;
+    const QByteArray name = QFile::encodeName(target.fileName());
+    struct stat st;
+    if (::fstatat(staging.parentFd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && staging.MoveTo(name);
+    if (!S_ISDIR(st.st_mode) || existing == Existing::Keep)
+        return false;
+    std::vector<FolderMode> modes;
+    if (existing == Existing::Merge) {
+        const FolderFd old(OpenFolderAt(staging.parentFd(), name.constData()));
+        const FolderFd staged(OpenFolderAt(staging.parentFd(), staging.name().constData()));
+        if (old.get() < 0 || staged.get() < 0 ||
+            !AddOldEntries(old.get(), staged.get(), std::string(), modes)) {
             return false;
         }
     }
+    if (!staging.SwapWith(name))
+        return false;
+    if (existing == Existing::Merge)
+        RestoreModes(staging.parentFd(), name, st.st_mode, modes);
+    // The old tree, now under the staging name: what cannot be removed stays hidden there.
+    staging.Remove();
     return true;
-}
-
-// Moves the unpacked folder `staging` into the existing folder `folder` (opened as given,
-// like the target of an extraction). Checked whole first, so that a package that cannot
-// go in changes nothing.
-bool MergeInto(const QString& staging, const QString& folder) {
-    const FolderFd from(
-        ::open(QFile::encodeName(staging).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const FolderFd to(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return from.get() >= 0 && to.get() >= 0 && CanMerge(from.get(), to.get()) &&
-           Merge(from.get(), to.get());
 }
 
 }  // namespace
 
 bool UnpackPackage(const QString& zip, const QString& folder) {
-    const QString staging = StagingFolder(folder);
-    QDir(staging).removeRecursively();
-    bool done = UnpackInto(zip, staging);
-    if (done) {
-        const QFileInfo target(folder);
-        done = target.exists() || target.isSymLink() ? MergeInto(staging, folder)
-                                                     : QDir().rename(staging, folder);
-    }
-    QDir(staging).removeRecursively();
-    return done;
+    return Install(zip, folder, Existing::Merge);
 }
 
 bool UnpackPackageWhole(const QString& zip, const QString& folder, bool replace) {
-    const QFileInfo target(folder);
-    const QString staging = StagingFolder(folder);
-    QDir(staging).removeRecursively();
-    bool done = UnpackInto(zip, staging);
-    if (done && QFileInfo::exists(folder) && !target.isSymLink() && replace)
-        engine::FolderAction(QStringLiteral("delfold"), folder);
-    done = done && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() &&
-           QDir().rename(staging, folder);
-    if (!done)
-        QDir(staging).removeRecursively();
-    return done;
+    return Install(zip, folder, replace ? Existing::Replace : Existing::Keep);
 }
 
 }  // namespace store

@@ -37,15 +37,8 @@ std::vector<std::string> Collect(const std::vector<std::string>& roots, size_t l
                                  bool (*accept)(const fs::path&)) {
     std::vector<fs::path> candidates;
     for (const std::string& root : roots) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(
-                 root, fs::directory_options::skip_permission_denied, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec)
-                break;
-            if (it->is_regular_file(ec) && !it->is_symlink(ec))
-                candidates.push_back(it->path());
-        }
+        const std::vector<fs::path> files = RegularFiles(root);
+        candidates.insert(candidates.end(), files.begin(), files.end());
     }
     std::sort(candidates.begin(), candidates.end());
     std::vector<std::string> files;
@@ -65,6 +58,21 @@ std::vector<std::string> Collect(const std::vector<std::string>& roots, size_t l
 
 }  // namespace
 
+std::vector<fs::path> RegularFiles(const std::string& root) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(
+             root, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<std::string> TextFiles(size_t limit) {
     return Collect({"/usr/include", "/usr/share/doc"}, limit,
                    [](const fs::path& p) { return p.extension() != ".gz" && IsPlainText(p); });
@@ -83,9 +91,9 @@ Bytes Concatenate(const std::vector<std::string>& files) {
     return all;
 }
 
-Bytes RawDeflate(const Bytes& data) {
+Bytes RawDeflate(const Bytes& data, int level) {
     z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     Bytes out(deflateBound(&z, data.size()));
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());
@@ -102,11 +110,12 @@ double Seconds() {
         .count();
 }
 
-void Report(const std::string& name, double ours, double ref, const char* unit) {
+void Report(const std::string& name, double ours, double ref, const char* unit,
+            const std::string& note) {
     // Seconds get three decimals, throughputs one.
     const int digits = std::string(unit) == "s" ? 3 : 1;
-    std::printf("bench %s: ours=%.*f%s ref=%.*f%s ratio=%.3f\n", name.c_str(), digits, ours, unit,
-                digits, ref, unit, ours / ref);
+    std::printf("bench %s: ours=%.*f%s ref=%.*f%s ratio=%.3f%s\n", name.c_str(), digits, ours, unit,
+                digits, ref, unit, ours / ref, note.empty() ? "" : (" (" + note + ")").c_str());
     std::fflush(stdout);
 }
 

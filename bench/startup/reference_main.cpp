@@ -1,7 +1,10 @@
 // The reference of the start-up benchmark: the least a Qt Widgets program does to show a
 // window with a focused line edit ("reference: line edit focused" on stderr once it has
-// the focus), or, with --exit, to start and end as soon as its event loop runs.
+// the focus), or, with --exit, to start and end as soon as its event loop runs. It ends
+// the way tarnevik_one ends a script run: output flushed, then _exit, without tearing the
+// application down.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -30,7 +33,10 @@ protected:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--exit") == 0) {
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, &app, [] {
+            std::fflush(nullptr);
+            _exit(0);
+        });
         return app.exec();
     }
     QWidget window;

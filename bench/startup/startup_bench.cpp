@@ -4,7 +4,8 @@
 //   keyword box focused (the trace line of TARNEVIK_TRACE), against the reference showing
 //   one window with a focused line edit;
 // - startup-script: from the start until the process ends, for an empty script, against the
-//   reference ending as soon as its event loop runs.
+//   reference ending as soon as its event loop runs; both end with _exit, as a script run
+//   ends, without tearing their application down.
 // Each figure is the median of several runs after one run to warm the caches.
 
 #include <QCoreApplication>
@@ -61,8 +62,8 @@ double UntilExit(const QString& program, const QStringList& arguments) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-void Report(const char* name, std::vector<double> ours, std::vector<double> ref) {
-    bench::ReportMs(name, bench::Median(std::move(ours)), bench::Median(std::move(ref)));
+void Report(const char* name, std::vector<double> ours, std::vector<double> ref, const char* note) {
+    bench::ReportMs(name, bench::Median(std::move(ours)), bench::Median(std::move(ref)), 1, note);
 }
 
 }  // namespace
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
         ours.push_back(o);
         ref.push_back(r);
     }
-    Report("startup-launcher", ours, ref);
+    Report("startup-launcher", ours, ref,
+           "ref: a Qt Widgets program showing one window with a focused line edit");
 
     ours.clear();
     ref.clear();
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
         ours.push_back(o);
         ref.push_back(r);
     }
-    Report("startup-script", ours, ref);
+    Report("startup-script", ours, ref,
+           "ref: a Qt Widgets program that ends with _exit once its event loop runs");
     return 0;
 }

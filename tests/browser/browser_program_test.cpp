@@ -216,6 +216,22 @@ TEST_F(BrowserProgram, EscCloseImageAndCloseRequestEndIt) {
     }
 }
 
+// Started while another program's window is active, browser's window becomes the active
+// window with the keyboard: Esc reaches it without a click first.
+TEST_F(BrowserProgram, TakesTheKeyboardBesideAnActiveWindow) {
+    desktop::OtherActiveWindow other;
+    ASSERT_FALSE(other.window().isEmpty());
+    BrowserRun browser({kGreenPage + "_air_,_640:480"});
+    const QString window = browser.WaitForWindow(WindowAround(640, 480));
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(desktop::WaitUntil([&] {
+        return desktop::ActiveWindow() == window && Xdo({"getwindowfocus"}) == window;
+    })) << "active "
+        << desktop::ActiveWindow().toStdString();
+    Xdo({"key", "Escape"});
+    EXPECT_EQ(browser.WaitForEnd(), 0);
+}
+
 TEST_F(BrowserProgram, DraggedByTitleAndLeftStripOnly) {
     BrowserRun browser({kGreenPage + "_air_,_640:480:200:200"});
     const QString window = browser.WaitForWindow(WindowAround(640, 480));
@@ -250,7 +266,8 @@ TEST_F(BrowserProgram, TitleShowsItsFirstLetterBesideTheLeftStrip) {
     BrowserRun browser({kGreenPage + "_air_,_640:480:0:0"});
     const QString window = browser.WaitForWindow();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::Geometry(window).topLeft() == QPoint(0, 0); }));
+    ASSERT_TRUE(
+        desktop::WaitUntil([&] { return desktop::Geometry(window).topLeft() == QPoint(0, 0); }));
     ASSERT_TRUE(WaitForPixel(QPoint(6 + 320, 27 + 240), kGreen));
     // The columns of the title strip (27 pixels high) that hold a letter's light pixels.
     const auto letterColumns = [] {

@@ -1,12 +1,14 @@
 // Archives written by an attacker: nothing may land outside the target folder, no link
 // is written through, sizes that lie are refused, and broken archives end with an error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "codec/unzip.h"
 #include "tests/codec/unzip_fixture.h"
@@ -261,38 +263,150 @@ TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/next.txt"), "next");
 }
 
-// Two central headers sharing one local header, and an entry whose data runs into the
-// central directory: each decodes what it finds, nothing breaks.
-TEST(UnzipHostile, OverlappingEntries) {
+ZipBuilderEntry Deflated(const QByteArray& name, const QByteArray& data) {
+    ZipBuilderEntry e;
+    e.name = name;
+    e.method = 8;
+    e.data = codectest::RawDeflate(data);
+    e.uncompressedSize = static_cast<uint32_t>(data.size());
+    e.crc = codectest::Crc32(data);
+    return e;
+}
+
+// Archives whose entries share their data (a zip bomb: the same compressed bytes written
+// again and again) are refused whole: unzip gives false and writes nothing at all.
+TEST(UnzipHostile, OverlappingEntriesRefuseTheWholeArchive) {
+    const ZipBuilderEntry zeros = Deflated("0.bin", QByteArray(10 << 20, '\0'));
+    const ZipBuilderEntry first = Deflated("first.txt", QByteArray(3000, 'x'));
+    struct Case {
+        const char* what;
+        ZipBuilder archive;
+        int32_t index;  // the entry named in the error
+    };
+    std::vector<Case> cases;
+    {
+        ZipBuilder b;
+        b.AddStored("before.txt", "b").Add(first).AddSharing(1, 1);
+        cases.push_back({"two central headers on one local record", b, 2});
+    }
+    {
+        ZipBuilder b;
+        ZipBuilderEntry into = first;
+        into.centralCompressedSize = static_cast<uint32_t>(first.data.size()) + 10;
+        b.Add(into).AddStored("next.txt", "next");
+        cases.push_back({"data that runs into the next entry's record", b, 1});
+    }
+    {
+        // 100 central headers on one local record of 10 MB of zeros: some 10 KB of archive
+        // that would write 1 GB.
+        ZipBuilder b;
+        b.Add(zeros).AddSharing(0, 99);
+        cases.push_back({"a hundred entries on one record", b, 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox sb;
+        const auto before = sb.Outside();
+        codec::Unzip zip;
+        Events ev;
+        codectest::Listen(zip, ev);
+        ASSERT_TRUE(zip.Init(sb.WriteArchive(c.archive.Build())));
+        EXPECT_FALSE(zip.unzip(sb.target()));
+        EXPECT_EQ(ev.errors,
+                  (std::vector<std::pair<int32_t, QString>>{{c.index, "Overlapping entries"}}));
+        EXPECT_TRUE(codectest::Tree(sb.target()).empty());
+        EXPECT_EQ(sb.Outside(), before);
+    }
+}
+
+// Data that runs on into the central directory overlaps no entry: that entry decodes what
+// it finds, and its CRC-32 finds it out.
+TEST(UnzipHostile, DataRunningIntoTheDirectoryFailsItsEntryOnly) {
     Sandbox sb;
     ZipBuilder b;
     b.AddDeflated("one.txt", QByteArray(3000, 'x'));
-    ZipBuilderEntry twin;
-    twin.name = "twin.txt";
-    twin.skipLocal = true;
-    twin.localHeaderOffset = 0;
-    twin.method = 8;
-    twin.data = codectest::RawDeflate(QByteArray(3000, 'x'));
-    twin.uncompressedSize = 3000;
-    twin.crc = codectest::Crc32(QByteArray(3000, 'x'));
     ZipBuilderEntry into;
     into.name = "into-directory.bin";
     into.data = "tail";
     into.centralCompressedSize = 60;  // runs on into the central directory
     into.uncompressedSize = 60;
-    b.Add(twin).Add(into);
+    b.Add(into);
     codec::Unzip zip;
     Events ev;
     codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
-    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/twin.txt"), QByteArray(3000, 'x'));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
-    // What it took from the directory is not what its CRC-32 says it holds.
     EXPECT_EQ(
         ev.errors,
-        (std::vector<std::pair<int32_t, QString>>{{2, "CRC error in file into-directory.bin"}}));
+        (std::vector<std::pair<int32_t, QString>>{{1, "CRC error in file into-directory.bin"}}));
+}
+
+// The disk space the files below `root` take (their blocks, not their lengths).
+qint64 DiskUse(const QString& root) {
+    qint64 bytes = 0;
+    for (const auto& [rel, content] : codectest::Tree(root)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(root + "/" + rel).constData(), &st) == 0 &&
+            S_ISREG(st.st_mode)) {
+            bytes += static_cast<qint64>(st.st_blocks) * 512;
+        }
+    }
+    return bytes;
+}
+
+// An entry that claims more than its data can produce (stored: its own size; deflate:
+// 1032 bytes per byte) is refused before its file is made: no space is taken for it. One
+// whose stream ends short within that bound fails too, having taken at most the bound.
+// The disk use below the target is measured at every event, where the old reader held
+// the whole claim.
+TEST(UnzipHostile, ClaimedSizesTakeNoMoreSpaceThanTheDataCanFill) {
+    const QByteArray emptyStream = QByteArray::fromHex("0300");  // a final fixed block, empty
+    ZipBuilder b;
+    for (int i = 0; i < 4; ++i) {
+        ZipBuilderEntry claim;
+        claim.name = "claim" + QByteArray::number(i) + ".bin";
+        claim.method = 8;
+        claim.data = emptyStream;
+        claim.uncompressedSize = 2000000000;
+        b.Add(claim);
+    }
+    ZipBuilderEntry stored;
+    stored.name = "stored.bin";
+    stored.data = "abc";
+    stored.uncompressedSize = 6;
+    stored.crc = codectest::Crc32(QByteArray("abc\0\0\0", 6));  // what zeros would give
+    ZipBuilderEntry padded;  // 1000 bytes of data, of which the stream takes two
+    padded.name = "padded.bin";
+    padded.method = 8;
+    padded.data = emptyStream + QByteArray(998, 'p');
+    padded.uncompressedSize = 1000000;
+    padded.crc = codectest::Crc32(QByteArray(1000000, '\0'));
+    b.Add(stored).Add(padded).AddDeflated("fine.txt", "fine");
+    Sandbox sb;
+    codec::Unzip zip;
+    Events ev;
+    qint64 peak = 0;
+    zip.Error = [&](int32_t idx, QString& error) {
+        ev.errors.emplace_back(idx, error);
+        peak = std::max(peak, DiskUse(sb.target()));
+    };
+    zip.Progress = [&](int32_t, int32_t, int32_t) { peak = std::max(peak, DiskUse(sb.target())); };
+    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.unzip(sb.target()));
+    const QString depleted = "InStream depleated";
+    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{0, depleted},
+                                                                   {1, depleted},
+                                                                   {2, depleted},
+                                                                   {3, depleted},
+                                                                   {4, depleted},
+                                                                   {5, depleted}}));
+    EXPECT_LE(peak, 1032 * 1000 + 65536);
+    const auto tree = codectest::Tree(sb.target());
+    EXPECT_EQ(tree.count("fine.txt"), 1u);
+    EXPECT_EQ(tree.count("padded.bin"), 1u);  // decoded, then found short
+    EXPECT_EQ(tree.size(), 2u);
 }
 
 // Every prefix of a real archive, and the archive with bytes overwritten: Init and unzip

@@ -278,7 +278,7 @@ TEST(UnzipExtract, WrongLocalSignatureIsReportedAndTheEntryStillExtracted) {
 TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
     Sandbox sb;
     ZipBuilder b;
-    ZipBuilderEntry shorter;  // fewer bytes than the size: the rest stays zero
+    ZipBuilderEntry shorter;  // fewer bytes than the size: no file, not even zeros
     shorter.name = "short.bin";
     shorter.data = "abc";
     shorter.uncompressedSize = 6;
@@ -294,10 +294,11 @@ TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
     codectest::Listen(zip, ev);
     ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
     EXPECT_TRUE(zip.unzip(sb.target()));
-    EXPECT_EQ(codectest::ReadBytes(sb.target() + "/short.bin"), QByteArray("abc\0\0\0", 6));
+    EXPECT_FALSE(QFileInfo::exists(sb.target() + "/short.bin"));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/long.bin"), QByteArray(4, '\0'));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/big.txt"), big);
-    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{1, "OutStream overflow"}}));
+    EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{0, "InStream depleated"},
+                                                                   {1, "OutStream overflow"}}));
     EXPECT_TRUE(ev.progress.empty());  // stored data raises no Progress
 }
 

@@ -55,12 +55,22 @@ ZipBuilder& ZipBuilder::AddDeflated(const QByteArray& name, const QByteArray& da
     return Add(e);
 }
 
+ZipBuilder& ZipBuilder::AddSharing(size_t index, int count) {
+    for (int i = 0; i < count; ++i) {
+        ZipBuilderEntry e = entries_.at(index);
+        e.name = QByteArray::number(i + 1) + ".copy";
+        e.recordOf = index;
+        Add(e);
+    }
+    return *this;
+}
+
 QByteArray ZipBuilder::Build() const {
     QByteArray out;
     std::vector<uint32_t> offsets;
     for (const ZipBuilderEntry& e : entries_) {
-        offsets.push_back(static_cast<uint32_t>(out.size()));
-        if (e.skipLocal)
+        offsets.push_back(e.recordOf ? offsets.at(*e.recordOf) : static_cast<uint32_t>(out.size()));
+        if (e.skipLocal || e.recordOf)
             continue;
         const uint32_t size = static_cast<uint32_t>(e.data.size());
         const uint32_t usize = e.uncompressedSize.value_or(size);

@@ -27,6 +27,9 @@ struct ZipBuilderEntry {
     std::optional<uint32_t> localHeaderOffset;
     std::optional<uint32_t> localSignature;
     bool skipLocal = false;  // no local header and data (the central offset decides)
+    // No local header and data of its own: the central header points at the local record
+    // of the entry with this index (added before it).
+    std::optional<size_t> recordOf;
 };
 
 class ZipBuilder {
@@ -36,6 +39,8 @@ public:
     ZipBuilder& AddStored(const QByteArray& name, const QByteArray& data);
     // A deflated entry (zlib, raw).
     ZipBuilder& AddDeflated(const QByteArray& name, const QByteArray& data);
+    // `count` more central headers, named "<n>.copy", on the local record of entry `index`.
+    ZipBuilder& AddSharing(size_t index, int count);
 
     QByteArray comment;
     std::optional<uint16_t> endEntryCount;  // what the end record says

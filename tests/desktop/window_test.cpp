@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "tests/desktop/desktop_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <X11/Xlib.h>
 
@@ -195,6 +196,130 @@ TEST_F(WindowTest, HideAndShowKeepTheWindowsStates) {
         return g.width == 400 && g.height == 300;
     })) << ClientGeometry(window.id()).width
         << "x" << ClientGeometry(window.id()).height;
+}
+
+// A window hidden by one script-mode process of the program and shown by another comes back
+// as it was: in its state (maximised, full-screen, minimised or none), at its place and size;
+// while it is hidden, a third program reads the rectangle it had. Undone afterwards, each
+// state gives the window its normal size back, and its normal place where the window manager
+// did not place it: openbox keeps the client's corner, not the frame's, as the normal place
+// of a window that is maximised or full-screen when it is mapped.
+TEST(WindowAcrossProgramsTest, HideAndShowInSeparateProgramsKeepStatePlaceAndSize) {
+    testsupport::TempProgramFolder folder;
+    folder.copyProgram(QStringLiteral("tarnevik_one"));
+    // Runs the statement on the window in a tarnevik_one of its own, which ends after it.
+    auto runInProgram = [&](const TestWindow& w, const QString& statement) {
+        const QString script =
+            folder.writeScript(QStringLiteral("step.wf"), {Handle(w), statement});
+        const testsupport::ProgramResult result =
+            testsupport::RunProgram(folder.file(QStringLiteral("tarnevik_one")), {script}, 30000);
+        EXPECT_TRUE(result.finished && result.exitCode == 0)
+            << statement.toStdString() << result.err.toStdString();
+    };
+    auto wmState = [](const TestWindow& w) { return Property(w.id(), QStringLiteral("WM_STATE")); };
+    auto states = [](const TestWindow& w) {
+        return Property(w.id(), QStringLiteral("_NET_WM_STATE"));
+    };
+    auto sameOuter = [](const Outer& a, const Outer& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    auto print = [](const Outer& o) {
+        return QStringLiteral("%1,%2 %3,%4")
+            .arg(o.left)
+            .arg(o.top)
+            .arg(o.right)
+            .arg(o.bottom)
+            .toStdString();
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow&)> enter;     // puts the window into the state
+        std::function<bool(const TestWindow&)> in;  // the window is in the state
+        std::function<void(TestWindow&)> leave;     // undoes the state
+        bool placedByManager;                       // maximised or full-screen
+    };
+    const auto maximised = [&](const TestWindow& w) {
+        return states(w).contains(u"_NET_WM_STATE_MAXIMIZED_VERT") &&
+               states(w).contains(u"_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               ServerOuter(w.id()).right == 1920 && ClientGeometry(w.id()).viewable;
+    };
+    const auto fullScreen = [&](const TestWindow& w) {
+        const Outer o = ServerOuter(w.id());
+        return states(w).contains(u"_NET_WM_STATE_FULLSCREEN") && o.left == 0 && o.top == 0 &&
+               o.right == 1920 && o.bottom == 1080 && ClientGeometry(w.id()).viewable;
+    };
+    const Case cases[] = {
+        {"none", [](TestWindow&) {},
+         [&](const TestWindow& w) {
+             return ClientGeometry(w.id()).viewable && wmState(w).contains(u"Normal");
+         },
+         [](TestWindow&) {}, false},
+        {"maximised",
+         [&](TestWindow& w) { runInProgram(w, QStringLiteral("window.set \"max_window\",set.h")); },
+         maximised,
+         [](TestWindow& w) {
+             ChangeStates(w.id(), false,
+                          {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+         },
+         true},
+        {"full-screen",
+         [](TestWindow& w) { ChangeStates(w.id(), true, {"_NET_WM_STATE_FULLSCREEN"}); },
+         fullScreen,
+         [](TestWindow& w) { ChangeStates(w.id(), false, {"_NET_WM_STATE_FULLSCREEN"}); }, true},
+        {"minimised",
+         [&](TestWindow& w) { runInProgram(w, QStringLiteral("window.set \"mix_window\",set.h")); },
+         [&](const TestWindow& w) { return wmState(w).contains(u"Iconic"); },
+         [&](TestWindow& w) {
+             runInProgram(w, QStringLiteral("window.set \"active_window\",set.h"));
+         },
+         false},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow window;
+        ASSERT_TRUE(window.open({QStringLiteral("--rect"), QStringLiteral("300,200,400,300")}));
+        ASSERT_TRUE(WaitUntil([&] { return FrameExtents(window.id())[2] > 0; }));
+        // Away from where the window manager would place a window of its own accord.
+        runInProgram(window, QStringLiteral("window.set \"move_window\",set.h,\"530:410\""));
+        ASSERT_TRUE(WaitUntil([&] { return ServerOuter(window.id()).left == 530; }));
+        const Outer normal = ServerOuter(window.id());
+        c.enter(window);
+        // A minimised window has its place again once openbox's iconify animation is over.
+        ASSERT_TRUE(WaitUntil([&] {
+            return c.in(window) &&
+                   (c.placedByManager || sameOuter(ServerOuter(window.id()), normal));
+        })) << states(window).toStdString();
+        const Outer before = ServerOuter(window.id());
+
+        runInProgram(window, QStringLiteral("window.set \"hide_window\",set.h"));
+        ASSERT_TRUE(WaitUntil([&] {
+            const QString state = wmState(window);
+            return !ClientGeometry(window.id()).viewable && !state.contains(u"Iconic") &&
+                   !state.contains(u"Normal");
+        })) << wmState(window).toStdString();
+        const engine::VarDict vars =
+            RunScript({Handle(window), QStringLiteral("window.get \"window_xy\",set.h,\"xy\"")});
+        EXPECT_EQ(vars.Item(QStringLiteral("xy")),
+                  QStringLiteral("%1:%2").arg(before.left).arg(before.top));
+
+        runInProgram(window, QStringLiteral("window.set \"show_window\",set.h"));
+        EXPECT_TRUE(WaitUntil([&] {
+            return c.in(window) && sameOuter(ServerOuter(window.id()), before);
+        })) << states(window).toStdString()
+            << wmState(window).toStdString() << print(ServerOuter(window.id())) << " before "
+            << print(before);
+
+        c.leave(window);
+        EXPECT_TRUE(WaitUntil([&] {
+            const Geometry g = ClientGeometry(window.id());
+            return g.viewable && g.width == 400 && g.height == 300 &&
+                   wmState(window).contains(u"Normal") &&
+                   (c.placedByManager || sameOuter(ServerOuter(window.id()), normal));
+        })) << print(ServerOuter(window.id()))
+            << " normal " << print(normal);
+    }
 }
 
 TEST_F(WindowTest, MinimiseMaximiseAndActivate) {

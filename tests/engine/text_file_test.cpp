@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/file_bytes.h"
 #include "tests/support/qt_print.h"
 
 #include <signal.h>
@@ -10,8 +11,9 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <future>
+#include <optional>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,20 +24,8 @@
 using namespace engine;
 using namespace platform;
 
-namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-}  // namespace
+using enginetest::Bytes;
+using enginetest::Put;
 
 TEST(TextFiles, SaveWritesTextAndCrLfByteForByte) {
     QTemporaryDir dir;
@@ -69,32 +59,63 @@ TEST(TextFiles, WritesThatCannotHappenFail) {
     EXPECT_THROW(SaveTextFile(dir.path(), "x", ""), ScriptError);  // a folder
     EXPECT_THROW(SaveTextFile(QString(), "x", ""), ScriptError);
     EXPECT_THROW(WriteTextFile(1, dir.filePath("no/x.txt"), "x"), ScriptError);
+    // A file we may not write is not replaced, though its folder would let a new file in
+    // (the root user may write every file).
+    if (geteuid() != 0) {
+        const QString readOnly = dir.filePath("read-only.txt");
+        Put(readOnly, "old\r\n");
+        QFile::setPermissions(readOnly, QFile::ReadOwner);
+        EXPECT_THROW(SaveTextFile(readOnly, "x", ""), ScriptError);
+        EXPECT_EQ(Bytes(readOnly), "old\r\n");
+    }
 }
 
-TEST(TextFiles, AFailedReplaceKeepsTheOldFile) {
-    QTemporaryDir dir;
-    const QString p = dir.filePath("keep.txt");
-    Put(p, "old content\r\n");
-    // Let the write run out of room: a file size limit below the new text's size.
-    struct sigaction ignore {
-    }, saved{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &saved);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool failed = false;
-    try {
-        SaveTextFile(p, QString(100000, u'x'), "");
-    } catch (const ScriptError&) {
-        failed = true;
+// A write that runs out of room (a file size limit here, a full disk elsewhere) fails and
+// leaves the file as it was: a replaced file whole, an appended one at its old length, a
+// new one not there at all, and no file of the write's own beside them.
+TEST(TextFiles, AFailedWriteKeepsTheOldFile) {
+    const QByteArray old = "old content\r\n";
+    const QByteArray nearTheLimit(4000, 'o');
+    const struct {
+        const char* name;
+        std::optional<QByteArray> before;  // none: no file
+        QString text;
+        const char* mode;
+    } cases[] = {
+        {"replace", old, QString(100000, u'x'), ""},
+        {"append", nearTheLimit, QString(1000, u'x'), "append"},  // the first 96 bytes fit
+        {"new file", std::nullopt, QString(100000, u'x'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString p = dir.filePath("keep.txt");
+        if (c.before)
+            Put(p, *c.before);
+        // Let the write run out of room: a file size limit below the new text's size.
+        struct sigaction ignore {
+        }, saved{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &saved);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = limit;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool failed = false;
+        try {
+            SaveTextFile(p, c.text, QString::fromUtf8(c.mode));
+        } catch (const ScriptError& e) {
+            failed = true;
+            EXPECT_EQ(e.reason(), "File too large");
+        }
+        setrlimit(RLIMIT_FSIZE, &limit);
+        sigaction(SIGXFSZ, &saved, nullptr);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(Bytes(p), c.before.value_or("<missing>"));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files, c.before ? QStringList{"keep.txt"} : QStringList());
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &saved, nullptr);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(Bytes(p), "old content\r\n");
 }
 
 TEST(TextFiles, ReadingSplitsAtLfAndDecodesLegacyFiles) {
@@ -135,6 +156,12 @@ TEST(TextFiles, LegacyFilesAreWrittenInTheirOwnEncoding) {
         {"legacy overwrite", legacy, WriteMode::Overwrite, "\xd0\xc2\xb5\xc4\r\n"},
         {"utf-8 append", "ok\r\n", WriteMode::Append, "ok\r\n\xe6\x96\xb0\xe7\x9a\x84\r\n"},
         {"empty file", "", WriteMode::Append, "\xe6\x96\xb0\xe7\x9a\x84\r\n"},
+        // Only the start and the end of a large file are looked at: legacy text at its end
+        // makes it legacy, and a UTF-8 character cut at the edge of either part does not.
+        {"large, legacy at the end", QByteArray(100000, 'a') + "\r\n" + legacy, WriteMode::Append,
+         QByteArray(100000, 'a') + "\r\n" + legacy + "\xd0\xc2\xb5\xc4\r\n"},
+        {"large UTF-8", QString(40001, u'中').toUtf8() + "\r\n", WriteMode::Append,
+         QString(40001, u'中').toUtf8() + "\r\n\xe6\x96\xb0\xe7\x9a\x84\r\n"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -195,27 +222,20 @@ TEST(TextFiles, OnlyRegularFilesWithinTheBoundAreRead) {
         {atBound, nullptr},
         {"/proc/self/status", nullptr},  // regular, though its size reads as 0
     };
+    // Each read is made here, on the test's own thread: none of them may block, so none
+    // needs a rescue, and none is given a time to end in (the file at the bound takes long
+    // to read on a busy machine).
     for (const auto& c : cases) {
-        // A read that blocked on the FIFO would hold this test: it runs on its own thread,
-        // and a writer is let in to release it should it block.
-        auto reading = std::async(std::launch::async, [&] {
-            QString reason;
-            const auto bytes = ReadFileBytes(c.path, &reason);
-            return std::make_pair(bytes ? bytes->size() : qsizetype(-1), reason);
-        });
-        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            QFile writer(fifo);
-            writer.open(QIODevice::WriteOnly);
-            ADD_FAILURE() << c.path.toStdString() << ": the read blocked";
-        }
-        const auto [size, reason] = reading.get();
+        QString reason;
+        const auto bytes = ReadFileBytes(c.path, &reason);
         if (c.reason) {
-            EXPECT_EQ(size, -1) << c.path.toStdString();
+            EXPECT_FALSE(bytes) << c.path.toStdString();
             EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
             EXPECT_THROW(ReadNthLine(c.path, 1), ScriptError) << c.path.toStdString();
             EXPECT_EQ(ReadTextFile(c.path, 0), QString()) << c.path.toStdString();
         } else {
-            EXPECT_GT(size, 0) << c.path.toStdString();
+            ASSERT_TRUE(bytes) << c.path.toStdString();
+            EXPECT_GT(bytes->size(), 0) << c.path.toStdString();
         }
     }
     EXPECT_EQ(ReadNthLine(plain, 2), "b");

@@ -67,6 +67,33 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+OtherActiveWindow::OtherActiveWindow() {
+    process_.start(QStringLiteral("xmessage"),
+                   {QStringLiteral("-center"), QStringLiteral("another program's window")});
+    if (!process_.waitForStarted(10000))
+        return;
+    QString window;
+    if (!WaitUntil([&] {
+            // xmessage names no process id on its window: it is found by its class.
+            const QStringList windows = Xdo({"search", "--onlyvisible", "--class", "Xmessage"})
+                                            .split(u'\n', Qt::SkipEmptyParts);
+            window = windows.size() == 1 ? windows.first() : QString();
+            return !window.isEmpty();
+        })) {
+        return;
+    }
+    Xdo({"windowactivate", "--sync", window});
+    if (WaitUntil([&] { return ActiveWindow() == window; }))
+        window_ = window;
+}
+
+OtherActiveWindow::~OtherActiveWindow() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
 Program::Program(const testsupport::TempProgramFolder& folder, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(folder.file(QStringLiteral("tarnevik_one")), arguments);

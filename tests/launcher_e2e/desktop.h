@@ -25,6 +25,20 @@ void ClickAt(QPoint at);
 // Polls `condition` (events are handled meanwhile) until it holds or `timeoutMs` passed.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 
+// A window of another program (xmessage), made the active window: the window a program
+// under test starts beside. The program is ended (by its id) when this goes.
+class OtherActiveWindow {
+public:
+    OtherActiveWindow();
+    ~OtherActiveWindow();
+    // The window, once it is active; "" when it did not come.
+    const QString& window() const { return window_; }
+
+private:
+    QProcess process_;
+    QString window_;
+};
+
 // tarnevik_one started from a temporary program folder; killed (by its id) when it goes.
 class Program {
 public:

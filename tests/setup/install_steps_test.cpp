@@ -48,12 +48,16 @@ TEST(InstallSteps, TheMessageSaysWhatFailed) {
                                   {"XDG_CONFIG_HOME", root.filePath("config")}};
     const QString program = root.filePath("prog 100%/tarnevik_one");
 
-    // No desktop folder: no shortcut.
+    // A desktop folder that cannot be made (a file stands in its place): no shortcut.
+    QFile file(home + "/Bureau");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     EXPECT_EQ(setup::InstallShortcutAndFileType(program),
               "The installation failed.\nThe desktop shortcut could not be made.");
     EXPECT_TRUE(QFile::exists(root.filePath("data/applications/tarnevik_one.desktop")));
 
-    ASSERT_TRUE(QDir().mkpath(home + "/Bureau"));
+    // A missing desktop folder is made.
+    ASSERT_TRUE(QFile::remove(home + "/Bureau"));
     EXPECT_EQ(setup::InstallShortcutAndFileType(program), "The installation is complete");
     EXPECT_TRUE(QFile::exists(home + "/Bureau/Tarnevik one.desktop"));
 

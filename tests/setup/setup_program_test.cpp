@@ -195,7 +195,8 @@ protected:
         EXPECT_TRUE(ReadAll(data() + "/mime/globs2").contains(":application/x-userfile:*.wf"));
         for (const QString& entry : {shortcut(), data() + "/applications/tarnevik_one.desktop"}) {
             const auto checked = Tool("desktop-file-validate", {entry});
-            EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
+            EXPECT_EQ(checked.exitCode, 0)
+                << checked.out.toStdString() << checked.err.toStdString();
             EXPECT_EQ(checked.out + checked.err, "") << entry.toStdString();
         }
     }
@@ -297,13 +298,23 @@ TEST_F(SetupProgram, UntickedBoxInstallsNothingAndShowsNoMessage) {
     ExpectInstalledFiles({});
 }
 
-TEST_F(SetupProgram, WithoutADesktopFolderTheRestIsStillDone) {
+TEST_F(SetupProgram, AMissingDesktopFolderIsMade) {
     ASSERT_TRUE(QDir(home() + "/Bureau").removeRecursively());
     const QPoint at = Start();
     Install(at, true);
-    EXPECT_FALSE(QFileInfo::exists(home() + "/Bureau"));
-    EXPECT_TRUE(ReadAll(config() + "/mimeapps.list").contains("application/x-userfile="));
-    EXPECT_TRUE(QFileInfo::exists(data() + "/applications/tarnevik_one.desktop"));
+    ExpectInstalledFiles({});
+}
+
+// Started while another program's window is active, setup's window becomes the active
+// window with the keyboard.
+TEST_F(SetupProgram, TakesTheKeyboardBesideAnActiveWindow) {
+    desktop::OtherActiveWindow other;
+    ASSERT_FALSE(other.window().isEmpty());
+    Start();
+    EXPECT_TRUE(desktop::WaitUntil([&] {
+        return desktop::ActiveWindow() == window && Xdo({"getwindowfocus"}) == window;
+    })) << "active "
+        << desktop::ActiveWindow().toStdString();
 }
 
 TEST_F(SetupProgram, DraggedByItsHeaderAndEndedByItsClosePicture) {

@@ -140,11 +140,12 @@ TEST_F(KeysTest, DownOnAnEmptyListSelectsNothing) {
 }
 
 TEST(LibraryName, PlainFolderNamesOnly) {
-    for (const char* good : {"a", "中文工作", "x.y", "...", "a b", " lead"}) {
+    for (const char* good : {"a", "中文工作", "x.y", "trailing.", "a b", " lead"}) {
         EXPECT_TRUE(IsLibraryName(QString::fromUtf8(good))) << good;
     }
     for (const QString& bad :
-         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+         {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("..."),
+          QStringLiteral(".hidden"), QStringLiteral(".wfp"), QStringLiteral("a/b"),
           QStringLiteral("..\\x"), QStringLiteral("/etc"), QStringLiteral("a\tb"),
           QString(QChar(0)) + "x", QStringLiteral("a\x7f")}) {
         EXPECT_FALSE(IsLibraryName(bad)) << bad.toStdString();

@@ -19,6 +19,7 @@
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 #include "tests/shell/launcher_fixture.h"
+#include "tests/support/default_locale.h"
 #include "ui/click_label.h"
 
 namespace {
@@ -26,11 +27,12 @@ namespace {
 class StartupTest : public LauncherTest {};
 
 TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
-    for (const char* name : {"beta", "Alpha", "中文工作", "_x", "alpha2"})
+    for (const char* name : {"beta", "Alpha", "中文工作", "_x", "alpha2", "10", "9", "ärger"})
         QDir(folder.path()).mkpath(QString("config/apps/") + name);
-    // By name, as the Windows file system lists a folder: letter case ignored, the names
-    // compared in capitals ("_" after the letters).
-    const QStringList folders = {"Alpha", "alpha2", "beta", "_x", "中文工作"};
+    // As a person reads them (here with no language set): letter case second, "ä" beside
+    // "a", numbers by their value.
+    const DefaultLocale noLanguage(QLocale::c());
+    const QStringList folders = {"_x", "9", "10", "Alpha", "alpha2", "ärger", "beta", "中文工作"};
     struct Case {
         const char* name;
         std::optional<QByteArray> orderFile;
@@ -61,6 +63,17 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
         EXPECT_EQ(engine::Run().runrange[2], 0);
         launcher.reset();
     }
+}
+
+// A folder whose name holds a line break or another control character names no workflow:
+// it is not listed, so the order file written from the list keeps one name per line.
+TEST_F(StartupTest, FoldersNamedWithControlCharactersAreNotListed) {
+    for (const char* name : {"nl\nname", "tab\there", "cr\r", "esc\x1b", "del\x7f", "ok"})
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QString("config/apps/") + name)) << name;
+    StartLauncher();
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"ok"});
+    launcher->SaveLibraryOrder();
+    EXPECT_EQ(folder.readFile("config/load/config.txt"), "ok\r\n");
 }
 
 TEST_F(StartupTest, NoLibraryFolderGivesAnEmptyList) {

@@ -181,6 +181,12 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
                     11)},
         {"GB18030", legacy, "set.x \"中文\"\r\nos.tips 提示", legacy},
         {"GB18030 without CR LF", legacyLastLine, "set.x \"中文\"", legacyLastLine},
+        // Neither UTF-8 nor GB18030: read with U+FFFD for what cannot be read, written back
+        // with the bytes that were there.
+        {"Latin-1", QByteArray("set.x \"caf\xe9\"\r\n"), "set.x \"caf\xEF\xBF\xBD\"",
+         QByteArray("set.x \"caf\xe9\"\r\n")},
+        {"stray bytes", QByteArray("\xff\xfe\x80\r\nkey.enter\r\n"),
+         "\xEF\xBF\xBD\xE4\x9C\xA3\r\nkey.enter", QByteArray("\xff\xfe\x80\r\nkey.enter\r\n")},
         {"empty file", QByteArray(), "", "\r\n"},
         {"no script", std::nullopt, "", "\r\n"},
     };
@@ -202,6 +208,37 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         EXPECT_EQ(LibraryList()->Rows(), QStringList{"w"});
         ExpectLauncherPanel();
     }
+}
+
+// A script with bytes neither UTF-8 nor GB18030 can read: a changed line is written in
+// the script's code page and the others keep their bytes; a changed line that holds such a
+// byte cannot be written as it was, so Save says so and keeps the file, and the panel stays
+// open with the text.
+TEST_F(LibraryEditorTest, EditOfAnotherLineKeepsBytesNoEncodingReads) {
+    StartWithLibrary({"w"});
+    const QByteArray script = "set.x \"caf\xe9\"\r\n\xff\xfe\x80\r\nkey.enter\r\n";
+    folder.writeFile("config/apps/w/main.wf", script);
+    const auto changeLine = [&](int line, const QString& text) {
+        ScriptEditor* editor = Part<ScriptEditor>("codeEditor");
+        QTextCursor cursor(editor->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    };
+    SelectInList("w");
+    Editor().OpenEdit();
+    changeLine(2, QStringLiteral("key.tab 中"));
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(Script("w"), "set.x \"caf\xe9\"\r\n\xff\xfe\x80\r\nkey.tab \xd6\xd0\r\n");
+
+    const QByteArray saved = Script("w");
+    Editor().OpenEdit();
+    changeLine(0, QStringLiteral("set.x \"caf") + QChar::ReplacementCharacter + "!\"");
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Line 1 cannot be written in the file's encoding"});
+    EXPECT_EQ(Script("w"), saved);
+    EXPECT_TRUE(Part("editPanel")->isVisible());
+    EXPECT_TRUE(Part<ScriptEditor>("codeEditor")->Script().startsWith("set.x \"caf"));
 }
 
 // A line break typed into a script is CR LF; the script's other lines keep their breaks
@@ -280,7 +317,6 @@ TEST_F(LibraryEditorTest, TheLockedNameLooksDisabled) {
 TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     StartWithLibrary({"alpha", "beta", "gamma"});
     TypeKeyword("a");  // the match list: all three
-    const QStringList matches = MatchList()->Rows();
     SelectInList("beta");
     Editor().OpenRename();
     EXPECT_TRUE(Part("renamePanel")->isVisible());
@@ -298,12 +334,57 @@ TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
     EXPECT_EQ(Script("delta"), "set.x \"beta\"\r\n");
     EXPECT_EQ(LibraryList()->Rows(), QStringList({"alpha", "delta", "gamma"}));
-    EXPECT_EQ(MatchList()->Rows(), matches);
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"alpha", "delta", "gamma"}));
     EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "alpha\r\ndelta\r\ngamma\r\n");
     ExpectLauncherPanel();
     QTest::qWait(100);
     EXPECT_EQ(launcher->pos(), QPoint(20, 30));
+}
+
+// Something typed in the keyword box and cleared again leaves the match list in front.
+// After Add, Rename and Delete the list in sight holds the library as it now is, and the
+// match list behind it (whose first row Enter in the keyword box runs) holds the matches
+// of the library as it now is.
+TEST_F(LibraryEditorTest, TheListInSightFollowsAddRenameAndDelete) {
+    StartWithLibrary({"alpha", "beta"});
+    TypeKeyword("x");
+    Key(KeywordBox(), Qt::Key_Backspace);
+    ASSERT_EQ(KeywordBox()->text(), "");
+    ASSERT_EQ(launcher->FrontList(), MatchList());
+    const auto rowsInSight = [&] {
+        const bool library = LibraryList()->isVisible();
+        EXPECT_NE(library, MatchList()->isVisible());
+        return (library ? LibraryList() : MatchList())->Rows();
+    };
+
+    Editor().OpenAdd();
+    TypeInto(Part<QLineEdit>("nameBox"), "fresh");
+    Editor().Save();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(rowsInSight(), QStringList({"fresh", "alpha", "beta"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"fresh", "alpha", "beta"}));
+
+    SelectInList("fresh");
+    Editor().OpenRename();
+    TypeInto(Part<QLineEdit>("newNameBox"), "renamed");
+    Editor().ConfirmRename();
+    EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
+    EXPECT_EQ(rowsInSight(), QStringList({"renamed", "alpha", "beta"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList({"renamed", "alpha", "beta"}));
+
+    // Deleted from the matches of a keyword: gone from both lists.
+    TypeKeyword("e");
+    ASSERT_EQ(rowsInSight(), QStringList({"renamed", "beta"}));
+    Editor().SetMenuList(LibraryEditor::MenuList::Matches);
+    MatchList()->SetListIndex(1);
+    boxes.answer(QMessageBox::Yes);
+    Editor().DeleteWorkflow();
+    EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
+    EXPECT_EQ(rowsInSight(), QStringList({"renamed", "alpha"}));
+    EXPECT_EQ(MatchList()->Rows(), QStringList{"renamed"});
+    EXPECT_EQ(MatchList()->ListIndex(), -1);
+    EXPECT_EQ(OrderFile(), "renamed\r\nalpha\r\n");
 }
 
 TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
@@ -375,7 +456,7 @@ TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     EXPECT_EQ(boxes.take(), QStringList{"确定删除?"});
     EXPECT_FALSE(folder.exists("config/apps/drop"));
     EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
-    EXPECT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
+    EXPECT_TRUE(MatchList()->Rows().isEmpty());
     EXPECT_EQ(launcher->FrontList(), LibraryList());
     EXPECT_EQ(OrderFile(), "keep\r\n");
 

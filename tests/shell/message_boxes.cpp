@@ -10,11 +10,14 @@
 
 namespace {
 
-// The key that presses `button`: Return for the default button, else its letter.
-QString KeyFor(QAbstractButton* button) {
+// The key that presses `button` of `box`: Return for the default button, Esc for the one
+// Esc presses (Cancel), else its letter.
+QString KeyFor(QMessageBox* box, QAbstractButton* button) {
     const auto* push = qobject_cast<QPushButton*>(button);
     if (push && push->isDefault())
         return QStringLiteral("Return");
+    if (box->buttonRole(button) == QMessageBox::RejectRole)
+        return QStringLiteral("Escape");
     const QString text = button->text();
     const qsizetype mnemonic = text.indexOf(u'&');
     return (mnemonic >= 0 && mnemonic + 1 < text.size() ? text.mid(mnemonic + 1, 1) : text.left(1))
@@ -72,7 +75,7 @@ void MessageBoxes::poll() {
             continue;
         if (keyboard_) {
             pressedBox_ = box;
-            pressedKey_ = KeyFor(button);
+            pressedKey_ = KeyFor(box, button);
             pressedAt_.start();
             Press(pressedKey_);
         } else {

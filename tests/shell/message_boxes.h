@@ -29,7 +29,7 @@ public:
     void answer(QMessageBox::StandardButton button) { answers_.append(button); }
     // From now on boxes are answered as a user answers them: once the window manager has
     // made the box the active window, the answer's key is pressed through the X server
-    // (Return for the box's default button, else the button's letter).
+    // (Return for the box's default button, Esc for its Cancel, else the button's letter).
     void answerByKeyboard() { keyboard_ = true; }
     // The texts of the boxes seen so far, in order; cleared by take().
     QStringList texts() const;

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <functional>
 
@@ -15,29 +14,12 @@
 #include "shell/prompt_window.h"
 #include "shell/script_editor.h"
 #include "tests/download/download_server.h"
+#include "tests/shell/keyboard_focus.h"
 #include "tests/shell/shell_parts_fixture.h"
 
 namespace {
 
 const QString kBadName = QStringLiteral("Can not exist *[\\/:*?\"<|>]*");
-
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The window the window manager names active (_NET_ACTIVE_WINDOW), as a number.
-quint64 ActiveWindow() {
-    const QString line = Output("xprop", {"-root", "-notype", "_NET_ACTIVE_WINDOW"});
-    return line.section(u'#', 1).trimmed().section(u',', 0, 0).toULongLong(nullptr, 16);
-}
-
-// The window that holds the X input focus.
-quint64 FocusWindow() {
-    return Output("xdotool", {"getwindowfocus"}).toULongLong();
-}
 
 class WindowFocusTest : public ShellPartsTest {
 protected:
@@ -46,27 +28,6 @@ protected:
         boxes.answerByKeyboard();
     }
 
-    // The keyboard is in `window`: the window manager's active window, and the X focus.
-    bool KeyboardIn(QWidget* window) {
-        const quint64 id = window->winId();
-        const bool in =
-            QTest::qWaitFor([&] { return ActiveWindow() == id && FocusWindow() == id; }, 10000);
-        if (!in) {
-            ADD_FAILURE() << "active " << ActiveWindow() << ", focus " << FocusWindow()
-                          << ", wanted " << id;
-        }
-        return in;
-    }
-
-    // Types `keys` through the X server; true once `text` (the text of the box that should
-    // take them) ends with them.
-    bool Typed(const QString& keys, const std::function<QString()>& text) {
-        Output("xdotool", {"type", "--delay", "30", keys});
-        const bool landed = QTest::qWaitFor([&] { return text().endsWith(keys); }, 5000);
-        if (!landed)
-            ADD_FAILURE() << "the keys did not land: " << text().toStdString();
-        return landed;
-    }
     std::function<QString()> TextOf(QLineEdit* box) {
         return [box] { return box->text(); };
     }

@@ -156,6 +156,40 @@ TEST_F(ShellProgram, TrayShowActivatesTheLauncherForTheKeyboard) {
     EXPECT_TRUE(desktop::WaitUntil([&] { return folder.exists("saved.txt"); }));
 }
 
+// Hidden by Alt+F4 and shown again by the tray menu's Show, the launcher comes back exactly
+// where it was: where it was first shown, and where it was dragged to.
+TEST_F(ShellProgram, AltF4AndTrayShowBringTheLauncherBackInItsPlace) {
+    TrayHost tray;
+    ASSERT_TRUE(tray.ready());
+    Program launcher(folder, {});
+    // Closed by the window manager, the launcher's window is made anew when it shows again.
+    QString window = launcher.WaitForActiveWindow(2);
+    ASSERT_FALSE(window.isEmpty());
+    QStringList windows = desktop::VisibleWindows(launcher.pid());
+    windows.removeAll(window);
+    ASSERT_EQ(windows.size(), 1);  // the tray icon
+    const QString iconWindow = windows.first();
+    const QPoint icon = desktop::Geometry(iconWindow).center();
+
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "dragged" : "where it was first shown");
+        if (dragged)
+            desktop::Drag(desktop::Geometry(window).topLeft() + QPoint(30, 10), QPoint(100, 60));
+        const QRect before = desktop::Geometry(window);
+        Xdo({"key", "alt+F4"});
+        ASSERT_TRUE(desktop::WaitUntil(
+            [&] { return desktop::VisibleWindows(launcher.pid()).size() == 1; }));
+        desktop::ClickAt(icon);
+        // The menu is a window of its own: the keys wait for it.
+        ASSERT_TRUE(desktop::WaitUntil(
+            [&] { return desktop::VisibleWindows(launcher.pid()).size() == 2; }));
+        Xdo({"key", "Down", "Return"});  // Show
+        window = launcher.WaitForActiveWindow(2, iconWindow);
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_EQ(desktop::Geometry(window), before);
+    }
+}
+
 TEST_F(ShellProgram, ScriptModeHasATrayIconOnlyOnceTheMonitorWasTurnedOff) {
     TrayHost tray;
     ASSERT_TRUE(tray.ready());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
+#include "tests/codec/unzip_fixture.h"
+#include "tests/store_window/install_hazards.h"
 #include "tests/store_window/store_fixture.h"
 #include "tests/support/qt_print.h"
 #include "ui/click_label.h"
@@ -195,11 +199,15 @@ TEST_F(PackageDropTest, DamagedPackagesAndUnfitNamesChangeNothing) {
     Drop({folder.file("drops/broken.wfp")});
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Error");
-    // A package whose name is only its extension: no name for a folder.
-    folder.writeFile("drops/.wfp", MakePackage({{"main.wf", "x\r\n"}}));
-    Drop({folder.file("drops/.wfp")});
-    ASSERT_TRUE(messages.waitFor(1));
-    EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
+    // A package whose name is only its extension, or begins with ".": no name for a
+    // workflow folder.
+    for (const QString& file : {QStringLiteral(".wfp"), QStringLiteral(".hidden.wfp")}) {
+        SCOPED_TRACE(file.toStdString());
+        folder.writeFile("drops/" + file, MakePackage({{"main.wf", "x\r\n"}}));
+        Drop({folder.file("drops/" + file)});
+        ASSERT_TRUE(messages.waitFor(1));
+        EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
+    }
     EXPECT_EQ(Apps(), QStringList{"keep"});
     EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
     EXPECT_EQ(ConfigRows(), QStringList{"keep"});
@@ -287,6 +295,71 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             EXPECT_FALSE(folder.exists("config/apps/keep/img"));
             EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
             EXPECT_EQ(ConfigRows(), QStringList{"keep"});
+        }
+    }
+}
+
+// Folders and links named as staging folders once were (".<name>.unpack") are the user's:
+// installs, new or over a workflow, leave them and what they lead to as they are, and
+// leave nothing hidden of their own behind.
+TEST_F(PackageDropTest, FoldersNamedLikeStagingFoldersAreLeftAlone) {
+    const installtest::StagingLookalikes lookalikes(folder.path(), "keep", "fresh");
+    Drop({SimplePackage("fresh.wfp", "set.v \"fresh\"\r\n")});
+    ASSERT_TRUE(messages.waitFor(1));
+    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ASSERT_TRUE(messages.waitFor(2));
+    EXPECT_EQ(messages.texts, (QStringList{"Successfully", "Successfully"}));
+    EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"fresh\"\r\n");
+    EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"new\"\r\n");
+    lookalikes.ExpectUntouched();
+}
+
+// Overwrite over a workflow that holds a folder whose contents cannot be removed: the
+// merged tree takes the workflow's place whole, and what could not be removed of the old
+// tree stays in one hidden folder beside it, never half in the workflow.
+TEST_F(PackageDropTest, OverwriteOverFilesThatCannotBeRemoved) {
+    folder.writeFile("config/apps/keep/own.txt", "the user's");
+    installtest::UnremovableFolder stuck(folder.path(), folder.file("config/apps/keep/stuck"));
+    if (!stuck.failure().isEmpty())
+        GTEST_SKIP() << stuck.failure().toStdString();
+    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts, QStringList{"Successfully"});
+    const std::map<QString, QByteArray> left = stuck.TreeAs("stuck");
+    std::map<QString, QByteArray> merged = left;
+    merged["main.wf"] = "set.v \"new\"\r\n";
+    merged["own.txt"] = "the user's";
+    EXPECT_EQ(codectest::Tree(folder.file("config/apps/keep")), merged);
+    const QStringList hidden = installtest::HiddenEntries(folder.file("config/apps"));
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(codectest::Tree(folder.file("config/apps/" + hidden.first())), left);
+    EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
+}
+
+// Packages made to fill the disk (entries sharing one record; entries claiming sizes
+// their data cannot fill): "Error" and nothing installed, new name or Overwrite alike;
+// the library's folder never takes more than a small part of a megabyte on the way.
+TEST_F(PackageDropTest, HostilePackagesInstallNothingAndTakeNoSpace) {
+    for (const installtest::HostilePackage& c : installtest::HostilePackages()) {
+        for (const QString name : {"fresh", "keep"}) {
+            SCOPED_TRACE(std::string(c.what) + " as " + name.toStdString());
+            folder.writeFile("drops/" + name + ".wfp", c.bytes);
+            messages.texts.clear();
+            installtest::DiskUseMonitor disk(folder.file("config/apps"));
+            Drop({folder.file("drops/" + name + ".wfp")});
+            if (name == "keep") {
+                PromptWindow& prompt = launcher->Prompt();
+                ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
+                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+            }
+            ASSERT_TRUE(messages.waitFor(1));
+            EXPECT_EQ(messages.texts, QStringList{"Error"});
+            EXPECT_LT(disk.peak(), 256 * 1024);
+            EXPECT_EQ(Apps(), QStringList{"keep"});
+            EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
+            EXPECT_EQ(LibraryList()->Rows(), QStringList{"keep"});
         }
     }
 }

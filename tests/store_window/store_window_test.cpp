@@ -20,6 +20,8 @@
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/web_view.h"
+#include "tests/codec/unzip_fixture.h"
+#include "tests/store_window/install_hazards.h"
 #include "tests/store_window/store_fixture.h"
 #include "tests/support/qt_print.h"
 #include "ui/click_label.h"
@@ -272,6 +274,86 @@ TEST_F(StoreWindowTest, FailedDownloadsAndDamagedPackagesLeaveTheLibraryAsItWas)
     EXPECT_EQ(folder.readFile("config/apps/pkg/img/noise.bin"), noise);
 }
 
+// Folders and links named as staging folders once were (".<name>.unpack") are the user's:
+// a new install and a reinstall leave them and what they lead to as they are, and leave
+// nothing hidden of their own behind.
+TEST_F(StoreWindowTest, FoldersNamedLikeStagingFoldersAreLeftAlone) {
+    folder.writeWorkflow("pkg", {"set.v \"old\""});
+    const installtest::StagingLookalikes lookalikes(folder.path(), "pkg", "new");
+    ServePackage("pkg", Script("set.v \"pkg\""));
+    ServePackage("new", Script("set.v \"new\""));
+    ServeStorePage("store");
+    OpenStorePage("store");
+    Store().RequestPackage("new");
+    ASSERT_TRUE(messages.waitFor(1));
+    Store().RequestPackage("pkg");
+    ASSERT_TRUE(WaitUntil([&] { return launcher->Prompt().isVisible(); }));
+    launcher->Prompt().Unload();
+    Store().ReinstallPackage();
+    ASSERT_TRUE(messages.waitFor(2));
+    EXPECT_EQ(messages.texts, (QStringList{"installed successfully", "installed successfully"}));
+    EXPECT_EQ(folder.readFile("config/apps/new/main.wf"), Script("set.v \"new\""));
+    EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), Script("set.v \"pkg\""));
+    lookalikes.ExpectUntouched();
+}
+
+// A reinstall over a workflow holding a folder whose contents cannot be removed: the new
+// workflow takes the old one's place whole, and what could not be removed of the old one
+// stays in one hidden folder beside it, never half in the workflow.
+TEST_F(StoreWindowTest, ReinstallOverFilesThatCannotBeRemoved) {
+    folder.writeWorkflow("pkg", {"set.v \"old\""});
+    folder.writeFile("config/apps/pkg/extra.txt", "old extra");
+    installtest::UnremovableFolder stuck(folder.path(), folder.file("config/apps/pkg/stuck"));
+    if (!stuck.failure().isEmpty())
+        GTEST_SKIP() << stuck.failure().toStdString();
+    ServePackage("pkg", Script("set.v \"new\""));
+    ServeStorePage("store");
+    OpenStorePage("store");
+    Store().RequestPackage("pkg");
+    ASSERT_TRUE(WaitUntil([&] { return launcher->Prompt().isVisible(); }));
+    launcher->Prompt().Unload();
+    Store().ReinstallPackage();
+    ASSERT_TRUE(messages.waitFor(1));
+    EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
+    const std::map<QString, QByteArray> installed = {{"main.wf", Script("set.v \"new\"")}};
+    EXPECT_EQ(codectest::Tree(folder.file("config/apps/pkg")), installed);
+    const std::map<QString, QByteArray> left = stuck.TreeAs("stuck");
+    const QStringList hidden = installtest::HiddenEntries(folder.file("config/apps"));
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(codectest::Tree(folder.file("config/apps/" + hidden.first())), left);
+}
+
+// Packages made to fill the disk (entries sharing one record; entries claiming sizes
+// their data cannot fill): "Error" and nothing installed, new or reinstalled; the
+// library's folder never takes more than a small part of a megabyte on the way.
+TEST_F(StoreWindowTest, HostilePackagesInstallNothingAndTakeNoSpace) {
+    folder.writeWorkflow("pkg", {"set.v \"old\""});
+    ServeStorePage("store");
+    OpenStorePage("store");
+    for (const installtest::HostilePackage& c : installtest::HostilePackages()) {
+        for (const QString name : {"fresh", "pkg"}) {
+            SCOPED_TRACE(std::string(c.what) + " as " + name.toStdString());
+            server.addFile("one/download/" + name + ".wfp", c.bytes);
+            messages.texts.clear();
+            installtest::DiskUseMonitor disk(folder.file("config/apps"));
+            Store().RequestPackage(name);
+            if (name == "pkg") {
+                ASSERT_TRUE(WaitUntil([&] { return launcher->Prompt().isVisible(); }));
+                launcher->Prompt().Unload();
+                Store().ReinstallPackage();
+            }
+            ASSERT_TRUE(messages.waitFor(1));
+            EXPECT_EQ(messages.texts, QStringList{"Error"});
+            EXPECT_LT(disk.peak(), 256 * 1024);
+            EXPECT_EQ(QDir(folder.file("config/apps"))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"pkg"});
+            EXPECT_EQ(folder.readFile("config/apps/pkg/main.wf"), "set.v \"old\"\r\n");
+            EXPECT_EQ(ProgramFolderFiles(), QStringList());
+        }
+    }
+}
+
 TEST_F(StoreWindowTest, LeftoverPackageInTheWayIsNotTheOneInstalled) {
     folder.writeFile("pkg.wfp", MakePackage({{"main.wf", Script("set.v \"stale\"")}}));
     ServePackage("pkg", Script("set.v \"fresh\""));
@@ -287,8 +369,9 @@ TEST_F(StoreWindowTest, RequestsAndInstallsRefuseUnplainNamesAndRunningDownloads
     ServeStorePage("store");
     OpenStorePage("store");
     store::StoreWindow& store = Store();
-    for (const QString& name : {QString(), QString("."), QString(".."), QString("a/b"),
-                                QString("a\\b"), QString("c:d"), QString("x\ny")}) {
+    for (const QString& name :
+         {QString(), QString("."), QString(".."), QString(".wfp"), QString(".hidden"),
+          QString("a/b"), QString("a\\b"), QString("c:d"), QString("x\ny")}) {
         store.RequestPackage(name);
         store.InstallPackageAs(name);
     }

@@ -1,6 +1,7 @@
 // The editor as a whole program, started without a command line from a temporary program
 // folder and driven through the X server with xdotool: the menu on a click in the list,
-// typing into the entry dialog, dragging both windows, Esc saving and ending the program.
+// typing into the entry dialog, dragging both windows, Esc saving and ending the program,
+// also right after a message box was answered.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,53 @@ TEST(EditorProgramTest, TypedEntryIsSavedAndThenOpensByKeyword) {
         testsupport::RunProgram(folder.file("websift/websift"), {"s", "Two Words"}, 10000, env)
             .finished);
     EXPECT_EQ(records.Take(1), QList<QStringList>{XdgOpen("https://s/?q=two words")});
+}
+
+// websift, keyopen and its copy keyopen2: once the "Tips" of Clear all is answered with a
+// key, either way, the editor has the keyboard again and Esc ends the program. The box
+// carries the program's icon.
+TEST(EditorProgramTest, AfterTheClearAllQuestionEscEndsTheEditor) {
+    const struct {
+        const char* program;
+        const char* answer;
+        QByteArray data;  // data.txt afterwards
+    } cases[] = {
+        {"websift/websift", "Escape", "a:https://a/{query}\r\n"},
+        {"keyopen/keyopen", "Return", "\r\n"},
+        {"keyopen2/keyopen2", "Escape", "a:https://a/{query}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        testsupport::TempProgramFolder folder;
+        folder.copyProgram(c.program);
+        const QString data = QString(c.program).section(u'/', 0, 0) + "/data.txt";
+        folder.writeFile(data, "a:https://a/{query}\r\n");
+        EditorProgram editor(folder, c.program);
+        const QString list = editor.ActiveWindow();
+        ASSERT_FALSE(list.isEmpty());
+        const qint64 pid = Xdo({"getwindowpid", list}).toLongLong();
+
+        // A click in the list pops the menu; Clear all is its fourth item.
+        desktop::ClickAt(desktop::Geometry(list).topLeft() + QPoint(100, 200));
+        ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::VisibleWindows(pid).size() == 2; }));
+        Xdo({"key", "Down", "Down", "Down", "Down", "Return"});
+        QString box;
+        ASSERT_TRUE(desktop::WaitUntil([&] {
+            box = desktop::ActiveWindow();
+            return box != list && desktop::VisibleWindows(pid).contains(box) &&
+                   Xdo({"getwindowname", box}) == "Tips";
+        }));
+        QProcess xprop;
+        xprop.start("xprop", {"-id", box, "-notype", "_NET_WM_ICON"});
+        xprop.waitForFinished(5000);
+        EXPECT_TRUE(xprop.readAllStandardOutput().startsWith("_NET_WM_ICON = "));
+
+        Xdo({"key", c.answer});
+        ASSERT_EQ(editor.ActiveWindow(), list);
+        Xdo({"key", "Escape"});
+        EXPECT_EQ(editor.WaitForEnd(), 0);
+        EXPECT_EQ(folder.readFile(data), c.data);
+    }
 }
 
 }  // namespace

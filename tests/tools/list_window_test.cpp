@@ -234,6 +234,36 @@ TEST_F(ListWindow, DiscardEndsWithoutSaving) {
     EXPECT_TRUE(QFileInfo(dataPath).isDir());
 }
 
+// A list holding bytes no code page reads (a Latin-1 path, stray bytes): deleting or
+// editing other entries leaves them as they were. An edit of their own entry cannot be
+// written as it reads, so the save at close says why and the file stays.
+TEST_F(ListWindow, EditsOfOtherEntriesKeepBytesNoEncodingReads) {
+    const QByteArray list = "d:/home/caf\xe9\r\nx:\xff\xfe\x80\r\nk:/keep\r\ngone:/x\r\n";
+    Start(keyopen::Program(), list);
+    Pick(3);
+    MenuItem("deleteEntry")->trigger();
+    Pick(2);
+    MenuItem("editEntry")->trigger();
+    Enter("k", QStringLiteral("/kept 中"));
+    Close();
+    const QByteArray saved = "d:/home/caf\xe9\r\nx:\xff\xfe\x80\r\nk:/kept \xd6\xd0\r\n";
+    EXPECT_EQ(Data().toHex(' '), saved.toHex(' '));
+
+    editor.reset();
+    ended = false;
+    Start(keyopen::Program(), std::nullopt);
+    Pick(0);
+    MenuItem("editEntry")->trigger();
+    Enter("e", TargetBox()->text());
+    MessageAnswers answers({QMessageBox::Discard});
+    Click(Control("closePicture"));
+    ASSERT_EQ(answers.seen.size(), 1);
+    EXPECT_EQ(answers.seen[0].text,
+              "Cannot save " + dataPath + ": line 1 cannot be written in the file's encoding");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Data(), saved);
+}
+
 TEST_F(ListWindow, ButtonsOutsideTheWindowFollowTheListInTabOrder) {
     Start(keyopen::Program(), kList);
     for (QPushButton* button : {Button("loadButton"), Button("clearButton"), Button("saveButton"),

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "platform/text_file.h"
+#include "platform/text_rewrite.h"
 
 namespace keywordlist {
 
@@ -45,9 +46,12 @@ bool KeywordMatches(const QString& entryKeyword, const QString& key) {
 }
 
 bool SaveEntries(const QString& path, const QStringList& entries, QString* error) {
-    // The last entry gets its CR LF from the write itself; an empty list is one CR LF.
-    return platform::WriteLine(path, entries.join(QStringLiteral("\r\n")),
-                               platform::WriteMode::Overwrite, error);
+    // The last entry ends with CR LF as the others; an empty list is one CR LF.
+    const platform::RewriteResult saved =
+        platform::RewriteText(path, entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!saved.written && error)
+        *error = saved.error;
+    return saved.written;
 }
 
 }  // namespace keywordlist

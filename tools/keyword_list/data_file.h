@@ -35,7 +35,10 @@ QStringList EntryLines(const QString& path);
 bool KeywordMatches(const QString& entryKeyword, const QString& key);
 
 // Writes `entries` in order, each followed by CR LF (no entry: CR LF alone), replacing the
-// file whole. On failure the old file stays and `error` says why.
+// file whole; an entry that is a line of the file keeps the bytes it has there, so a byte
+// of a legacy list that no code page reads survives on the lines not changed. On failure
+// (a changed entry the file's code page cannot hold included) the old file stays and
+// `error` says why.
 bool SaveEntries(const QString& path, const QStringList& entries, QString* error);
 
 }  // namespace keywordlist

@@ -35,6 +35,7 @@ bool HoldsLineBreak(const QString& text) {
 EntryDialog::EntryDialog(ListWindow& list)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), list_(list) {
     setWindowTitle(QStringLiteral("Add"));
+    setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(6510), ui::Twips(2400));
     ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();

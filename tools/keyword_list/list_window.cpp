@@ -40,6 +40,8 @@ ListWindow::ListWindow(const KeywordProgram& program, const QString& dataPath)
       program_(program),
       dataPath_(dataPath) {
     setWindowTitle(program_.title);
+    // The title bars of its message boxes show it too.
+    setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(7695), ui::Twips(5580));
     ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();

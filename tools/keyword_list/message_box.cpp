@@ -1,15 +1,19 @@
 #include "tools/keyword_list/message_box.h"
 
-#include <QMessageBox>
 #include <QWidget>
+
+#include "ui/message_box.h"
 
 namespace keywordlist {
 namespace {
 
+// The window kit's owned box: once answered, the keyboard goes back to the editor window
+// it spoke for, to the box that had the focus, so the keys typed next (Esc included) land
+// there and not on the desktop.
 int Ask(QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, buttons,
-                    parent && parent->isVisible() ? parent : nullptr);
+    OwnedMessageBox box(QMessageBox::NoIcon, title, text, buttons,
+                        parent && parent->isVisible() ? parent : nullptr);
     box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec();

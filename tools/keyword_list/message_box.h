@@ -5,7 +5,8 @@
 class QWidget;
 
 // The editor's plain message boxes: application-modal, without an icon, shown over
-// `parent` (or centred on the screen when it is hidden).
+// `parent` (or centred on the screen when it is hidden). When one is answered, the window
+// it spoke for has the keyboard again.
 namespace keywordlist {
 
 void ShowMessage(QWidget* parent, const QString& title, const QString& text);
