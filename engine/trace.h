@@ -16,7 +16,9 @@
 //   tarnevik: line 5: note: the bare word world is an empty text (a text is written ...)
 //
 // Handlers and the helpers they call say why through TraceWhy and TraceNote; the
-// interpreter prints what was said when the statement is done.
+// interpreter prints what was said when the statement is done. Arguments named there show
+// as the script wrote them (a comma escape as "_,_"), and a line longer than a few hundred
+// characters shows only its start and its end.
 namespace engine {
 
 // True while the statement trace is on: the work of finding out why is done only then.

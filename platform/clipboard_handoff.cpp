@@ -74,9 +74,12 @@ bool HandToKeeper(Display* d) {
         return false;
     // Never deleted: deleting a QProcess ends its process, and the keeper is to outlive
     // this one, which ends at once after the exit hooks.
+    // It answers on a pipe of its own and keeps nothing of the caller's: with the
+    // program's stderr it would hold a caller's `$(... 2>&1)` or pipe open until the next
+    // copy.
     auto* keeper = new QProcess;
     keeper->setStandardInputFile(QProcess::nullDevice());
-    keeper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    keeper->setStandardErrorFile(QProcess::nullDevice());
     keeper->start(program, {QString::number(owner)});
     bool kept = false;
     HandleEventsUntil(

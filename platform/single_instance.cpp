@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -22,6 +22,9 @@ namespace {
 // folders) lets the old one go.
 int g_fd = -1;
 QString g_folder;
+// The socket of the show requests this process listens on, and its watcher.
+int g_listenFd = -1;
+QSocketNotifier* g_listener = nullptr;
 
 // Canonical when the folder exists, so that two spellings of one folder share a lock.
 QString FolderKey(const QString& programFolder) {
@@ -29,9 +32,20 @@ QString FolderKey(const QString& programFolder) {
     return canonical.isEmpty() ? QDir::cleanPath(programFolder) : canonical;
 }
 
-int OpenLockFile(const QString& programFolder) {
-    const QByteArray path = QFile::encodeName(InstanceLockPath(programFolder));
-    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+// What is locked for `programFolder`: its lock file, made when missing (readable by all,
+// so that another user of the folder can lock it too); where this user can neither make
+// nor open it, the folder itself. A lock file is preferred because a folder cannot be
+// locked exclusively on network file systems.
+int OpenLock(const QString& programFolder) {
+    const QByteArray file = QFile::encodeName(InstanceLockPath(programFolder));
+    int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const QByteArray folder = QFile::encodeName(FolderKey(programFolder));
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return fd;
 }
 
 // Takes the lock of `operation` without waiting; true when this process holds it.
@@ -41,7 +55,7 @@ bool Lock(const QString& programFolder, int operation) {
         return ::flock(g_fd, operation | LOCK_NB) == 0;
     if (g_fd >= 0)
         ::close(g_fd);
-    g_fd = OpenLockFile(programFolder);
+    g_fd = OpenLock(programFolder);
     g_folder = key;
     if (g_fd < 0)
         return false;
@@ -53,38 +67,40 @@ bool Lock(const QString& programFolder, int operation) {
     return false;
 }
 
-// The socket of the show requests: beside the lock file, under the same name.
-QByteArray SocketPath(const QString& programFolder) {
-    QString path = InstanceLockPath(programFolder);
-    path.chop(QStringLiteral(".lock").size());
-    return QFile::encodeName(path + QStringLiteral(".sock"));
-}
-
-// The address of `path`; false when the path does not fit a socket address.
-bool SocketAddress(const QByteArray& path, sockaddr_un* address) {
+// The address of the show requests for the lock open as `lockFd`: a name in the abstract
+// socket namespace, which no environment variable moves and no file system holds, made of
+// the user's id and the identity of the locked file. False when the file cannot be read.
+bool ShowAddress(int lockFd, sockaddr_un* address, socklen_t* length) {
+    struct stat info;
+    if (::fstat(lockFd, &info) != 0)
+        return false;
+    const QByteArray name = QStringLiteral("tarnevik_one-show-%1-%2-%3")
+                                .arg(::getuid())
+                                .arg(static_cast<qulonglong>(info.st_dev))
+                                .arg(static_cast<qulonglong>(info.st_ino))
+                                .toLatin1();
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
-    if (path.size() >= static_cast<qsizetype>(sizeof address->sun_path))
-        return false;
-    std::memcpy(address->sun_path, path.constData(), static_cast<size_t>(path.size()));
+    // The first byte of an abstract name is NUL; its length is given, not terminated.
+    std::memcpy(address->sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+    *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     return true;
 }
 
-bool ConnectOnce(const sockaddr_un& address) {
+bool ConnectOnce(const sockaddr_un& address, socklen_t length) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     // The connection is the request: nothing is written, so the launcher may close its
     // end at once.
-    const bool connected =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
     ::close(fd);
     return connected;
 }
 
 // True when a launcher holds the lock of `programFolder`: a shared lock cannot be had.
 bool LauncherHoldsLock(const QString& programFolder) {
-    const int fd = OpenLockFile(programFolder);
+    const int fd = OpenLock(programFolder);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
@@ -92,43 +108,64 @@ bool LauncherHoldsLock(const QString& programFolder) {
     return held;
 }
 
+// An abstract name can be reached by every user: only a connection of our own user asks.
+bool FromThisUser(int client) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
 }  // namespace
 
 void ListenForShowRequests(const QString& programFolder, std::function<void()> onRequest) {
-    const QByteArray path = SocketPath(programFolder);
     sockaddr_un address;
-    if (!SocketAddress(path, &address))
+    socklen_t length = 0;
+    if (g_fd < 0 || g_folder != FolderKey(programFolder) || !ShowAddress(g_fd, &address, &length))
         return;
+    // A launcher made again in this process (tests do) takes the requests over.
+    delete g_listener;
+    g_listener = nullptr;
+    if (g_listenFd >= 0)
+        ::close(g_listenFd);
+    g_listenFd = -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
-    ::unlink(path.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, 8) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::listen(fd, 8) != 0) {
         ::close(fd);
         return;
     }
     // Lives as long as the launcher; every connection waiting is one request, answered once.
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-    QObject::connect(
-        notifier, &QSocketNotifier::activated, notifier, [fd, onRequest = std::move(onRequest)] {
-            bool requested = false;
-            for (int client; (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-                ::close(client);
-                requested = true;
-            }
-            if (requested)
-                onRequest();
-        });
+    g_listenFd = fd;
+    g_listener = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(g_listener, &QSocketNotifier::activated, g_listener,
+                     [fd, onRequest = std::move(onRequest)] {
+                         bool requested = false;
+                         for (int client;
+                              (client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                             requested = FromThisUser(client) || requested;
+                             ::close(client);
+                         }
+                         if (requested)
+                             onRequest();
+                     });
 }
 
 bool RequestShow(const QString& programFolder) {
+    const int lockFd = OpenLock(programFolder);
+    if (lockFd < 0)
+        return false;
     sockaddr_un address;
-    if (!SocketAddress(SocketPath(programFolder), &address))
+    socklen_t length = 0;
+    const bool named = ShowAddress(lockFd, &address, &length);
+    ::close(lockFd);
+    if (!named)
         return false;
     QElapsedTimer waited;
     waited.start();
-    while (!ConnectOnce(address)) {
+    while (!ConnectOnce(address, length)) {
         if (!LauncherHoldsLock(programFolder) || waited.elapsed() > 2000)
             return false;
         QThread::msleep(50);
@@ -137,17 +174,7 @@ bool RequestShow(const QString& programFolder) {
 }
 
 QString InstanceLockPath(const QString& programFolder) {
-    const QByteArray hash =
-        QCryptographicHash::hash(FolderKey(programFolder).toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
-        return runtime + QStringLiteral("/tarnevik_one-%1.lock").arg(QString::fromLatin1(hash));
-    }
-    return QDir::tempPath() + QStringLiteral("/tarnevik_one-%1-%2.lock")
-                                  .arg(::getuid())
-                                  .arg(QString::fromLatin1(hash));
+    return FolderKey(programFolder) + QStringLiteral("/tarnevik_one.lock");
 }
 
 bool AcquireLauncherLock(const QString& programFolder) {

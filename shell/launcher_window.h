@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "shell/script_file.h"
+
 class ClickLabel;
 class DragSurfaces;
 class LauncherHotkey;
@@ -36,11 +38,11 @@ public:
     explicit LauncherWindow(QWidget* parent = nullptr);
     ~LauncherWindow() override;
 
-    // The start-up. With a command line: script mode, the run happens inside this call and
-    // the process ends when it ends; it returns only when the run paused for the user.
-    // Without: launcher mode; a second launcher (or a launcher started while a script of
-    // this program folder runs) ends here at once.
-    void Start(const QString& commandLine);
+    // The start-up. With a script (read from the command line, see script_file.h): script
+    // mode, the run happens inside this call and the process ends when it ends; it returns
+    // only when the run paused for the user. Without: launcher mode; a second launcher (or
+    // a launcher started while a script of this program folder runs) ends here at once.
+    void Start(const std::optional<ScriptFile>& script);
 
     // Appends every line of the text file `file` as a row; an unreadable file adds nothing.
     static void AppendLines(const QString& file, QStringList& list);
@@ -125,7 +127,7 @@ protected:
 private:
     void BuildControls();
     void BuildPageChannel();
-    void LoadScriptMode(const QString& commandLine);
+    void LoadScriptMode(const ScriptFile& script);
     void LoadLauncherMode();
     void FinishStart();
 

@@ -2,9 +2,11 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/host.h"
 #include "shell/launcher_window.h"
+#include "shell/script_file.h"
 #include "shell/shell_host.h"
 
 namespace {
@@ -28,20 +30,31 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // The command line is the whole text after the program name, taken as one string. Any
+    // argument, the empty one included, asks for script mode.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    std::optional<ScriptFile> script;
+    if (argc > 1) {
+        // Before the toolkit connects to the display: a script that cannot be run is named
+        // whether or not there is one.
+        QString failure;
+        script = ReadScriptFile(words.join(u' '), &failure);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
     // The process ends only through the exit routine or the end of a script-mode run,
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
-    // The command line is the whole text after the program name, taken as one string.
-    QStringList words;
-    for (int i = 1; i < argc; ++i)
-        words << QString::fromLocal8Bit(argv[i]);
-    const QString commandLine = words.join(u' ');
-
     LauncherWindow launcher;
     ShellHost host(launcher);
     engine::SetHost(&host);
-    launcher.Start(commandLine);
+    launcher.Start(script);
     return app.exec();
 }

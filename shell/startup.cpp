@@ -1,13 +1,10 @@
 // The start-up roads of the launcher window (script mode and launcher mode), the step
 // that finishes both, and the exit routine.
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <cstdio>
-#include <optional>
 
 #include "engine/filefunc.h"
 #include "engine/host.h"
@@ -17,7 +14,6 @@
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
-#include "platform/text_file.h"
 #include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
@@ -29,9 +25,9 @@
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
 
-void LauncherWindow::Start(const QString& commandLine) {
-    if (!commandLine.isEmpty()) {
-        LoadScriptMode(commandLine);
+void LauncherWindow::Start(const std::optional<ScriptFile>& script) {
+    if (script) {
+        LoadScriptMode(*script);
         FinishStart();
     } else {
         LoadLauncherMode();
@@ -44,7 +40,7 @@ void LauncherWindow::Start(const QString& commandLine) {
 
 // Script mode: the script named on the command line runs with the launcher hidden; the
 // process ends when the run ends.
-void LauncherWindow::LoadScriptMode(const QString& commandLine) {
+void LauncherWindow::LoadScriptMode(const ScriptFile& script) {
     // Scripts are never refused; while one runs, a launcher of this program folder is.
     platform::HoldScriptLock(platform::ProgramFolder());
     engine::RunState& run = engine::Run();
@@ -54,38 +50,8 @@ void LauncherWindow::LoadScriptMode(const QString& commandLine) {
     // The store window is created when a script first needs it, so a script that never
     // shows it never starts the web engine.
     run.curapp.clear();
-    run.runinfo[0] = commandLine;
-    QString path = commandLine;
-    if (commandLine.startsWith(u'"')) {
-        // The path without its quotes is loaded whole: it is the script runinfo(0) names.
-        path = commandLine.size() >= 2 ? commandLine.mid(1, commandLine.size() - 2) : QString();
-        if (commandLine.size() >= 2)
-            run.runinfo[0] = path;
-    }
-    const QString named = path;
-    // A relative path is taken from the current folder, so that the script's own folder
-    // ("_pfold_", os.path_pfold) is where the script is, never the file system's root.
-    if (!path.isEmpty() && QDir::isRelativePath(path)) {
-        path = QDir::current().absoluteFilePath(path);
-        run.runinfo[0] = path;
-    }
-    // A script that cannot be run says why and ends with a failure; a script that runs
-    // ends with status 0, whatever its statements did.
-    QString error;
-    std::optional<QStringList> lines;
-    if (path.isEmpty()) {
-        error = QStringLiteral("no script file is named");
-    } else if (!path.endsWith(QStringLiteral(".wf"))) {
-        error = QStringLiteral("the name of a script file ends in \".wf\"");
-    } else {
-        lines = platform::ReadLines(path, &error);
-    }
-    if (!lines) {
-        std::fprintf(stderr, "tarnevik_one: cannot run %s: %s\n", qPrintable(named),
-                     qPrintable(error));
-        engine::Host().endProcess(1);
-    }
-    run.runlist = *lines;
+    run.runinfo[0] = script.path;
+    run.runlist = script.lines;
     run.runrange[0] = 0;
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::CreateVarDictionary();

@@ -1,9 +1,8 @@
 #include "engine/js/eval_javascript.h"
 
-#include <QPluginLoader>
-
-#include "engine/js/javascript_engine.h"
+#include "engine/js/javascript_helper.h"
 #include "engine/script_error.h"
+#include "platform/helper_process.h"
 #include "platform/program_folder.h"
 
 namespace engine {
@@ -15,17 +14,12 @@ std::chrono::milliseconds g_limit{30000};
     throw ScriptError(kInvalidCall, QStringLiteral("EvalJavaScript"), reason);
 }
 
-// The engine plugin of the program folder, loaded on the first evaluation and kept.
-JavaScriptEngine& LoadedEngine() {
-    static JavaScriptEngine* loaded = nullptr;
-    if (!loaded) {
-        QPluginLoader loader(platform::ProgramFolder() + u'/' +
-                             QLatin1String(kJavaScriptPluginFile));
-        loaded = qobject_cast<JavaScriptEngine*>(loader.instance());
-        if (!loaded)
-            Fail(QStringLiteral("the JavaScript engine cannot be loaded: ") + loader.errorString());
-    }
-    return *loaded;
+// The helper of the program folder, started on the first evaluation and kept; it is
+// started afresh after an evaluation that had to be ended.
+platform::HelperProcess& Helper() {
+    static auto* helper = new platform::HelperProcess(platform::ProgramFolder() + u'/' +
+                                                      QLatin1String(kJavaScriptHelperFile));
+    return *helper;
 }
 
 }  // namespace
@@ -37,10 +31,22 @@ QString EvalJavaScript(const QString& source, const QString& func, const QString
     QString text = source + func + u'(' + QString(args).replace(u'\\', u'/') + QStringLiteral(");");
     text.remove(QStringLiteral("\r\n"));
 
-    QString value, failure;
-    if (!LoadedEngine().Evaluate(text, g_limit, &value, &failure))
-        Fail(failure);
-    return value;
+    QByteArray answer;
+    QString failure;
+    switch (Helper().Ask(Utf16Bytes(text), g_limit, &answer, &failure)) {
+        case platform::HelperProcess::Outcome::Answered:
+            break;
+        case platform::HelperProcess::Outcome::TimedOut:
+            Fail(QStringLiteral("the evaluation ran too long"));
+        case platform::HelperProcess::Outcome::Failed:
+            Fail(QStringLiteral("the JavaScript engine failed: ") + failure);
+    }
+    if (answer.isEmpty())
+        Fail(QStringLiteral("the JavaScript engine gave no answer"));
+    const QString said = FromUtf16Bytes(answer.constData() + 1, answer.size() - 1);
+    if (answer.front() != kValueAnswer)
+        Fail(said);
+    return said;
 }
 
 void SetJavaScriptTimeLimit(std::chrono::milliseconds limit) {

@@ -18,15 +18,17 @@ inline constexpr qsizetype kMaxJavaScriptSource = qsizetype(16) << 20;
 //   "True" or "False"; undefined "".
 // Each call runs on a fresh bare engine (the language's own globals only: no host
 // objects, no extensions), so nothing reaches files, programs or the network, and nothing
-// defined in one call is seen by the next.
+// defined in one call is seen by the next. The engine runs in a helper process
+// (javascript_helper.h); the call waits for it without handling events.
 //
 // Throws ScriptError when the text does not compile, a value is thrown, the function does
 // not exist, the value is no plain value (an object, an array, null), the text is longer
-// than kMaxJavaScriptSource or the evaluation runs longer than the watchdog's limit (30
-// seconds), after which it is interrupted.
+// than kMaxJavaScriptSource, the helper cannot be started, or the evaluation runs longer
+// than the time limit (30 seconds): the helper is then ended outright, also inside a long
+// call of the language's own library ("x".repeat(1 << 29)).
 QString EvalJavaScript(const QString& source, const QString& func, const QString& args);
 
-// Tests shorten the watchdog's limit.
+// Tests shorten the time limit.
 void SetJavaScriptTimeLimit(std::chrono::milliseconds limit);
 
 }  // namespace engine

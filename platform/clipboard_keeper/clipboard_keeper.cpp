@@ -291,7 +291,13 @@ void Report(const char* word) {
 
 int main(int argc, char** argv) {
     // Its own session: the helper outlives the program and the terminal it was started from.
+    // It holds no file of the program's (descriptors the program itself inherited from its
+    // caller would keep that caller's pipes open) nor its working folder (which could then
+    // not be unmounted).
     setsid();
+    close_range(3, ~0U, 0);
+    if (chdir("/") != 0)
+        return 1;
     signal(SIGHUP, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     if (argc != 2) {
@@ -336,8 +342,15 @@ int main(int argc, char** argv) {
                 Serve(event.xselectionrequest);
                 break;
             case SelectionClear:
-                if (event.xselectionclear.selection == clipboard)
-                    return 0;  // another program copied something: nothing left to keep
+                if (event.xselectionclear.selection == clipboard) {
+                    // Another program copied something: nothing left to keep. The
+                    // connection is closed, not dropped: closing waits until the server has
+                    // carried out every request sent, while a connection that just goes
+                    // away may lose the answer to a paste asked for a moment before the
+                    // copy, and that program would wait for it for ever.
+                    XCloseDisplay(d);
+                    return 0;
+                }
                 break;
             case PropertyNotify:
                 NextPiece(event.xproperty);

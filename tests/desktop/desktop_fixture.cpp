@@ -256,14 +256,17 @@ bool OfferClipboard(Peer& owner, const QByteArray& data, const QString& target) 
                       QStringLiteral("clipboard"), QStringLiteral("-t"), target},
                      data))
         return false;
-    // xclip owns the selection once it has read its input.
-    return PumpUntil([&] { return ReadClipboard(target) == data; }, 5000);
+    // xclip owns the selection once it has read its input: the clipboard then reads back
+    // as `data`. Each read runs to its end, however slow a loaded machine makes it (a large
+    // text comes in pieces); the limits only rescue a test whose xclip never gets there.
+    return PumpUntil([&] { return ReadClipboard(target) == data; }, 60000);
 }
 
 QByteArray ReadClipboard(const QString& target) {
     return RunAndRead(QStringLiteral("xclip"),
                       {QStringLiteral("-o"), QStringLiteral("-selection"),
-                       QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+                       QStringLiteral("clipboard"), QStringLiteral("-t"), target},
+                      {}, 30000);
 }
 
 namespace {

@@ -26,9 +26,17 @@ protected:
         folder.copyProgram("tarnevik_one");
         folder.copyProgram("tarnevik_clipboard");
     }
-    void TearDown() override {
+    // Ends the keepers of this program folder and waits until they are gone, so that the
+    // next test's reads never go to a keeper that is being ended.
+    void TearDown() override { endKeepers(); }
+
+    void endKeepers() const {
         for (qint64 pid : keepers())
             kill(pid_t(pid), SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        while (!keepers().isEmpty() && clock.elapsed() < 30000)
+            desktoptest::Settle(20);
     }
 
     // Runs the script lines in script mode to the program's end.
@@ -98,6 +106,37 @@ TEST_F(ClipboardKeeper, TextSetByAScriptOutlivesIt) {
         desktoptest::Settle(20);
     EXPECT_TRUE(keepers().isEmpty());
     EXPECT_EQ(ReadClipboard(), QByteArray("copied later"));
+}
+
+// The keeper holds nothing of its caller's: a script run inside `$(...)` or a pipe, with
+// its stderr joined to its output, returns once the program ends, while the keeper goes on
+// serving the clipboard; and the keeper keeps no folder of the caller's busy.
+TEST_F(ClipboardKeeper, TheCallersOutputAndFolderAreLeftAlone) {
+    const QString script = folder.writeScript("copy.wf", {"os.set_clipboard \"kept 保留\""});
+    const struct {
+        const char* name;
+        const char* command;  // $0: the program, $1: the script, $2: the folder to run in
+    } callers[] = {
+        {"command substitution",
+         "cd \"$2\" && out=$(\"$0\" \"$1\" 2>&1); printf 'ended:%s' \"$out\""},
+        {"pipe", "cd \"$2\" && \"$0\" \"$1\" 2>&1 | cat; printf 'ended:'"},
+    };
+    for (const auto& caller : callers) {
+        SCOPED_TRACE(caller.name);
+        const auto result = testsupport::RunProgram(
+            QStringLiteral("/bin/sh"),
+            {"-c", caller.command, folder.file("tarnevik_one"), script, folder.path()}, 60000);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.out, "ended:");
+        EXPECT_EQ(ReadClipboard(), QByteArray("kept 保留"));
+        const QList<qint64> running = keepers();
+        ASSERT_EQ(running.size(), 1);
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(running.first())).symLinkTarget(),
+                  QStringLiteral("/"));
+        // The next caller starts without a keeper.
+        endKeepers();
+        ASSERT_TRUE(keepers().isEmpty());
+    }
 }
 
 // Where a clipboard manager runs, it takes the copy and no keeper is started.

@@ -89,12 +89,15 @@ TEST_F(ScriptMode, CommandLineForms) {
     EXPECT_EQ(folder.readFile("library.txt"), "ran\r\n");
 
     // Only ".wf", exact case, is run; a script file that cannot be run is named on stderr
-    // with the reason, in one line, and the status is 1.
+    // with the reason, in one line, and the status is 1. The empty name ends the same way:
+    // it does not start the launcher.
     QDir(folder.path()).mkpath("folder.wf");
     const struct {
         QStringList args;
         QString message;
     } cannotRun[] = {
+        {{""}, "tarnevik_one: cannot run : no script file is named"},
+        {{"\"\""}, "tarnevik_one: cannot run : no script file is named"},
         {{upper},
          "tarnevik_one: cannot run " + upper + ": the name of a script file ends in \".wf\""},
         {{other},
@@ -105,12 +108,20 @@ TEST_F(ScriptMode, CommandLineForms) {
         {{folder.file("folder.wf")},
          "tarnevik_one: cannot run " + folder.file("folder.wf") + ": a folder"},
     };
-    for (const auto& c : cannotRun) {
-        const ProgramResult result = Start(c.args);
-        ASSERT_TRUE(result.finished) << c.args.join(' ').toStdString();
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(OwnLines(result.err), QStringList{c.message});
-        EXPECT_TRUE(result.out.isEmpty());
+    // The script is checked before the display is needed: without one it is named too.
+    for (const bool display : {true, false}) {
+        SCOPED_TRACE(display ? "with a display" : "without a display");
+        QProcessEnvironment env;
+        if (!display)
+            env.insert("DISPLAY", "");
+        for (const auto& c : cannotRun) {
+            const ProgramResult result =
+                RunProgram(folder.file("tarnevik_one"), c.args, 20000, env);
+            ASSERT_TRUE(result.finished) << c.args.join(' ').toStdString();
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(OwnLines(result.err), QStringList{c.message});
+            EXPECT_TRUE(result.out.isEmpty());
+        }
     }
     EXPECT_FALSE(folder.exists("upper_out.txt"));
     EXPECT_FALSE(folder.exists("other_out.txt"));
@@ -175,6 +186,8 @@ TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
          {"note: the quoted text \"Hello +?+!+(set.name)\" is taken as written (a template is "
           "written without quotes)"}},
         {"set.line world", {"note: the bare word world is an empty text " + bareHint}},
+        // An escaped comma shows as the script wrote it.
+        {"set.line a_,_b", {"note: the bare word a_,_b is an empty text " + bareHint}},
         {"file.save \"" + folder.file("a.txt") + "\", \"line\"",
          {"note: the argument [ \"line\"] has a blank outside its quotes, so it is no text "
           "(fields are separated by a comma alone)"}},
@@ -220,6 +233,35 @@ TEST_F(ScriptMode, TraceSaysWhyAStatementDidNothing) {
             expected << prefix + why;
     }
     EXPECT_EQ(OwnLines(result.err), expected);
+}
+
+// A long value (a page or a file read into a variable) shows its start and its end only,
+// in the statement and in the reason.
+TEST_F(ScriptMode, TraceCutsLongValues) {
+    const QString value = "start" + QString(5000, u'x') + "end";
+    const QString script =
+        folder.writeScript("long.wf", {"set.long \"" + value + '"', "time.sleep set.long"});
+    QProcessEnvironment trace;
+    trace.insert("TARNEVIK_TRACE", "1");
+    const ProgramResult result = RunProgram(folder.file("tarnevik_one"), {script}, 20000, trace);
+    ASSERT_TRUE(result.finished);
+    const QStringList lines = OwnLines(result.err);
+    ASSERT_EQ(lines.size(), 3);
+    const struct {
+        QString start;
+        QString end;
+    } expected[] = {
+        {"tarnevik: line 1: set.long \"startxxx", "xxxend\""},
+        {"tarnevik: line 2: time.sleep set.long", "time.sleep set.long"},
+        {"tarnevik: line 2: failed: [clsWaitableTimer.Wait]Type mismatch: \"startxxx",
+         "xxxend\" is no number"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(expected[i].start)) << lines[i].left(100).toStdString();
+        EXPECT_TRUE(lines[i].endsWith(expected[i].end)) << lines[i].right(100).toStdString();
+        EXPECT_LT(lines[i].size(), 500);
+    }
+    EXPECT_TRUE(lines[0].contains("characters left out"));
 }
 
 TEST_F(ScriptMode, TraceIsOffForZeroAndEmpty) {
@@ -325,7 +367,7 @@ TEST_F(ScriptMode, WaitsLastTheirLength) {
     EXPECT_GE(clock.elapsed(), 500);
 }
 
-TEST_F(ScriptMode, JavaScriptComesFromTheEnginePluginOfTheProgramFolder) {
+TEST_F(ScriptMode, JavaScriptComesFromTheHelperOfTheProgramFolder) {
     QFile library(folder.file("lib.js"));
     ASSERT_TRUE(library.open(QIODevice::WriteOnly));
     library.write("function add(a,b){return a+b}\r\n");
@@ -335,13 +377,13 @@ TEST_F(ScriptMode, JavaScriptComesFromTheEnginePluginOfTheProgramFolder) {
     lines << QStringLiteral("file.save \"%1\",\"sum\",\"append\"").arg(folder.file("sum.txt"));
     const QString script = folder.writeScript("js.wf", lines);
 
-    // Without the plugin the value is "" and the run goes on.
+    // Without the helper the value is "" and the run goes on.
     ProgramResult result = Start({script});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(folder.readFile("sum.txt"), "\r\n");
 
-    folder.copyProgram("tarnevik_javascript.so");
+    folder.copyProgram("tarnevik_javascript");
     result = Start({script});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(folder.readFile("sum.txt"), "\r\n5\r\n");
@@ -370,7 +412,7 @@ bool WaitForFile(const TempProgramFolder& folder, const QString& relative, int t
 // Every file command takes "\" as the folder separator, so a script written on Windows
 // reads back what it saved, loads its JavaScript and opens its documents unchanged.
 TEST_F(ScriptMode, BackslashPathsWorkInEveryFileCommand) {
-    folder.copyProgram("tarnevik_javascript.so");
+    folder.copyProgram("tarnevik_javascript");
     folder.writeFile("win/fs2/lib.js", "function add(a,b){return a+b}\r\n");
     folder.writeFile("win/fs2/doc.txt", "a document\r\n");
     folder.writeFile("win/fs2/sub/.keep", "");

@@ -121,15 +121,27 @@ TEST_F(FileCallJs, EachCallStartsAfresh) {
               QStringLiteral("undefined"));
 }
 
-TEST_F(FileCallJs, WatchdogEndsAnEndlessLoop) {
-    engine::SetJavaScriptTimeLimit(std::chrono::milliseconds(300));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/lib.js\",\"forever\",\"\",\"v\"")), QString());
-    EXPECT_GE(clock.elapsed(), 300);
-    // The next call runs normally.
-    EXPECT_EQ(Call(QStringLiteral("\"_pfold_/lib.js\",\"add\",\"1_,_2\",\"v\"")),
-              QStringLiteral("3"));
+// The time limit ends an evaluation whatever it is doing: a loop of statements, and one
+// call of the language's own library that would not return for days (a search through an
+// array-like object of 2^40 elements) or takes a gigabyte meanwhile; none of its memory is
+// this program's. The next call runs normally.
+TEST_F(FileCallJs, TheTimeLimitEndsAnyEvaluation) {
+    write(QStringLiteral("slow.js"),
+          "function search(){return Array.prototype.includes.call({length:2**40},1)}\r\n"
+          "function huge(){return 'x'.repeat(1<<29).length}\r\n");
+    for (const char* call : {"\"_pfold_/lib.js\",\"forever\"", "\"_pfold_/slow.js\",\"search\"",
+                             "\"_pfold_/slow.js\",\"huge\""}) {
+        SCOPED_TRACE(call);
+        engine::SetJavaScriptTimeLimit(std::chrono::milliseconds(300));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(Call(QString::fromUtf8(call) + QStringLiteral(",\"\",\"v\"")), QString());
+        EXPECT_GE(clock.elapsed(), 300);
+        engine::SetJavaScriptTimeLimit(std::chrono::seconds(30));
+        EXPECT_EQ(Call(QStringLiteral("\"_pfold_/lib.js\",\"add\",\"1_,_2\",\"v\"")),
+                  QStringLiteral("3"));
+    }
+    EXPECT_LT(testsupport::PeakMemoryMiB(), 256);
 }
 
 TEST_F(FileCallJs, VariableHtmlStoresNothing) {

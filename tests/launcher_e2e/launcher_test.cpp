@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <optional>
+#include <vector>
 
 #include "tests/launcher_e2e/desktop.h"
 #include "tests/support/program_folder_fixture.h"
@@ -65,20 +68,52 @@ TEST_F(LauncherProgram, SecondLauncherEndsAtOnce) {
         desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).size() == 1; }));
 }
 
+// The runtime folders a second start may have beside the first: the same, another one (a
+// start beside `make run` without a display, whose desktop sets its own) and none.
+struct RuntimeFolder {
+    const char* name;
+    std::optional<QString> path;  // none: the first start's
+};
+
+class RuntimeFolders {
+public:
+    std::vector<RuntimeFolder> all() const {
+        return {{"the same runtime folder", std::nullopt},
+                {"another runtime folder", other_.path()},
+                {"no runtime folder", QString()}};
+    }
+    static QProcessEnvironment Environment(const RuntimeFolder& runtime) {
+        QProcessEnvironment env;
+        if (runtime.path)
+            env.insert("XDG_RUNTIME_DIR", *runtime.path);
+        return env;
+    }
+
+private:
+    QTemporaryDir other_;
+};
+
 // A launcher hidden by Alt+F4 (or Hide) keeps running without a window: a second start
-// brings it back, shown and active with the keyword box focused, and ends.
+// brings it back, shown and active with the keyword box focused, and ends, whatever the
+// runtime folder of either.
 TEST_F(LauncherProgram, SecondStartBringsTheHiddenLauncherToTheFront) {
     AddSavingWorkflow("saveit", "saved.txt");
     Program first(folder, {});
     ASSERT_FALSE(first.WaitForActiveWindow().isEmpty());
-    Xdo({"key", "alt+F4"});
-    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).isEmpty(); }));
-    ASSERT_TRUE(first.running());
+    const RuntimeFolders runtimes;
+    for (const RuntimeFolder& runtime : runtimes.all()) {
+        SCOPED_TRACE(runtime.name);
+        Xdo({"key", "alt+F4"});
+        ASSERT_TRUE(
+            desktop::WaitUntil([&] { return desktop::VisibleWindows(first.pid()).isEmpty(); }));
+        ASSERT_TRUE(first.running());
 
-    const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000);
-    EXPECT_TRUE(second.finished);
-    EXPECT_EQ(second.exitCode, 0);
-    EXPECT_FALSE(first.WaitForActiveWindow().isEmpty());
+        const auto second = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000,
+                                                    RuntimeFolders::Environment(runtime));
+        EXPECT_TRUE(second.finished);
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_FALSE(first.WaitForActiveWindow().isEmpty());
+    }
     // Typed keys reach the keyword box.
     Xdo({"type", "--delay", "20", "save"});
     Xdo({"key", "Return"});
@@ -91,9 +126,14 @@ TEST_F(LauncherProgram, LauncherEndsWhileAScriptRunsAndScriptsAlwaysRun) {
     const QString waiting = folder.writeScript("waiting.wf", {"input.text \"v\",\"Waiting\""});
     Program script(folder, {waiting});
     ASSERT_FALSE(script.WaitForActiveWindow().isEmpty());
-    const auto launcher = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000);
-    EXPECT_TRUE(launcher.finished);
-    EXPECT_EQ(launcher.exitCode, 0);
+    const RuntimeFolders runtimes;
+    for (const RuntimeFolder& runtime : runtimes.all()) {
+        SCOPED_TRACE(runtime.name);
+        const auto launcher = testsupport::RunProgram(folder.file("tarnevik_one"), {}, 30000,
+                                                      RuntimeFolders::Environment(runtime));
+        EXPECT_TRUE(launcher.finished);
+        EXPECT_EQ(launcher.exitCode, 0);
+    }
 
     // A second script beside it runs to its end.
     const QString saving = folder.writeScript(

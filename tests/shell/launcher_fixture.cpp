@@ -30,7 +30,7 @@ void LauncherTest::StartLauncher() {
     launcher = std::make_unique<LauncherWindow>();
     host = std::make_unique<ShellHost>(*launcher);
     engine::SetHost(host.get());
-    launcher->Start(QString());
+    launcher->Start(std::nullopt);
     ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
 }
 
