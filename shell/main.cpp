@@ -4,7 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/current_desktop.h"
 #include "engine/host.h"
+#include "platform/x11_desktop.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
 #include "shell/shell_host.h"
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
+    // The commands drive the X server's desktop; installed before any window can start a run.
+    platform::X11Desktop desktop;
+    engine::SetDesktop(&desktop);
     LauncherWindow launcher;
     ShellHost host(launcher);
     engine::SetHost(&host);

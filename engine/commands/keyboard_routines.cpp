@@ -6,8 +6,8 @@
 #include "engine/arguments.h"
 #include "engine/commands/key_names.h"
 #include "engine/commands/keyboard.h"
+#include "engine/current_desktop.h"
 #include "engine/wait.h"
-#include "platform/keyboard.h"
 
 namespace engine {
 namespace {
@@ -26,8 +26,9 @@ int ItemCode(const QString& item) {
 }  // namespace
 
 void TapKey(int code) {
-    platform::keyboard::KeyDown(code);
-    platform::keyboard::KeyUp(code);
+    platform::Desktop& desktop = CurrentDesktop();
+    desktop.keyDown(code);
+    desktop.keyUp(code);
 }
 
 void PressKeys(const QString& list) {
@@ -41,18 +42,19 @@ void PressHotkey(const QString& list) {
     std::vector<int> codes;
     for (const QString& item : Items(list))
         codes.push_back(ItemCode(item));
+    platform::Desktop& desktop = CurrentDesktop();
     for (int code : codes)
-        platform::keyboard::KeyDown(code);
+        desktop.keyDown(code);
     for (int code : codes)
-        platform::keyboard::KeyUp(code);
+        desktop.keyUp(code);
 }
 
 void PressNamedKey(const QString& args) {
-    platform::keyboard::KeyDown(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+    CurrentDesktop().keyDown(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
 }
 
 void ReleaseNamedKey(const QString& args) {
-    platform::keyboard::KeyUp(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+    CurrentDesktop().keyUp(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
 }
 
 }  // namespace engine

@@ -2,51 +2,54 @@
 // `mouse.xy` and the launcher.
 
 #include "engine/commands/mouse.h"
+#include "engine/current_desktop.h"
 #include "engine/numbers.h"
 #include "engine/wait.h"
-#include "platform/pointer.h"
 
 namespace engine {
 
-using platform::pointer::Button;
+using platform::MouseButton;
 
 namespace {
 constexpr double kDoubleClickGapMs = 10.0;
+
+// The pointer position, (0, 0) when the desktop cannot tell.
+QPoint PointerPosition() {
+    return CurrentDesktop().pointerPosition().value_or(QPoint(0, 0));
 }
+}  // namespace
 
 void MoveCursorTo(const QString& x, const QString& y) {
     MoveCursorTo(ToInt16(x), ToInt16(y));
 }
 
 void MoveCursorTo(int x, int y) {
-    platform::pointer::MoveTo(x, y);
+    CurrentDesktop().movePointer(x, y);
 }
 
 void MoveCursorBy(const QString& dx, const QString& dy) {
     const double ox = ToNumber(dx);
     const double oy = ToNumber(dy);
-    int px = 0, py = 0;
-    platform::pointer::Position(&px, &py);
-    MoveCursorTo(ToInt16(px + ox), ToInt16(py + oy));
+    const QPoint p = PointerPosition();
+    MoveCursorTo(ToInt16(p.x() + ox), ToInt16(p.y() + oy));
 }
 
 QString GetCursorXY() {
-    int x = 0, y = 0;
-    platform::pointer::Position(&x, &y);
-    return QStringLiteral("%1:%2").arg(x).arg(y);
+    const QPoint p = PointerPosition();
+    return QStringLiteral("%1:%2").arg(p.x()).arg(p.y());
 }
 
 void LeftButtonDown() {
-    platform::pointer::Press(Button::Left);
+    CurrentDesktop().pressButton(MouseButton::Left);
 }
 void LeftButtonUp() {
-    platform::pointer::Release(Button::Left);
+    CurrentDesktop().releaseButton(MouseButton::Left);
 }
 void RightButtonDown() {
-    platform::pointer::Press(Button::Right);
+    CurrentDesktop().pressButton(MouseButton::Right);
 }
 void RightButtonUp() {
-    platform::pointer::Release(Button::Right);
+    CurrentDesktop().releaseButton(MouseButton::Right);
 }
 
 void RightClick() {

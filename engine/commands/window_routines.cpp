@@ -3,36 +3,36 @@
 #include <QElapsedTimer>
 
 #include "engine/commands/window.h"
+#include "engine/current_desktop.h"
 #include "engine/wait.h"
-#include "platform/desktop_windows.h"
 
 namespace engine {
 namespace {
 
-namespace win = platform::windows;
+using platform::WindowId;
 
-WindowHandle ToHandle(win::WindowId id) {
+WindowHandle ToHandle(WindowId id) {
     // X ids use 29 bits, so every real id fits; anything else is no window for a script.
     return id <= 0x7fffffffUL ? static_cast<WindowHandle>(id) : 0;
 }
 
-win::WindowId ToId(WindowHandle handle) {
-    return handle > 0 ? static_cast<win::WindowId>(handle) : 0;
+WindowId ToId(WindowHandle handle) {
+    return handle > 0 ? static_cast<WindowId>(handle) : 0;
 }
 
 }  // namespace
 
 WindowHandle GetForegroundHandle() {
-    return ToHandle(win::ActiveWindow());
+    return ToHandle(CurrentDesktop().activeWindow());
 }
 
 WindowHandle GetWindowUnderCursor() {
-    return ToHandle(win::WindowUnderPointer());
+    return ToHandle(CurrentDesktop().windowUnderPointer());
 }
 
 QString GetWindowRectPart(WindowHandle handle, const QString& part) {
-    win::Rect r;
-    win::OuterRect(ToId(handle), &r);  // a missing window leaves the zero rectangle
+    // A missing window reads as the zero rectangle.
+    const platform::WindowRect r = CurrentDesktop().windowRect(ToId(handle)).value_or(platform::WindowRect{});
     if (part == u"xy")
         return QStringLiteral("%1:%2").arg(r.left).arg(r.top);
     if (part == u"left")
@@ -51,40 +51,41 @@ QString GetWindowRectPart(WindowHandle handle, const QString& part) {
 }
 
 WindowHandle FindWindowByTitle(const QString& title) {
-    return ToHandle(win::FindByTitle(title));
+    return ToHandle(CurrentDesktop().findWindowByTitle(title));
 }
 
 WindowHandle FirstWindowOfProcess(qint64 pid) {
-    return ToHandle(win::FirstWindowOfProcess(static_cast<long>(pid)));
+    return ToHandle(CurrentDesktop().firstWindowOfProcess(static_cast<long>(pid)));
 }
 
 void ActivateWindow(WindowHandle handle) {
-    win::Activate(ToId(handle));
+    CurrentDesktop().activateWindow(ToId(handle));
 }
 void MaximizeWindow(WindowHandle handle) {
-    win::Maximize(ToId(handle));
+    CurrentDesktop().maximizeWindow(ToId(handle));
 }
 void MinimizeWindow(WindowHandle handle) {
-    win::Minimize(ToId(handle));
+    CurrentDesktop().minimizeWindow(ToId(handle));
 }
 void HideWindow(WindowHandle handle) {
-    win::Hide(ToId(handle));
+    CurrentDesktop().hideWindow(ToId(handle));
 }
 void ShowHiddenWindow(WindowHandle handle) {
-    win::Show(ToId(handle));
+    CurrentDesktop().showWindow(ToId(handle));
 }
 
 void MoveWindowTo(WindowHandle handle, std::int32_t x, std::int32_t y) {
-    win::MoveTo(ToId(handle), x, y);
+    CurrentDesktop().moveWindow(ToId(handle), x, y);
 }
 
 void SendCloseMessage(WindowHandle handle) {
-    if (!win::RequestClose(ToId(handle)))
+    platform::Desktop& desktop = CurrentDesktop();
+    if (!desktop.requestClose(ToId(handle)))
         return;
     // The window may be one of this program's own: events keep flowing while it closes.
     QElapsedTimer clock;
     clock.start();
-    while (!win::IsGone(ToId(handle)) && clock.elapsed() < kCloseWaitMs)
+    while (!desktop.windowGone(ToId(handle)) && clock.elapsed() < kCloseWaitMs)
         WaitMs(10.0);
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/arguments.h"
 #include "engine/commands/mouse.h"
+#include "engine/current_desktop.h"
 #include "engine/filefunc.h"
 #include "engine/numbers.h"
 #include "engine/search/find_color.h"
 #include "engine/search/find_pic.h"
 #include "engine/variables.h"
 #include "platform/clipboard.h"
-#include "platform/screen_capture.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,9 @@ Area ReadArea(const QString& args) {
     const QString text = GetArgument(args, kComma, 1, 1);
     Area area;
     if (text.isEmpty()) {
-        platform::ScreenSize(&area.w, &area.h);
+        const QSize screen = CurrentDesktop().screenSize().value_or(QSize(0, 0));
+        area.w = screen.width();
+        area.h = screen.height();
         return area;
     }
     area.x = ToInt32(GetField(text, kColon, 0));

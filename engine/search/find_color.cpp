@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/current_desktop.h"
 #include "engine/search/search_area.h"
 
 namespace engine {
@@ -57,8 +58,8 @@ QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour) {
     const QString origin = QStringLiteral("FindColorOnScreen");
     const Rgb rgb = ParseColourText(colour, origin);
     CheckSearchArea(w, h, origin);
-    const platform::ScreenCapture screen(x, y, w, h);
-    if (const auto hit = FindColorInImage(screen.view(), rgb))
+    const std::unique_ptr<platform::ScreenPixels> screen = CurrentDesktop().grabScreen(x, y, w, h);
+    if (const auto hit = FindColorInImage(screen->view(), rgb))
         return HitText(*hit);
     return {};
 }

@@ -5,7 +5,7 @@
 
 #include "engine/search/colour_text.h"
 #include "engine/search/fast_search.h"
-#include "platform/screen_capture.h"
+#include "platform/pixels.h"
 
 namespace engine {
 

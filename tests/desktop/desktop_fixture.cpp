@@ -7,9 +7,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include "engine/current_desktop.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "engine/variables.h"
+#include "platform/x11_desktop.h"
 
 namespace desktoptest {
 
@@ -276,7 +278,12 @@ void SnapshotVariables(const QString&, const QString&) {
 }
 }  // namespace
 
-engine::VarDict RunScript(const QStringList& lines) {
+platform::Desktop& ServerDesktop() {
+    static platform::X11Desktop desktop;
+    return desktop;
+}
+
+engine::VarDict RunScript(const QStringList& lines, platform::Desktop& desktop) {
     // The last line hands the variables to a recorder in place of the print word, before
     // the end of the run empties them.
     auto& table = engine::DispatchTable();
@@ -296,7 +303,9 @@ engine::VarDict RunScript(const QStringList& lines) {
     run.curapp.clear();
     run.runrange[0] = 0;
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
+    engine::SetDesktop(&desktop);
     engine::opendo(run.runrange[0], run.runrange[1]);
+    engine::SetDesktop(&ServerDesktop());
     print->handler = saved;
     return g_snapshot;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/host.h"
 #include "engine/variables.h"
+#include "platform/desktop.h"
 #include "tests/support/message_box_host.h"
 #include "tests/support/qt_print.h"
 
@@ -112,9 +113,14 @@ QByteArray ReadClipboard(const QString& target = QStringLiteral("UTF8_STRING"));
 // Handles events for `ms` milliseconds.
 void Settle(int ms);
 
-// Runs script lines through the interpreter in launcher mode and returns the variables as
-// they stood after the last line.
-engine::VarDict RunScript(const QStringList& lines);
+// The X server's desktop, which the commands drive unless a run is given another one.
+platform::Desktop& ServerDesktop();
+
+// Runs script lines through the interpreter in launcher mode, on `desktop`, and returns the
+// variables as they stood after the last line. Afterwards the server's desktop is installed
+// again, for what the run left going (windows it waits for to show).
+engine::VarDict RunScript(const QStringList& lines,
+                          platform::Desktop& desktop = ServerDesktop());
 
 // An engine host that records what the engine asked of the shell; its message boxes are
 // the real ones.

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "cut_bmp.h"
+#include "engine/current_desktop.h"
 #include "engine/run_state.h"
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
@@ -24,7 +25,7 @@
 #include "engine/variables.h"
 #include "engine/wait.h"
 #include "platform/clipboard.h"
-#include "platform/pointer.h"
+#include "platform/x11_desktop.h"
 #include "platform/program_folder.h"
 #include "platform/screen_capture.h"
 #include "scene_window.h"
@@ -38,10 +39,10 @@ using namespace searchtest;
 
 const QColor kGround(30, 60, 90);
 
+platform::X11Desktop g_desktop;
+
 QPoint Pointer() {
-    int x = 0, y = 0;
-    platform::pointer::Position(&x, &y);
-    return {x, y};
+    return g_desktop.pointerPosition().value_or(QPoint());
 }
 
 bool SameAsImage(const platform::PixelView& capture, const QImage& image, int x0, int y0) {
@@ -69,11 +70,13 @@ protected:
         engine::CreateVarDictionary();
         engine::Run().curapp.clear();
         engine::SetHost(&host_);
+        engine::SetDesktop(&g_desktop);
         ASSERT_TRUE(files_.isValid());
     }
 
     void TearDown() override {
         engine::SetHost(nullptr);
+        engine::SetDesktop(nullptr);
         window_.reset();
         QCoreApplication::processEvents();
     }
@@ -250,7 +253,7 @@ TEST_F(ScreenSearch, ColourActionsAtTheHitWithRectangleAndOffset) {
     EXPECT_EQ(platform::ClipboardText(), "125:135");
     EXPECT_FALSE(engine::vardict().Exists("set_clipboard"));
 
-    platform::pointer::MoveTo(10, 10);
+    g_desktop.movePointer(10, 10);
     engine::FindColorAndAct(R"("ff0000","100:100:50:50","5:5","move")");
     EXPECT_EQ(Pointer(), QPoint(125, 135));
 }
@@ -280,7 +283,7 @@ TEST_F(ScreenSearch, ClickActionsUseTheSharedMouseRoutines) {
     EXPECT_EQ(window_->presses.back().at, QPoint(600, 400));
 
     window_->presses.clear();
-    platform::pointer::MoveTo(700, 700);
+    g_desktop.movePointer(700, 700);
     engine::FindColorAndAct(R"("00FFFF","","","r_click")");
     Settle();
     EXPECT_EQ(Pointer(), QPoint(700, 700)) << "r_click does not move";
@@ -299,7 +302,7 @@ TEST_F(ScreenSearch, NothingFoundChangesNothing) {
 
     engine::SetVariable("tarnevik_xy", "before");
     platform::SetClipboardText("before");
-    platform::pointer::MoveTo(40, 40);
+    g_desktop.movePointer(40, 40);
     for (const char* action : {"click", "move", "get_xy", "set_clipboard", "pos", "r_click"}) {
         engine::FindColorAndAct(QStringLiteral(R"("123456","","","%1")").arg(action));
         engine::FindPictureAndAct(QStringLiteral(R"("%1","","","%2")").arg(absentPath, action));
@@ -433,7 +436,7 @@ private:
 TEST_F(ScreenSearch, MissingPictureShowsTheErrorBoxAndNothingElse) {
     Show();
     engine::SetVariable("tarnevik_xy", "before");
-    platform::pointer::MoveTo(40, 40);
+    g_desktop.movePointer(40, 40);
     const QString path = files_.filePath("missing.bmp");
     ModalWatcher watcher;
     engine::FindPictureAndAct(QStringLiteral(R"("%1","","","click")").arg(path));
