@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 
 // Qt headers must come before Xlib's.
-#include "platform/x11_desktop.h"
 #include "platform/x11_connection.h"
+#include "platform/x11_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

@@ -32,7 +32,8 @@ WindowHandle GetWindowUnderCursor() {
 
 QString GetWindowRectPart(WindowHandle handle, const QString& part) {
     // A missing window reads as the zero rectangle.
-    const platform::WindowRect r = CurrentDesktop().windowRect(ToId(handle)).value_or(platform::WindowRect{});
+    const platform::WindowRect r =
+        CurrentDesktop().windowRect(ToId(handle)).value_or(platform::WindowRect{});
     if (part == u"xy")
         return QStringLiteral("%1:%2").arg(r.left).arg(r.top);
     if (part == u"left")

@@ -119,8 +119,7 @@ platform::Desktop& ServerDesktop();
 // Runs script lines through the interpreter in launcher mode, on `desktop`, and returns the
 // variables as they stood after the last line. Afterwards the server's desktop is installed
 // again, for what the run left going (windows it waits for to show).
-engine::VarDict RunScript(const QStringList& lines,
-                          platform::Desktop& desktop = ServerDesktop());
+engine::VarDict RunScript(const QStringList& lines, platform::Desktop& desktop = ServerDesktop());
 
 // An engine host that records what the engine asked of the shell; its message boxes are
 // the real ones.

@@ -58,7 +58,7 @@ TEST(RecordedKeyboardTest, StatementsSendTheirKeysInOrder) {
         {"keyboard.key_down \"esc\"", {"+esc"}},
         {"keyboard.key_up \"esc\"", {"-esc"}},
         {"keyboard.key_down \"Esc\":\"x\"", {"+esc"}},  // field 0 of ":" names the key
-        {"keyboard.Key \"a\"", {}},  // sub-commands are case-sensitive
+        {"keyboard.Key \"a\"", {}},                     // sub-commands are case-sensitive
         {"keyboard.press \"a\"", {}},
     };
     for (const Case& c : cases) {

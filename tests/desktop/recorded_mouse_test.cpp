@@ -38,9 +38,9 @@ TEST(RecordedMouseTest, MoveAndOffsetPlaceThePointer) {
         {"mouse.move", {20, 30}, {20, 30}},
         {"mouse.move bare", {20, 30}, {20, 30}},  // evaluates to empty
         {"mouse.move \"x:5\"", {20, 30}, {20, 30}},
-        {"mouse.move \"40000:5\"", {20, 30}, {20, 30}},  // outside the 16-bit range
+        {"mouse.move \"40000:5\"", {20, 30}, {20, 30}},              // outside the 16-bit range
         {"mouse.move \"-32768:32767\"", {20, 30}, {-32768, 32767}},  // the range's ends
-        {"mouse.move \"10.5:11.5\"", {0, 0}, {10, 12}},  // halves to the even neighbour
+        {"mouse.move \"10.5:11.5\"", {0, 0}, {10, 12}},              // halves to the even neighbour
         {"mouse.offset \"10.5:-3.5\"", {100, 100}, {110, 96}},
         {"mouse.offset \"11.5:0.5\"", {100, 100}, {112, 100}},
         {"mouse.offset \"-7\"", {100, 100}, {93, 93}},
@@ -62,8 +62,9 @@ TEST(RecordedMouseTest, MoveAndOffsetPlaceThePointer) {
         RunScript({QString::fromUtf8(c.statement)}, desktop);
         EXPECT_EQ(desktop.pointer, c.expected) << c.statement;
         // The pointer is placed once, or not at all: no button is touched.
-        const QStringList expected =
-            c.expected == c.start ? QStringList() : QStringList{Moved(c.expected.x(), c.expected.y())};
+        const QStringList expected = c.expected == c.start
+                                         ? QStringList()
+                                         : QStringList{Moved(c.expected.x(), c.expected.y())};
         EXPECT_EQ(desktop.events, expected) << c.statement;
     }
 }
@@ -137,7 +138,7 @@ TEST(RecordedMouseTest, ClicksHoldTheirButtonForTheirWaits) {
     desktop.clearEvents();
     RunScript({QStringLiteral("mouse.d_click"), QStringLiteral("mouse.r_click")}, desktop);
     ASSERT_EQ(desktop.events.size(), 6);
-    EXPECT_GE(desktop.times[2] - desktop.times[1], 10);  // the gap between the two clicks
+    EXPECT_GE(desktop.times[2] - desktop.times[1], 10);   // the gap between the two clicks
     EXPECT_GE(desktop.times[4] - desktop.times[3], 100);  // the wait after them
 }
 

@@ -121,8 +121,8 @@ TEST(RecordedWindowTest, SetSendsEachOperationToItsWindow) {
     };
     for (const Case& c : cases) {
         RecordingDesktop desktop = TwoWindows();
-        const engine::VarDict vars =
-            RunScript({QString::fromUtf8(c.statement), QStringLiteral("set.after \"yes\"")}, desktop);
+        const engine::VarDict vars = RunScript(
+            {QString::fromUtf8(c.statement), QStringLiteral("set.after \"yes\"")}, desktop);
         EXPECT_EQ(desktop.events, c.expected) << c.statement;
         // Nothing of a window command fails the statement.
         EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes")) << c.statement;
@@ -148,8 +148,7 @@ TEST(RecordedWindowTest, AMovedWindowReadsItsNewPlaceAndAClosedOneReadsAsNone) {
     EXPECT_EQ(vars.Item(QStringLiteral("width")), QStringLiteral("400"));
     EXPECT_EQ(vars.Item(QStringLiteral("closed")), QStringLiteral("0:0"));
     EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
-    EXPECT_EQ(desktop.events,
-              (QStringList{"move 42 to 7,9", "close 42", "close 42", "show 42"}));
+    EXPECT_EQ(desktop.events, (QStringList{"move 42 to 7,9", "close 42", "close 42", "show 42"}));
 }
 
 // The title is the raw argument text, quotes and all, found without regard to case.

@@ -50,11 +50,17 @@ void RecordingDesktop::movePointer(int x, int y) {
 }
 
 void RecordingDesktop::pressButton(platform::MouseButton button) {
-    record(QStringLiteral("press %1 at %2,%3").arg(ButtonName(button)).arg(pointer.x()).arg(pointer.y()));
+    record(QStringLiteral("press %1 at %2,%3")
+               .arg(ButtonName(button))
+               .arg(pointer.x())
+               .arg(pointer.y()));
 }
 
 void RecordingDesktop::releaseButton(platform::MouseButton button) {
-    record(QStringLiteral("release %1 at %2,%3").arg(ButtonName(button)).arg(pointer.x()).arg(pointer.y()));
+    record(QStringLiteral("release %1 at %2,%3")
+               .arg(ButtonName(button))
+               .arg(pointer.x())
+               .arg(pointer.y()));
 }
 
 void RecordingDesktop::keyDown(int virtualKey) {
