@@ -29,24 +29,12 @@ public:
     std::optional<QSize> screenSize() override { return std::nullopt; }
     // Black pixels, as a capture without a display gives.
     std::unique_ptr<platform::ScreenPixels> grabScreen(int, int, int w, int h) override {
-        return std::make_unique<BlackPixels>(w, h);
+        platform::BgrxImage black;
+        black.width = w;
+        black.height = h;
+        black.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        return std::make_unique<platform::CopiedScreenPixels>(std::move(black));
     }
-
-private:
-    class BlackPixels final : public platform::ScreenPixels {
-    public:
-        BlackPixels(int w, int h) {
-            image_.width = w;
-            image_.height = h;
-            image_.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-            view_ = platform::ViewOf(image_);
-        }
-        const platform::PixelView& view() const override { return view_; }
-
-    private:
-        platform::BgrxImage image_;
-        platform::PixelView view_;
-    };
 };
 
 AbsentDesktop g_absent;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,18 @@ class ScreenPixels {
 public:
     virtual ~ScreenPixels() = default;
     virtual const PixelView& view() const = 0;
+};
+
+// Screen pixels copied into an image of their own.
+class CopiedScreenPixels final : public ScreenPixels {
+public:
+    explicit CopiedScreenPixels(BgrxImage image)
+        : image_(std::move(image)), view_(ViewOf(image_)) {}
+    const PixelView& view() const override { return view_; }
+
+private:
+    BgrxImage image_;
+    PixelView view_;
 };
 
 }  // namespace platform

@@ -7,19 +7,26 @@
 #include <QTest>
 #include <QUrl>
 
+#include "engine/current_desktop.h"
 #include "engine/host.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "platform/x11_desktop.h"
+
+// The launcher's runs drive the test desktop, as in the program.
+static platform::X11Desktop g_desktop;
 
 void LauncherTest::SetUp() {
     platform::SetProgramFolderForTesting(folder.path());
+    engine::SetDesktop(&g_desktop);
 }
 
 void LauncherTest::TearDown() {
     engine::DropPausedRun();
     engine::SetHost(nullptr);
+    engine::SetDesktop(nullptr);
     launcher.reset();
     host.reset();
     engine::Run() = engine::RunState();

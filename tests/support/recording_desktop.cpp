@@ -15,17 +15,6 @@ QString ButtonName(platform::MouseButton button) {
     return {};
 }
 
-class CopiedPixels final : public platform::ScreenPixels {
-public:
-    explicit CopiedPixels(platform::BgrxImage image)
-        : image_(std::move(image)), view_(platform::ViewOf(image_)) {}
-    const platform::PixelView& view() const override { return view_; }
-
-private:
-    platform::BgrxImage image_;
-    platform::PixelView view_;
-};
-
 }  // namespace
 
 void RecordingDesktop::record(const QString& event) {
@@ -148,7 +137,7 @@ std::unique_ptr<platform::ScreenPixels> RecordingDesktop::grabScreen(int x, int 
                     screenPixels.at(static_cast<int>(sx), static_cast<int>(sy));
         }
     }
-    return std::make_unique<CopiedPixels>(std::move(image));
+    return std::make_unique<platform::CopiedScreenPixels>(std::move(image));
 }
 
 }  // namespace testsupport
