@@ -74,7 +74,7 @@ void clsWaitableTimer::Wait(const QString& milliSeconds) {
     try {
         length = ToNumber(milliSeconds);
     } catch (const ScriptError& e) {
-        throw ScriptError(e.code(), e.origin(), kWaitOrigin + e.reason());
+        throw ScriptError(kWaitOrigin + e.reason(), e.kind());
     }
     Wait(length);
 }
@@ -83,7 +83,7 @@ void clsWaitableTimer::Wait(double milliSeconds) {
     // The due time is counted in 100 ns units, rounded to the nearest unit.
     const double units = std::nearbyint(milliSeconds * 10000.0);
     if (!std::isfinite(units) || units > 9.2e16) {
-        throw ScriptError(kOverflow, kWaitOrigin, kWaitOrigin + QStringLiteral("Overflow"));
+        throw ScriptError(kWaitOrigin + QStringLiteral("Overflow"));
     }
     const qint64 nanoseconds = static_cast<qint64>(units) * 100;
     if (nanoseconds > 0) {
