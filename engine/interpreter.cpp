@@ -1,11 +1,12 @@
 // The statement interpreter of the engine (engine.h): ranges of lines, dispatch, pauses,
 // loops and the end of a run.
 
+#include "engine/engine.h"
+
 #include <QVector>
 #include <algorithm>
 
 #include "engine/arguments.h"
-#include "engine/engine.h"
 #include "engine/numbers.h"
 #include "engine/statement.h"
 #include "engine/trace.h"

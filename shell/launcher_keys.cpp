@@ -92,13 +92,13 @@ void LauncherWindow::RunWorkflow(const QString& name) {
         case engine::RunPhase::Idle:
             break;
     }
-    engine::RunRequest run;
-    run.mode = engine::RunMode::Launcher;
-    run.workflowName = name;
-    run.scriptPath = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
+    engine::RunRequest request;
+    request.mode = engine::RunMode::Launcher;
+    request.workflowName = name;
+    request.scriptPath = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the
     // run never reads outside the library.
     if (IsLibraryName(name))
-        AppendLines(run.scriptPath, run.lines);
-    engine_.Start(std::move(run));
+        AppendLines(request.scriptPath, request.lines);
+    engine_.Start(std::move(request));
 }
