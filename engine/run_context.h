@@ -30,14 +30,15 @@ public:
     // Every line of the script, comments and empty lines included, so that an item's index
     // is the line's number counted from 0.
     QStringList lines;
-    // The full path of the running script: the folder that "_pfold_" and os.path_pfold name
-    // in script mode.
+    // The full path of the running script; in script mode its folder is what "_pfold_" and
+    // os.path_pfold name.
     QString scriptPath;
     RunMode mode = RunMode::Launcher;
     // The name of the running workflow; empty in script mode.
     QString workflowName;
-    // Where a resume goes on: the line after a pause. While a loop runs it holds the first
-    // line of the loop's body.
+    // Where a resume goes on: the line after a pause. Loops move it along as the run goes
+    // (the first line of a body while it repeats, the line of its while.end after it); a
+    // pause always sets it last.
     int resumeLine = 0;
     // The last line of the range under way: the body's last line while a loop repeats its
     // body, the script's last line otherwise.
