@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "engine/commands/mouse.h"
+#include "engine/engine.h"
 #include "engine/filefunc.h"
 #include "platform/opener.h"
 #include "platform/text_file.h"
@@ -38,7 +39,7 @@ QString WebAddress(const QString& text) {
 void LibraryEditor::PopListMenu(ListBox* list) {
     try {
         // The list takes the click as a user's: the row under the pointer is selected.
-        engine::LeftClick(1);
+        engine::LeftClick(launcher_.ScriptEngine().Context().desktop(), 1);
     } catch (const std::exception&) {
     }
     launcher_.raise();

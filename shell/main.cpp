@@ -4,8 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/current_desktop.h"
-#include "engine/host.h"
+#include "engine/engine.h"
 #include "platform/x11_desktop.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
@@ -56,10 +55,11 @@ int main(int argc, char** argv) {
 
     // The commands drive the X server's desktop; installed before any window can start a run.
     platform::X11Desktop desktop;
-    engine::SetDesktop(&desktop);
-    LauncherWindow launcher;
+    engine::Engine engine;
+    engine.InstallDesktop(desktop);
+    LauncherWindow launcher(engine);
     ShellHost host(launcher);
-    engine::SetHost(&host);
+    engine.InstallHost(host);
     launcher.Start(script);
     return app.exec();
 }

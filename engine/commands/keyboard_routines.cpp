@@ -6,7 +6,6 @@
 #include "engine/arguments.h"
 #include "engine/commands/key_names.h"
 #include "engine/commands/keyboard.h"
-#include "engine/current_desktop.h"
 #include "engine/wait.h"
 
 namespace engine {
@@ -19,42 +18,41 @@ QStringList Items(const QString& list) {
     return list.split(u',', Qt::KeepEmptyParts);
 }
 
-int ItemCode(const QString& item) {
-    return KeyNameToCode(GetArgument(item, kColon, 0, 1));
+int ItemCode(RunContext& run, const QString& item) {
+    return KeyNameToCode(GetArgument(run, item, kColon, 0, 1));
 }
 
 }  // namespace
 
-void TapKey(int code) {
-    platform::Desktop& desktop = CurrentDesktop();
+void TapKey(platform::Desktop& desktop, int code) {
     desktop.keyDown(code);
     desktop.keyUp(code);
 }
 
-void PressKeys(const QString& list) {
+void PressKeys(RunContext& run, const QString& list) {
     for (const QString& item : Items(list)) {
-        TapKey(ItemCode(item));
+        TapKey(run.desktop(), ItemCode(run, item));
         WaitMs(10.0);
     }
 }
 
-void PressHotkey(const QString& list) {
+void PressHotkey(RunContext& run, const QString& list) {
     std::vector<int> codes;
     for (const QString& item : Items(list))
-        codes.push_back(ItemCode(item));
-    platform::Desktop& desktop = CurrentDesktop();
+        codes.push_back(ItemCode(run, item));
+    platform::Desktop& desktop = run.desktop();
     for (int code : codes)
         desktop.keyDown(code);
     for (int code : codes)
         desktop.keyUp(code);
 }
 
-void PressNamedKey(const QString& args) {
-    CurrentDesktop().keyDown(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+void PressNamedKey(RunContext& run, const QString& args) {
+    run.desktop().keyDown(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
-void ReleaseNamedKey(const QString& args) {
-    CurrentDesktop().keyUp(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+void ReleaseNamedKey(RunContext& run, const QString& args) {
+    run.desktop().keyUp(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
 }  // namespace engine

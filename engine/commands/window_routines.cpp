@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 
 #include "engine/commands/window.h"
-#include "engine/current_desktop.h"
 #include "engine/wait.h"
 
 namespace engine {
@@ -22,18 +21,18 @@ WindowId ToId(WindowHandle handle) {
 
 }  // namespace
 
-WindowHandle GetForegroundHandle() {
-    return ToHandle(CurrentDesktop().activeWindow());
+WindowHandle GetForegroundHandle(platform::Desktop& desktop) {
+    return ToHandle(desktop.activeWindow());
 }
 
-WindowHandle GetWindowUnderCursor() {
-    return ToHandle(CurrentDesktop().windowUnderPointer());
+WindowHandle GetWindowUnderCursor(platform::Desktop& desktop) {
+    return ToHandle(desktop.windowUnderPointer());
 }
 
-QString GetWindowRectPart(WindowHandle handle, const QString& part) {
+QString GetWindowRectPart(platform::Desktop& desktop, WindowHandle handle, const QString& part) {
     // A missing window reads as the zero rectangle.
     const platform::WindowRect r =
-        CurrentDesktop().windowRect(ToId(handle)).value_or(platform::WindowRect{});
+        desktop.windowRect(ToId(handle)).value_or(platform::WindowRect{});
     if (part == u"xy")
         return QStringLiteral("%1:%2").arg(r.left).arg(r.top);
     if (part == u"left")
@@ -51,36 +50,35 @@ QString GetWindowRectPart(WindowHandle handle, const QString& part) {
     return {};
 }
 
-WindowHandle FindWindowByTitle(const QString& title) {
-    return ToHandle(CurrentDesktop().findWindowByTitle(title));
+WindowHandle FindWindowByTitle(platform::Desktop& desktop, const QString& title) {
+    return ToHandle(desktop.findWindowByTitle(title));
 }
 
-WindowHandle FirstWindowOfProcess(qint64 pid) {
-    return ToHandle(CurrentDesktop().firstWindowOfProcess(static_cast<long>(pid)));
+WindowHandle FirstWindowOfProcess(platform::Desktop& desktop, qint64 pid) {
+    return ToHandle(desktop.firstWindowOfProcess(static_cast<long>(pid)));
 }
 
-void ActivateWindow(WindowHandle handle) {
-    CurrentDesktop().activateWindow(ToId(handle));
+void ActivateWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.activateWindow(ToId(handle));
 }
-void MaximizeWindow(WindowHandle handle) {
-    CurrentDesktop().maximizeWindow(ToId(handle));
+void MaximizeWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.maximizeWindow(ToId(handle));
 }
-void MinimizeWindow(WindowHandle handle) {
-    CurrentDesktop().minimizeWindow(ToId(handle));
+void MinimizeWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.minimizeWindow(ToId(handle));
 }
-void HideWindow(WindowHandle handle) {
-    CurrentDesktop().hideWindow(ToId(handle));
+void HideWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.hideWindow(ToId(handle));
 }
-void ShowHiddenWindow(WindowHandle handle) {
-    CurrentDesktop().showWindow(ToId(handle));
-}
-
-void MoveWindowTo(WindowHandle handle, std::int32_t x, std::int32_t y) {
-    CurrentDesktop().moveWindow(ToId(handle), x, y);
+void ShowHiddenWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.showWindow(ToId(handle));
 }
 
-void SendCloseMessage(WindowHandle handle) {
-    platform::Desktop& desktop = CurrentDesktop();
+void MoveWindowTo(platform::Desktop& desktop, WindowHandle handle, std::int32_t x, std::int32_t y) {
+    desktop.moveWindow(ToId(handle), x, y);
+}
+
+void SendCloseMessage(platform::Desktop& desktop, WindowHandle handle) {
     if (!desktop.requestClose(ToId(handle)))
         return;
     // The window may be one of this program's own: events keep flowing while it closes.

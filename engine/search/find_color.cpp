@@ -4,7 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/current_desktop.h"
 #include "engine/search/search_area.h"
 
 namespace engine {
@@ -54,11 +53,11 @@ std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb 
     return FindColorInImage(platform::ViewOf(image), colour);
 }
 
-QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour) {
-    const QString origin = QStringLiteral("FindColorOnScreen");
-    const Rgb rgb = ParseColourText(colour, origin);
-    CheckSearchArea(w, h, origin);
-    const std::unique_ptr<platform::ScreenPixels> screen = CurrentDesktop().grabScreen(x, y, w, h);
+QString FindColorOnScreen(platform::Desktop& desktop, int x, int y, int w, int h,
+                          const QString& colour) {
+    const Rgb rgb = ParseColourText(colour);
+    CheckSearchArea(w, h);
+    const std::unique_ptr<platform::ScreenPixels> screen = desktop.grabScreen(x, y, w, h);
     if (const auto hit = FindColorInImage(screen->view(), rgb))
         return HitText(*hit);
     return {};

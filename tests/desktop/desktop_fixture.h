@@ -9,9 +9,7 @@
 #include <memory>
 #include <ostream>
 
-#include "engine/host.h"
-#include "engine/variables.h"
-#include "platform/desktop.h"
+#include "engine/engine.h"
 #include "tests/support/message_box_host.h"
 #include "tests/support/qt_print.h"
 
@@ -116,17 +114,17 @@ void Settle(int ms);
 // The X server's desktop, which the commands drive unless a run is given another one.
 platform::Desktop& ServerDesktop();
 
-// Runs script lines through the interpreter in launcher mode, on `desktop`, and returns the
-// variables as they stood after the last line. Afterwards the server's desktop is installed
-// again, for what the run left going (windows it waits for to show).
-engine::VarDict RunScript(const QStringList& lines, platform::Desktop& desktop = ServerDesktop());
+// Runs script lines in launcher mode on an engine of its own, with `host` installed (none:
+// no windows), on `desktop`, and returns the variables as they stood after the last line.
+engine::Variables RunScript(const QStringList& lines, platform::Desktop& desktop,
+                            engine::EngineHost* host = nullptr);
+// The same on the X server's desktop.
+engine::Variables RunScript(const QStringList& lines, engine::EngineHost* host = nullptr);
 
 // An engine host that records what the engine asked of the shell; its message boxes are
 // the real ones.
 class RecordingHost : public testsupport::MessageBoxHost {
 public:
-    RecordingHost() { engine::SetHost(this); }
-    ~RecordingHost() override { engine::SetHost(nullptr); }
     QString keywordText() override { return keyword; }
     void showTip(const QString& text) override { tips << text; }
     void hideLauncher() override { ++hides; }

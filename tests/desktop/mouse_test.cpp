@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "engine/interpreter.h"
+#include "engine/engine.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -74,12 +74,12 @@ TEST_F(MouseTest, ThePointerIsPlacedAndReadOnTheServer) {
     EXPECT_EQ(PointerPosition().y, 96);
 
     MovePointer(123, 45);
-    const engine::VarDict vars = RunScript({
+    const engine::Variables vars = RunScript({
         QStringLiteral("mouse.get_xy \"p\""),
         QStringLiteral("set.q mouse.xy"),
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("p")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("q")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("p")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("q")), QStringLiteral("123:45"));
 }
 
 TEST_F(MouseTest, ButtonsActAtThePointer) {
@@ -182,7 +182,7 @@ TEST_F(MouseTest, TipsShowsThePointInAMessageBox) {
     });
     closer.start(100);
     MovePointer(10, 10);
-    RunScript({QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"tips\"")});
+    RunScript({QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"tips\"")}, &host);
     EXPECT_EQ(text, QStringLiteral("105:105"));
     EXPECT_EQ(title, QStringLiteral("Tarnevik one"));
     EXPECT_TRUE(onTop);

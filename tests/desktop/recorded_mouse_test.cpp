@@ -72,7 +72,7 @@ TEST(RecordedMouseTest, MoveAndOffsetPlaceThePointer) {
 TEST(RecordedMouseTest, PositionIsReadIntoVariables) {
     RecordingDesktop desktop;
     desktop.pointer = {123, 45};
-    const engine::VarDict vars = RunScript(
+    const engine::Variables vars = RunScript(
         {
             QStringLiteral("mouse.get_xy \"p\""),
             QStringLiteral("mouse.get_x \"x\""),
@@ -82,17 +82,17 @@ TEST(RecordedMouseTest, PositionIsReadIntoVariables) {
             QStringLiteral("mouse.after_offset set.p,\"-23:5\",\"back\""),
         },
         desktop);
-    EXPECT_EQ(vars.Item(QStringLiteral("p")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("x")), QStringLiteral("123"));
-    EXPECT_EQ(vars.Item(QStringLiteral("y")), QStringLiteral("45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("q")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("pos")), QStringLiteral("105:105"));
-    EXPECT_EQ(vars.Item(QStringLiteral("back")), QStringLiteral("100:50"));
+    EXPECT_EQ(vars.value(QStringLiteral("p")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("x")), QStringLiteral("123"));
+    EXPECT_EQ(vars.value(QStringLiteral("y")), QStringLiteral("45"));
+    EXPECT_EQ(vars.value(QStringLiteral("q")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("pos")), QStringLiteral("105:105"));
+    EXPECT_EQ(vars.value(QStringLiteral("back")), QStringLiteral("100:50"));
     EXPECT_EQ(desktop.events, QStringList());  // reading moves nothing
 
     // Negative positions (a screen left of or above the first) read as they are.
     desktop.pointer = {-5, -1};
-    EXPECT_EQ(RunScript({QStringLiteral("set.q mouse.xy")}, desktop).Item(QStringLiteral("q")),
+    EXPECT_EQ(RunScript({QStringLiteral("set.q mouse.xy")}, desktop).value(QStringLiteral("q")),
               QStringLiteral("-5:-1"));
 }
 

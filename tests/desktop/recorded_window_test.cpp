@@ -23,7 +23,7 @@ RecordingDesktop TwoWindows() {
 
 TEST(RecordedWindowTest, GetReadsThePartsOfTheRectangle) {
     RecordingDesktop desktop = TwoWindows();
-    const engine::VarDict vars = RunScript(
+    const engine::Variables vars = RunScript(
         {
             QStringLiteral("window.get \"window_xy\",\"42\",\"xy\""),
             QStringLiteral("window.get \"window_left\",\"42\",\"left\""),
@@ -42,20 +42,20 @@ TEST(RecordedWindowTest, GetReadsThePartsOfTheRectangle) {
             QStringLiteral("window.get \"window_right\",\"42.4\",\"r42\""),  // rounds to 42
         },
         desktop);
-    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("100:50"));
-    EXPECT_EQ(vars.Item(QStringLiteral("left")), QStringLiteral("100"));
-    EXPECT_EQ(vars.Item(QStringLiteral("top")), QStringLiteral("50"));
-    EXPECT_EQ(vars.Item(QStringLiteral("right")), QStringLiteral("500"));
-    EXPECT_EQ(vars.Item(QStringLiteral("bottom")), QStringLiteral("350"));
-    EXPECT_EQ(vars.Item(QStringLiteral("width")), QStringLiteral("400"));
-    EXPECT_EQ(vars.Item(QStringLiteral("height")), QStringLiteral("300"));
-    EXPECT_FALSE(vars.Exists(QStringLiteral("size")));
-    EXPECT_FALSE(vars.Exists(QStringLiteral("case")));
-    EXPECT_EQ(vars.Item(QString()), QStringLiteral("100:50"));
-    EXPECT_EQ(vars.Item(QStringLiteral("xy0")), QStringLiteral("0:0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("w43")), QStringLiteral("0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("hz")), QStringLiteral("0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("r42")), QStringLiteral("500"));
+    EXPECT_EQ(vars.value(QStringLiteral("xy")), QStringLiteral("100:50"));
+    EXPECT_EQ(vars.value(QStringLiteral("left")), QStringLiteral("100"));
+    EXPECT_EQ(vars.value(QStringLiteral("top")), QStringLiteral("50"));
+    EXPECT_EQ(vars.value(QStringLiteral("right")), QStringLiteral("500"));
+    EXPECT_EQ(vars.value(QStringLiteral("bottom")), QStringLiteral("350"));
+    EXPECT_EQ(vars.value(QStringLiteral("width")), QStringLiteral("400"));
+    EXPECT_EQ(vars.value(QStringLiteral("height")), QStringLiteral("300"));
+    EXPECT_FALSE(vars.contains(QStringLiteral("size")));
+    EXPECT_FALSE(vars.contains(QStringLiteral("case")));
+    EXPECT_EQ(vars.value(QString()), QStringLiteral("100:50"));
+    EXPECT_EQ(vars.value(QStringLiteral("xy0")), QStringLiteral("0:0"));
+    EXPECT_EQ(vars.value(QStringLiteral("w43")), QStringLiteral("0"));
+    EXPECT_EQ(vars.value(QStringLiteral("hz")), QStringLiteral("0"));
+    EXPECT_EQ(vars.value(QStringLiteral("r42")), QStringLiteral("500"));
     EXPECT_EQ(desktop.events, QStringList());
 }
 
@@ -63,7 +63,7 @@ TEST(RecordedWindowTest, HandlesOfTheActiveWindowAndTheWindowUnderThePointer) {
     RecordingDesktop desktop = TwoWindows();
     desktop.active = 42;
     desktop.underPointer = 77;
-    engine::VarDict vars = RunScript(
+    engine::Variables vars = RunScript(
         {
             QStringLiteral("window.get \"active_window\",\"a\""),
             QStringLiteral("window.get \"mouse_window\",\"m\""),
@@ -71,10 +71,10 @@ TEST(RecordedWindowTest, HandlesOfTheActiveWindowAndTheWindowUnderThePointer) {
             QStringLiteral("window.get \"Active_window\",\"c\""),
         },
         desktop);
-    EXPECT_EQ(vars.Item(QStringLiteral("a")), QStringLiteral("42"));
-    EXPECT_EQ(vars.Item(QStringLiteral("m")), QStringLiteral("77"));
-    EXPECT_FALSE(vars.Exists(QStringLiteral("u")));
-    EXPECT_FALSE(vars.Exists(QStringLiteral("c")));
+    EXPECT_EQ(vars.value(QStringLiteral("a")), QStringLiteral("42"));
+    EXPECT_EQ(vars.value(QStringLiteral("m")), QStringLiteral("77"));
+    EXPECT_FALSE(vars.contains(QStringLiteral("u")));
+    EXPECT_FALSE(vars.contains(QStringLiteral("c")));
 
     // Over the bare desktop; and an id beyond 31 bits is no window for a script.
     desktop.underPointer = 0;
@@ -82,8 +82,8 @@ TEST(RecordedWindowTest, HandlesOfTheActiveWindowAndTheWindowUnderThePointer) {
     vars = RunScript({QStringLiteral("window.get \"mouse_window\",\"m\""),
                       QStringLiteral("window.get \"active_window\",\"a\"")},
                      desktop);
-    EXPECT_EQ(vars.Item(QStringLiteral("m")), QStringLiteral("0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("a")), QStringLiteral("0"));
+    EXPECT_EQ(vars.value(QStringLiteral("m")), QStringLiteral("0"));
+    EXPECT_EQ(vars.value(QStringLiteral("a")), QStringLiteral("0"));
 }
 
 TEST(RecordedWindowTest, SetSendsEachOperationToItsWindow) {
@@ -121,17 +121,17 @@ TEST(RecordedWindowTest, SetSendsEachOperationToItsWindow) {
     };
     for (const Case& c : cases) {
         RecordingDesktop desktop = TwoWindows();
-        const engine::VarDict vars = RunScript(
+        const engine::Variables vars = RunScript(
             {QString::fromUtf8(c.statement), QStringLiteral("set.after \"yes\"")}, desktop);
         EXPECT_EQ(desktop.events, c.expected) << c.statement;
         // Nothing of a window command fails the statement.
-        EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes")) << c.statement;
+        EXPECT_EQ(vars.value(QStringLiteral("after")), QStringLiteral("yes")) << c.statement;
     }
 }
 
 TEST(RecordedWindowTest, AMovedWindowReadsItsNewPlaceAndAClosedOneReadsAsNone) {
     RecordingDesktop desktop = TwoWindows();
-    const engine::VarDict vars = RunScript(
+    const engine::Variables vars = RunScript(
         {
             QStringLiteral("window.set \"move_window\",\"42\",\"7:9\""),
             QStringLiteral("window.get \"window_xy\",\"42\",\"moved\""),
@@ -144,10 +144,10 @@ TEST(RecordedWindowTest, AMovedWindowReadsItsNewPlaceAndAClosedOneReadsAsNone) {
             QStringLiteral("set.after \"yes\""),
         },
         desktop);
-    EXPECT_EQ(vars.Item(QStringLiteral("moved")), QStringLiteral("7:9"));
-    EXPECT_EQ(vars.Item(QStringLiteral("width")), QStringLiteral("400"));
-    EXPECT_EQ(vars.Item(QStringLiteral("closed")), QStringLiteral("0:0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
+    EXPECT_EQ(vars.value(QStringLiteral("moved")), QStringLiteral("7:9"));
+    EXPECT_EQ(vars.value(QStringLiteral("width")), QStringLiteral("400"));
+    EXPECT_EQ(vars.value(QStringLiteral("closed")), QStringLiteral("0:0"));
+    EXPECT_EQ(vars.value(QStringLiteral("after")), QStringLiteral("yes"));
     EXPECT_EQ(desktop.events, (QStringList{"move 42 to 7,9", "close 42", "close 42", "show 42"}));
 }
 

@@ -2,10 +2,10 @@
 // where the pointer goes and which buttons are sent for a hit. No display is needed.
 #include <gtest/gtest.h>
 
-#include "engine/current_desktop.h"
+#include "engine/host.h"
+#include "engine/run_context.h"
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
-#include "engine/variables.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_desktop.h"
 
@@ -23,11 +23,10 @@ protected:
         desktop_.screenPixels.pixels.assign(400 * 300, 0x1e3c5a);
         desktop_.screenPixels.pixels[130 * 400 + 120] = 0xff0000;
         desktop_.pointer = {7, 8};
-        engine::CreateVarDictionary();
-        engine::SetDesktop(&desktop_);
     }
-    void TearDown() override { engine::SetDesktop(nullptr); }
+    engine::EngineHost host_;
     RecordingDesktop desktop_;
+    engine::RunContext run{host_, desktop_};
 };
 
 TEST_F(RecordedSearch, AHitActsAtItsPlacePlusRectangleAndOffset) {
@@ -56,11 +55,11 @@ TEST_F(RecordedSearch, AHitActsAtItsPlacePlusRectangleAndOffset) {
     for (const Case& c : cases) {
         desktop_.clearEvents();
         desktop_.pointer = {7, 8};
-        engine::FindColorAndAct(QString::fromUtf8(c.args));
+        engine::FindColorAndAct(run, QString::fromUtf8(c.args));
         EXPECT_EQ(desktop_.events, c.expected) << c.args;
     }
-    engine::FindColorAndAct(R"("ff0000","100:100:50:50","5:5","get_xy")");
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("tarnevik_xy")), QStringLiteral("125:135"));
+    engine::FindColorAndAct(run, R"("ff0000","100:100:50:50","5:5","get_xy")");
+    EXPECT_EQ(run.variables.value(QStringLiteral("tarnevik_xy")), QStringLiteral("125:135"));
 }
 
 // The hit plus the offset must be a 16-bit position: beyond it the statement fails after
@@ -76,13 +75,13 @@ TEST_F(RecordedSearch, PositionsBeyondSixteenBitsFailWithoutActing) {
     };
     for (const Case& c : cases) {
         desktop_.clearEvents();
-        EXPECT_THROW(engine::FindColorAndAct(QString::fromUtf8(c.args)), engine::ScriptError)
+        EXPECT_THROW(engine::FindColorAndAct(run, QString::fromUtf8(c.args)), engine::ScriptError)
             << c.args;
         EXPECT_EQ(desktop_.events, c.expected) << c.args;
     }
     // At the edge of the range the action still happens.
     desktop_.clearEvents();
-    engine::FindColorAndAct(R"("ff0000","","32647:0","move")");
+    engine::FindColorAndAct(run, R"("ff0000","","32647:0","move")");
     EXPECT_EQ(desktop_.events, (QStringList{"grab 0,0 400x300", "move to 32767,130"}));
 }
 

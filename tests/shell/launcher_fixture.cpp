@@ -7,36 +7,31 @@
 #include <QTest>
 #include <QUrl>
 
-#include "engine/current_desktop.h"
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "platform/x11_desktop.h"
 
-// The launcher's runs drive the test desktop, as in the program.
-static platform::X11Desktop g_desktop;
-
 void LauncherTest::SetUp() {
     platform::SetProgramFolderForTesting(folder.path());
-    engine::SetDesktop(&g_desktop);
 }
 
 void LauncherTest::TearDown() {
-    engine::DropPausedRun();
-    engine::SetHost(nullptr);
-    engine::SetDesktop(nullptr);
     launcher.reset();
-    host.reset();
-    engine::Run() = engine::RunState();
     platform::SetProgramFolderForTesting(QString());
 }
 
-void LauncherTest::StartLauncher() {
-    launcher = std::make_unique<LauncherWindow>();
+void LauncherTest::MakeLauncher() {
+    // As the program does: the X server's desktop installed in the engine, the launcher,
+    // its host, and the host installed in the engine.
+    static platform::X11Desktop desktop;
+    engine.InstallDesktop(desktop);
+    launcher = std::make_unique<LauncherWindow>(engine);
     host = std::make_unique<ShellHost>(*launcher);
-    engine::SetHost(host.get());
+    engine.InstallHost(*host);
+}
+
+void LauncherTest::StartLauncher() {
+    MakeLauncher();
     launcher->Start(std::nullopt);
     ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
 }
