@@ -8,8 +8,6 @@
 #include <QTimer>
 
 #include "platform/clipboard.h"
-#include "shell/launcher_window.h"
-#include "shell/store_link.h"
 #include "store/store_window.h"
 
 namespace {
@@ -71,9 +69,4 @@ void PageChannel::Poll() {
         platform::ClearClipboard();
     } catch (const std::exception&) {
     }
-}
-
-void LauncherWindow::BuildPageChannel() {
-    pageChannel_ =
-        new PageChannel([this]() -> store::StoreWindow& { return SharedStoreWindow(*this); }, this);
 }

@@ -9,7 +9,6 @@
 
 #include "engine/arguments.h"
 #include "shell/launcher_hotkey.h"
-#include "shell/launcher_window.h"
 #include "shell/settings_file.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
@@ -42,8 +41,8 @@ QPushButton* HiddenButton(const QString& caption, const char* role, QRect place,
 
 // A dialog window: the window manager is told its owner only for dialogs, and keeps it in
 // front of the launcher.
-HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
+HotkeyDialog::HotkeyDialog(QWidget& owner, LauncherHotkey& hotkey)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), hotkey_(hotkey) {
     setWindowTitle(QStringLiteral("hotkey"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(4215), ui::Twips(2880));
@@ -55,10 +54,6 @@ HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
     // Centred on the screen when loaded; afterwards it keeps the place it is dragged to.
     ui::CentreOnScreen(this);
     FillLetters();
-}
-
-LauncherHotkey& HotkeyDialog::Key() {
-    return launcher_.Hotkey();
 }
 
 void HotkeyDialog::BuildControls() {

@@ -7,7 +7,6 @@
 class ClickLabel;
 class DragSurfaces;
 class LauncherHotkey;
-class LauncherWindow;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -24,7 +23,8 @@ class HotkeyDialog : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HotkeyDialog(LauncherWindow& owner);
+    // Owned by the launcher window `owner`; edits `hotkey`.
+    HotkeyDialog(QWidget& owner, LauncherHotkey& hotkey);
 
     // Shows the hotkey's text in the dialog; with `registerAgain` it also registers it
     // again.
@@ -54,9 +54,9 @@ private:
     void ToggleHook();
     void EnableChoices(bool enabled);
 
-    LauncherHotkey& Key();
+    LauncherHotkey& Key() { return hotkey_; }
 
-    LauncherWindow& launcher_;
+    LauncherHotkey& hotkey_;
     QWidget* settingsPanel_ = nullptr;
     QRadioButton* modifierOptions_[3] = {};
     QComboBox* letterBox_ = nullptr;

@@ -1,9 +1,11 @@
 #include "shell/launcher_hotkey.h"
 
 #include "shell/hotkey_dialog.h"
-#include "shell/launcher_window.h"
 
-LauncherHotkey::LauncherHotkey(LauncherWindow& launcher) : launcher_(launcher) {
+#include <QWidget>
+
+LauncherHotkey::LauncherHotkey(QWidget& launcher, std::function<void()> showActive)
+    : launcher_(launcher), showActive_(std::move(showActive)) {
     // Queued: the toggle runs after the key press has been handled by the toolkit, never
     // inside its event processing.
     QObject::connect(
@@ -35,12 +37,12 @@ void LauncherHotkey::ToggleLauncher() {
         launcher_.hide();
         return;
     }
-    launcher_.ShowActive();
+    showActive_();
 }
 
 HotkeyDialog& LauncherHotkey::Dialog() {
     if (!dialog_)
-        dialog_ = new HotkeyDialog(launcher_);
+        dialog_ = new HotkeyDialog(launcher_, *this);
     return *dialog_;
 }
 

@@ -2,18 +2,21 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/global_hotkey.h"
 
 class HotkeyDialog;
-class LauncherWindow;
+class QWidget;
 
 // The launcher's global hotkey: its registration, the show/hide toggle it drives, the
 // hotkey text set.ini holds, and the hotkey dialog that edits it. One hotkey at a time; it
 // lives from Hook to Unhook, and goes with the launcher that owns it.
 class LauncherHotkey {
 public:
-    explicit LauncherHotkey(LauncherWindow& launcher);
+    // Shows and hides `launcher`; `showActive` shows it in front, active, with the keyword
+    // box focused.
+    LauncherHotkey(QWidget& launcher, std::function<void()> showActive);
     ~LauncherHotkey();
     LauncherHotkey(const LauncherHotkey&) = delete;
     LauncherHotkey& operator=(const LauncherHotkey&) = delete;
@@ -52,7 +55,8 @@ public:
     void UnloadDialog();
 
 private:
-    LauncherWindow& launcher_;
+    QWidget& launcher_;
+    std::function<void()> showActive_;
     platform::GlobalHotkey grab_;
     int modifiers_ = 0;
     int key_ = 0;

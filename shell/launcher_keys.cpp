@@ -6,8 +6,10 @@
 #include "engine/filefunc.h"
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
+#include "library/library.h"
+#include "library/workflow_name.h"
+#include "platform/text_file.h"
 #include "shell/launcher_window.h"
-#include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 
@@ -33,7 +35,7 @@ void LauncherWindow::FilterMatches() {
 
 QStringList LauncherWindow::Matches(const QString& keyword) const {
     QStringList matches;
-    for (const QString& row : libraryList_->Rows()) {
+    for (const QString& row : library_.Names()) {
         // The empty keyword is contained in every row but the empty one.
         if (!row.isEmpty() && row.contains(keyword))
             matches.append(row);
@@ -100,8 +102,8 @@ void LauncherWindow::RunWorkflow(const QString& name) {
     run.runlist.clear();
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the
     // run never reads outside the library.
-    if (IsLibraryName(name))
-        AppendLines(path, run.runlist);
+    if (library::IsLibraryName(name))
+        run.runlist.append(platform::ReadLines(path).value_or(QStringList()));
     run.runrange[0] = 0;
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::opendo(run.runrange[0], run.runrange[1]);

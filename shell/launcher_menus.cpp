@@ -10,14 +10,14 @@
 void LauncherWindow::PopMainMenu() {
     raise();
     activateWindow();
-    if (TrayWindow* tray = TrayWindow::Instance())
+    if (TrayWindow* tray = tray_->Loaded())
         tray->PopupMenu(tray->MainMenu());
 }
 
 void LauncherWindow::PopLearnMoreMenu() {
     raise();
     activateWindow();
-    if (TrayWindow* tray = TrayWindow::Instance())
+    if (TrayWindow* tray = tray_->Loaded())
         tray->PopupMenu(tray->LearnMoreMenu());
 }
 

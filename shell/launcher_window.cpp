@@ -9,15 +9,20 @@
 #include <QWindow>
 
 #include "engine/run_state.h"
-#include "platform/text_file.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
+#include "shell/clipboard_page_channel.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
+#include "shell/package_drop.h"
 #include "shell/prompt_window.h"
+#include "shell/store_link.h"
+#include "shell/tray_window.h"
+#include "store/store_links.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -43,14 +48,29 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(QWidget* parent)
+LauncherWindow::LauncherWindow(library::Library& library, library::PackageInstaller& installer,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      packages_(new PackageInstall(*this)),
-      hotkey_(std::make_unique<LauncherHotkey>(*this)) {
+      library_(library),
+      installer_(installer),
+      packageDrop_(new PackageDrop(*this, installer, [this] { return &Prompt(); })),
+      hotkey_(std::make_unique<LauncherHotkey>(*this, [this] { ShowActive(); })),
+      store_(std::make_unique<StoreLink>(*this, installer, [this] { return MakeStoreLinks(); })),
+      tray_(std::make_unique<TrayLoader>(TrayActions{
+          .showLauncher = [this] { ShowActive(); },
+          .hideLauncher = [this] { setVisible(false); },
+          .exitProgram = [this] { ExitProgram(); },
+          .openHotkeySettings = [this] { OpenHotkeyDialog(); },
+          .releaseHotkey = [this] { hotkey_->Unhook(); },
+          .editor = [this] { return editor_; },
+      })) {
     setWindowTitle(QStringLiteral("设置"));
     setWindowIcon(ui::ProgramIcon());
     ui::PaintWidget(this, kWindowColour);
     BuildPageChannel();
+    // A package whose workflow exists (dropped or from the store): the prompt window asks.
+    installer_.SetAskExisting([this] { Prompt().ShowPackagePrompt(); });
+    FollowLibrary();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) {
@@ -70,12 +90,12 @@ void LauncherWindow::EnsureControls() {
     if (launcherPanel_)
         return;
     BuildControls();
-    editor_ = new LibraryEditor(*this);
+    editor_ = new LibraryEditor(*this, *this, library_, libraryList_, matchList_, *tray_);
     launcherPanel_->raise();
     connect(mainMenuImage_, &ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
     connect(learnMoreImage_, &ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
     connect(hotkeyImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
-    packages_->AcceptDrops(libraryList_, matchList_);
+    packageDrop_->AcceptDrops(libraryList_, matchList_);
 
     dragSurfaces_ = new DragSurfaces(this);
     dragSurfaces_->add(launcherPanel_, false);
@@ -132,6 +152,7 @@ void LauncherWindow::BuildControls() {
     }
     front_ = libraryList_;
     matchList_->hide();
+    libraryList_->SetRows(library_.Names());
 
     // Below the panel's lower edge: never seen, though their actions exist.
     storeImage_ = Named(new ClickLabel(launcherPanel_), "storeImage");
@@ -144,11 +165,6 @@ void LauncherWindow::BuildControls() {
     hotkeyImage_ = Named(new ClickLabel(launcherPanel_), "hotkeyImage");
     hotkeyImage_->setGeometry(TwipsRect(3555, 3630, 375, 390));
     hotkeyImage_->setToolTip(QStringLiteral("设置"));
-}
-
-void LauncherWindow::AppendLines(const QString& file, QStringList& list) {
-    if (const auto lines = platform::ReadLines(file))
-        list.append(*lines);
 }
 
 void LauncherWindow::CentreOnScreen() {
@@ -166,7 +182,7 @@ void LauncherWindow::ShowActive() {
 
 PromptWindow& LauncherWindow::Prompt() {
     if (!prompt_)
-        prompt_ = new PromptWindow(*this);
+        prompt_ = new PromptWindow(*this, installer_);
     return *prompt_;
 }
 
@@ -197,6 +213,60 @@ void LauncherWindow::ShowLauncherPanel() {
     editor_->RenamePanel()->hide();
     if (focusInPanel)
         keywordBox_->setFocus();
+}
+
+void LauncherWindow::BuildPageChannel() {
+    pageChannel_ =
+        new PageChannel([this]() -> store::StoreWindow& { return store_->Window(); }, this);
+}
+
+// Changes made before the controls exist (a script-mode install) reach the list when it is
+// made: it is filled from the library then.
+void LauncherWindow::FollowLibrary() {
+    connect(&library_, &library::Library::reset, this, [this] {
+        if (libraryList_)
+            libraryList_->SetRows(library_.Names());
+    });
+    connect(&library_, &library::Library::added, this, [this] {
+        if (!libraryList_)
+            return;
+        const int selected = libraryList_->ListIndex();
+        libraryList_->SetRows(library_.Names());
+        libraryList_->SetListIndex(selected >= 0 ? selected + 1 : -1);
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::renamed, this, [this] {
+        if (!libraryList_)
+            return;
+        const int selected = libraryList_->ListIndex();
+        libraryList_->SetRows(library_.Names());
+        libraryList_->SetListIndex(selected);
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::removed, this, [this] {
+        if (!libraryList_)
+            return;
+        libraryList_->SetRows(library_.Names());
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::installed, this, &LauncherWindow::ListInstalled);
+}
+
+void LauncherWindow::ListInstalled(const QString& name) {
+    if (!libraryList_)
+        return;
+    for (ListBox* list : {libraryList_, matchList_}) {
+        const int selected = list->ListIndex();
+        const QString selectedRow = list->List(selected);
+        QStringList rows = list == libraryList_ ? library_.Names() : list->Rows();
+        if (list == matchList_) {
+            rows.removeAll(name);
+            rows.prepend(name);
+        }
+        list->SetRows(rows);
+        if (selected >= 0)
+            list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
+    }
 }
 
 void LauncherWindow::BringToFront(ListBox* list) {

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
@@ -83,10 +82,18 @@ bool HoldsFiles(const QMimeData* data) {
 
 }  // namespace
 
-LibraryEditor::LibraryEditor(LauncherWindow& launcher) : QObject(&launcher), launcher_(launcher) {
+LibraryEditor::LibraryEditor(QWidget& window, LauncherPanels& panels, library::Library& library,
+                             ListBox* libraryList, ListBox* matchList, TrayLoader& tray)
+    : QObject(&window),
+      launcher_(window),
+      panels_(panels),
+      library_(library),
+      libraryList_(libraryList),
+      matchList_(matchList),
+      tray_(tray) {
     BuildPanels();
-    for (QWidget* view : {launcher.LibraryList()->viewport(), launcher.MatchList()->viewport(),
-                          codeEditor_->viewport()})
+    for (QWidget* view :
+         {libraryList_->viewport(), matchList_->viewport(), codeEditor_->viewport()})
         view->installEventFilter(this);
 }
 
@@ -155,14 +162,13 @@ void LibraryEditor::SetClosePicture(const QPixmap& picture) {
 bool LibraryEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == codeEditor_->viewport())
         return CodeEditorEvent(event);
-    ListBox* list = watched == launcher_.LibraryList()->viewport() ? launcher_.LibraryList()
-                                                                   : launcher_.MatchList();
+    ListBox* list = watched == libraryList_->viewport() ? libraryList_ : matchList_;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         PopListMenu(list);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && list == launcher_.MatchList() &&
+    if (event->type() == QEvent::MouseButtonDblClick && list == matchList_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         EditMatch();
         return true;

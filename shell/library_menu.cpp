@@ -7,11 +7,10 @@
 #include <QUrl>
 
 #include "engine/commands/mouse.h"
-#include "engine/filefunc.h"
+#include "library/library.h"
 #include "platform/opener.h"
 #include "platform/text_file.h"
 #include "shell/dropped_file.h"
-#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
@@ -43,8 +42,8 @@ void LibraryEditor::PopListMenu(ListBox* list) {
     }
     launcher_.raise();
     launcher_.activateWindow();
-    menuList_ = list == launcher_.LibraryList() ? MenuList::Library : MenuList::Matches;
-    if (TrayWindow* tray = TrayWindow::Instance())
+    menuList_ = list == libraryList_ ? MenuList::Library : MenuList::Matches;
+    if (TrayWindow* tray = tray_.Loaded())
         tray->PopupMenu(tray->ListMenu());
 }
 
@@ -53,15 +52,14 @@ void LibraryEditor::OpenFolder() {
     // With no row selected the library folder itself opens.
     if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
+    platform::OpenWithShell(library::WorkflowFolder(name) + u'/', QString());
 }
 
 void LibraryEditor::ShowGuide() {
     const QString name = ChosenName();
     if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    const auto lines =
-        platform::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
+    const auto lines = platform::ReadLines(library::ScriptPath(name));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);

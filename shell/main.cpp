@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "engine/host.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
 #include "shell/shell_host.h"
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
-    LauncherWindow launcher;
+    library::Library library;
+    library::PackageInstaller installer(library);
+    LauncherWindow launcher(library, installer);
     ShellHost host(launcher);
     engine::SetHost(&host);
     launcher.Start(script);

@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/filefunc.h"
-#include "shell/launcher_window.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/library_name.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -89,7 +88,7 @@ void PromptWindow::ShowPackagePrompt() {
 }
 
 void PromptWindow::Overwrite() {
-    launcher_.Packages().Overwrite(this);
+    installer_.Overwrite();
     Unload();
 }
 
@@ -105,17 +104,16 @@ void PromptWindow::InstallUnderNewName() {
         packageMessage_->setText(exists);
         return;
     }
-    if (!launcher_.CheckFolderName(name, this))
+    if (shell::RefuseFolderCharacters(name, this))
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
     if (shell::RefuseBadName(name, this))
         return;
-    if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
-        QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
+    if (library::WorkflowExists(name)) {
         packageMessage_->setText(name + exists);
         return;
     }
-    launcher_.Packages().InstallAs(name, this);
+    installer_.InstallAs(name);
     Unload();
 }

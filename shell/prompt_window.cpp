@@ -15,7 +15,6 @@
 #include "engine/run_state.h"
 #include "engine/variables.h"
 #include "shell/dropped_file.h"
-#include "shell/launcher_window.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -40,8 +39,8 @@ bool IsEscOrEnter(int key) {
 
 }  // namespace
 
-PromptWindow::PromptWindow(LauncherWindow& owner)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
+PromptWindow::PromptWindow(QWidget& owner, library::PackageInstaller& installer)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), installer_(installer) {
     setWindowTitle(QStringLiteral("shurubox"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(6240), ui::Twips(3045));

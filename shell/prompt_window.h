@@ -4,11 +4,14 @@
 
 class ClickLabel;
 class DragSurfaces;
-class LauncherWindow;
 class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
+
+namespace library {
+class PackageInstaller;
+}
 
 // The prompt window: a small borderless window whose panels lie on top of each other. A
 // paused run shows it with its input panel (input.text, me.text_input) or with its tip box
@@ -26,8 +29,9 @@ class PromptWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `owner`: the launcher window, which the prompt stays in front of.
-    explicit PromptWindow(LauncherWindow& owner);
+    // `owner`: the launcher window, which the prompt stays in front of; `installer` takes
+    // the package prompt's answers.
+    PromptWindow(QWidget& owner, library::PackageInstaller& installer);
 
     // The input pause: `titleText` in the title label, `name` the variable Submit fills.
     void ShowInput(const QString& titleText, const QString& name);
@@ -81,7 +85,7 @@ private:
     // Makes the window topmost or not, shown or hidden.
     void SetTopmost(bool topmost);
 
-    LauncherWindow& launcher_;
+    library::PackageInstaller& installer_;
     ClickLabel* closeImage_ = nullptr;
     QWidget* inputPanel_ = nullptr;
     QLabel* title_ = nullptr;

@@ -51,8 +51,11 @@ private:
 
 }  // namespace
 
-StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), links_(std::move(links)) {
+StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, library::PackageInstaller& installer,
+                         QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
+      links_(std::move(links)),
+      installer_(installer) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(Twips(16185), Twips(9195));

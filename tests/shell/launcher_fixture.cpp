@@ -27,7 +27,7 @@ void LauncherTest::TearDown() {
 }
 
 void LauncherTest::StartLauncher() {
-    launcher = std::make_unique<LauncherWindow>();
+    launcher = std::make_unique<LauncherWindow>(library, installer);
     host = std::make_unique<ShellHost>(*launcher);
     engine::SetHost(host.get());
     launcher->Start(std::nullopt);
@@ -49,6 +49,11 @@ void LauncherTest::WriteLibraryOrder(const QStringList& rows) {
     for (const QString& row : rows)
         bytes += row.toUtf8() + "\r\n";
     folder.writeFile(QStringLiteral("config/load/config.txt"), bytes);
+}
+
+void LauncherTest::ShowLibrary(const QStringList& rows) {
+    WriteLibraryOrder(rows);
+    library.Load();
 }
 
 void LauncherTest::TypeKeyword(const QString& text) {

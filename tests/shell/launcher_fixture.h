@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
@@ -41,12 +43,17 @@ protected:
     QStringList Ran() const;
     // Writes config/load/config.txt with these lines, each followed by CR LF.
     void WriteLibraryOrder(const QStringList& rows);
+    // Writes the order file with these rows and reads the library afresh: the lists show
+    // them.
+    void ShowLibrary(const QStringList& rows);
 
     // Types `text` into the keyword box key by key.
     void TypeKeyword(const QString& text);
     void Key(QWidget* widget, Qt::Key key);
 
     testsupport::TempProgramFolder folder;
+    library::Library library;
+    library::PackageInstaller installer{library};
     std::unique_ptr<LauncherWindow> launcher;
     std::unique_ptr<ShellHost> host;
 };

@@ -72,7 +72,7 @@ TEST_F(StartupTest, FoldersNamedWithControlCharactersAreNotListed) {
         ASSERT_TRUE(QDir(folder.path()).mkpath(QString("config/apps/") + name)) << name;
     StartLauncher();
     EXPECT_EQ(LibraryList()->Rows(), QStringList{"ok"});
-    launcher->SaveLibraryOrder();
+    library.Save();
     EXPECT_EQ(folder.readFile("config/load/config.txt"), "ok\r\n");
 }
 
@@ -273,14 +273,17 @@ namespace {
 // installed from the store window there must still keep every workflow of the order file.
 TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
     WriteLibraryOrder({"first", "second"});
-    launcher = std::make_unique<LauncherWindow>();
+    launcher = std::make_unique<LauncherWindow>(library, installer);
     host = std::make_unique<ShellHost>(*launcher);
     engine::SetHost(host.get());
     EXPECT_EQ(LibraryList(), nullptr);  // nothing of the launcher is made up front
     EXPECT_EQ(host->keywordText(), QString());
 
-    launcher->ListInstalled("fresh");
+    library.PutFirst("fresh");
     EXPECT_EQ(folder.readFile("config/load/config.txt"), "fresh\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(library.Names(), (QStringList{"fresh", "first", "second"}));
+    // The list, made when the launcher is first shown, shows the library as it now is.
+    launcher->EnsureControls();
     EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "first", "second"}));
 }
 

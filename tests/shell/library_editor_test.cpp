@@ -285,7 +285,7 @@ TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     EXPECT_EQ(boxes.take(), QStringList{"Keyword is required"});
 
     // A row that is no folder name is not read, and the panel does not open.
-    LibraryList()->SetRows({"..", "kept"});
+    ShowLibrary({"..", "kept"});
     SelectInList("..");
     Editor().OpenEdit();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
@@ -433,7 +433,7 @@ TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
 
 TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     StartWithLibrary({"keep", "drop"});
-    LibraryList()->SetRows({"keep", "drop", "drop"});
+    ShowLibrary({"keep", "drop", "drop"});
     TypeKeyword("dr");
     ASSERT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
     Editor().SetMenuList(LibraryEditor::MenuList::Matches);
@@ -477,7 +477,7 @@ TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
     QDir(folder.path()).mkpath("config/apps");
     ASSERT_TRUE(QFile::link(folder.file("elsewhere"), folder.file("config/apps/linked")));
     StartWithLibrary({"keep"});
-    LibraryList()->SetRows({"linked", "keep"});
+    ShowLibrary({"linked", "keep"});
     SelectInList("linked");
     boxes.answer(QMessageBox::Yes);
     Editor().DeleteWorkflow();
@@ -495,7 +495,7 @@ TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
 
 TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {
     StartWithLibrary({"a"});
-    LibraryList()->SetRows({"..", "a"});
+    ShowLibrary({"..", "a"});
     SelectInList("..");
     boxes.answer(QMessageBox::Yes);
     Editor().DeleteWorkflow();

@@ -141,7 +141,7 @@ TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
         QDir(folder.path()).mkpath("config/apps/g");
         if (c.script)
             folder.writeFile("config/apps/g/main.wf", *c.script);
-        LibraryList()->SetRows({"g"});
+        ShowLibrary({"g"});
         Select("g");
         Editor().ShowGuide();
         EXPECT_EQ(boxes.texts(), c.messages);
@@ -179,7 +179,7 @@ TEST_F(LibraryMenuTest, OpenTheFolderOpensTheWorkflowsFolder) {
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/")}));
 
     // A row that is no folder name opens nothing outside the library.
-    LibraryList()->SetRows({".."});
+    ShowLibrary({".."});
     Select("..");
     Editor().OpenFolder();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});

@@ -15,19 +15,10 @@
 class ListBox;
 
 // A launcher in this process, with its tray window, menus and hotkey loaded afresh for each
-// test (the hotkey and its dialog go with the launcher); message boxes are answered (OK unless told
-// otherwise) and recorded.
+// test (the tray window, the hotkey and its dialog go with the launcher); message boxes are
+// answered (OK unless told otherwise) and recorded.
 class ShellPartsTest : public LauncherTest {
 protected:
-    void SetUp() override {
-        LauncherTest::SetUp();
-        TrayWindow::Unload();
-    }
-    void TearDown() override {
-        TrayWindow::Unload();
-        LauncherTest::TearDown();
-    }
-
     // The folder names under config/apps, sorted.
     QStringList Workflows() const {
         return QDir(folder.file("config/apps")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);

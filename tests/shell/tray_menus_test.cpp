@@ -42,7 +42,7 @@ protected:
         ShellPartsTest::TearDown();
     }
 
-    TrayWindow& Tray() { return *TrayWindow::Instance(); }
+    TrayWindow& Tray() { return *launcher->Tray().Loaded(); }
 
     // Pops a menu by `trigger` and answers it with `caption` ("" closes it).
     PopupChooser* Pop(const QString& caption, const std::function<void()>& trigger) {
@@ -83,7 +83,7 @@ TEST_F(TrayIconTest, ButtonReleasesOnTheIconOpenTheTrayMenu) {
     }
 
     // The icon goes with RemoveTrayIcon.
-    TrayWindow::RemoveTrayIcon();
+    launcher->Tray().RemoveTrayIcon();
     EXPECT_FALSE(icon->isVisible());
 }
 

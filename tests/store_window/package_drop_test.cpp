@@ -11,9 +11,9 @@
 
 #include "engine/interpreter.h"
 #include "engine/run_state.h"
+#include "library/package_installer.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "tests/codec/unzip_fixture.h"
@@ -112,9 +112,8 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     folder.writeWorkflow("other", {"set.v \"o\""});
     PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
     EXPECT_TRUE(messages.texts.isEmpty());
-    const PackageInstall::Pending& waiting = launcher->Packages().Waiting();
-    EXPECT_EQ(waiting.source, PackageInstall::Pending::Source::Drop);
-    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    const library::PackageInstaller::Request& waiting = installer.Waiting();
+    EXPECT_EQ(waiting.package, folder.file("drops/keep.wfp"));
     EXPECT_EQ(waiting.name, "keep");
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
@@ -144,7 +143,7 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"renamed\"\r\n");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
-    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    EXPECT_EQ(waiting.package, folder.file("drops/keep.wfp"));
     EXPECT_EQ(waiting.name, "fresh");
     EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "keep"}));
 
@@ -230,7 +229,7 @@ TEST_F(PackageDropTest, PackagePathHoldingABarInstalls) {
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"over\"\r\n")});
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(launcher->Packages().Waiting().path, folder.file("drops/x|y|z/keep.wfp"));
+    EXPECT_EQ(installer.Waiting().package, folder.file("drops/x|y|z/keep.wfp"));
     ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");

@@ -49,7 +49,7 @@ void StoreTest::TearDown() {
 }
 
 store::StoreWindow& StoreTest::Store() {
-    return SharedStoreWindow(*launcher);
+    return launcher->Store().Window();
 }
 
 PageChannel& StoreTest::Channel() {

@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "download/win_http_down.h"
+#include "library/package_installer.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/web_view.h"
@@ -68,10 +68,10 @@ protected:
 };
 
 TEST_F(StoreWindowTest, NotMadeUntilFirstUse) {
-    EXPECT_EQ(LoadedStoreWindow(), nullptr);
+    EXPECT_EQ(launcher->Store().Loaded(), nullptr);
     ServeStorePage("store");
     launcher->OpenStore();
-    ASSERT_NE(LoadedStoreWindow(), nullptr);
+    ASSERT_NE(launcher->Store().Loaded(), nullptr);
     EXPECT_TRUE(Store().isVisible());
 }
 
@@ -131,7 +131,7 @@ TEST_F(StoreWindowTest, HidingKeepsTheWindowSwitchesTheChannelOffAndClearsThePag
         Channel().Start();
         hide(store);
         EXPECT_TRUE(WaitUntil([&] { return !store.isVisible(); }));
-        EXPECT_EQ(LoadedStoreWindow(), &store);
+        EXPECT_EQ(launcher->Store().Loaded(), &store);
         EXPECT_FALSE(Channel().IsListening());
         EXPECT_TRUE(WaitPageText(""));
         store.FitAndShow();
@@ -172,7 +172,9 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     ClickPage();
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(launcher->Packages().Waiting().source, PackageInstall::Pending::Source::Store);
+    // A store package waits undownloaded: it has no package file yet.
+    EXPECT_EQ(installer.Waiting().name, "pkg");
+    EXPECT_TRUE(installer.Waiting().package.isEmpty());
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(server.requests().filter("pkg.wfp").isEmpty());  // nothing fetched yet
