@@ -127,7 +127,7 @@ void HotkeyDialog::BuildControls() {
     unhookButton_ = HiddenButton(QStringLiteral("退出"), "unhookButton",
                                  TwipsRect(1440, 3420, 1200, 360), this);
     connect(hookToggleButton_, &QPushButton::clicked, this, &HotkeyDialog::ToggleHook);
-    connect(unloadButton_, &QPushButton::clicked, this, [this] { Key().UnloadDialog(); });
+    connect(unloadButton_, &QPushButton::clicked, this, [this] { emit unloadClicked(); });
     connect(hookButton_, &QPushButton::clicked, this,
             [this] { Key().Hook(letterBox_->currentText()); });
     connect(unhookButton_, &QPushButton::clicked, this, [this] { Key().Unhook(); });
@@ -213,6 +213,24 @@ void HotkeyDialog::Confirm() {
 
 void HotkeyDialog::HideDialog() {
     HideOwnedWindow(this);
+}
+
+HotkeyDialog& HotkeyDialogLoader::Dialog() {
+    if (!dialog_) {
+        dialog_ = new HotkeyDialog(owner_, hotkey_);
+        QObject::connect(dialog_, &HotkeyDialog::unloadClicked, dialog_, [this] { Unload(); });
+    }
+    return *dialog_;
+}
+
+void HotkeyDialogLoader::Unload() {
+    HotkeyDialog* dialog = dialog_;
+    if (!dialog)
+        return;
+    dialog_ = nullptr;
+    dialog->HideDialog();
+    hotkey_.Unhook();
+    dialog->deleteLater();
 }
 
 void HotkeyDialog::ToggleHook() {

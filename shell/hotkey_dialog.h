@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,9 +13,9 @@ class QPushButton;
 class QRadioButton;
 
 // The hotkey dialog: a modifier (Alt, Shift or Control), "+" and a letter; OK registers the
-// key and stores it in set.ini. The launcher's hotkey loads it once, hidden, owned by the
-// launcher, and afterwards it is only shown and hidden, until its unload button unloads it
-// (which releases the hotkey; the next use loads it afresh).
+// key and stores it in set.ini. Its loader loads it once, hidden, owned by the launcher, and
+// afterwards it is only shown and hidden, until its unload button unloads it (which
+// releases the hotkey; the next use loads it afresh).
 //
 // Four buttons lie below the visible area, so only the keyboard reaches them; the unload
 // button holds the focus when the dialog is shown. Controls carry object names after their
@@ -42,6 +43,10 @@ public:
     // The name of the chosen modifier: "Alt", "Ctrl" or "Shift".
     const QString& ModifierName() const { return modifierName_; }
 
+signals:
+    // The unload button was pressed.
+    void unloadClicked();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -68,4 +73,24 @@ private:
     QPushButton* unhookButton_ = nullptr;
     QString modifierName_;
     DragSurfaces* dragSurfaces_ = nullptr;
+};
+
+// The launcher's hotkey dialog, loaded on demand.
+class HotkeyDialogLoader {
+public:
+    // The dialog is owned by `owner` (the launcher) and edits `hotkey`.
+    HotkeyDialogLoader(QWidget& owner, LauncherHotkey& hotkey) : owner_(owner), hotkey_(hotkey) {}
+
+    // The dialog, loading it hidden when it is not loaded.
+    HotkeyDialog& Dialog();
+    // The loaded dialog, or null.
+    HotkeyDialog* Loaded() const { return dialog_; }
+    // Unloads the dialog; its unload releases the hotkey. The window goes once the handler
+    // that unloaded it has returned.
+    void Unload();
+
+private:
+    QWidget& owner_;
+    LauncherHotkey& hotkey_;
+    QPointer<HotkeyDialog> dialog_;
 };

@@ -1,7 +1,5 @@
 #include "shell/launcher_hotkey.h"
 
-#include "shell/hotkey_dialog.h"
-
 #include <QWidget>
 
 LauncherHotkey::LauncherHotkey(QWidget& launcher, std::function<void()> showActive)
@@ -38,24 +36,4 @@ void LauncherHotkey::ToggleLauncher() {
         return;
     }
     showActive_();
-}
-
-HotkeyDialog& LauncherHotkey::Dialog() {
-    if (!dialog_)
-        dialog_ = new HotkeyDialog(launcher_, *this);
-    return *dialog_;
-}
-
-HotkeyDialog* LauncherHotkey::LoadedDialog() const {
-    return dialog_;
-}
-
-void LauncherHotkey::UnloadDialog() {
-    HotkeyDialog* dialog = dialog_;
-    if (!dialog)
-        return;
-    dialog_ = nullptr;
-    dialog->HideDialog();
-    Unhook();
-    dialog->deleteLater();
 }

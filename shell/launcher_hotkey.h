@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 
 #include "platform/global_hotkey.h"
 
-class HotkeyDialog;
 class QWidget;
 
-// The launcher's global hotkey: its registration, the show/hide toggle it drives, the
-// hotkey text set.ini holds, and the hotkey dialog that edits it. One hotkey at a time; it
-// lives from Hook to Unhook, and goes with the launcher that owns it.
+// The launcher's global hotkey: its registration, the show/hide toggle it drives and the
+// hotkey text set.ini holds (the hotkey dialog edits it). One hotkey at a time; it lives
+// from Hook to Unhook, and goes with the launcher that owns it.
 class LauncherHotkey {
 public:
     // Shows and hides `launcher`; `showActive` shows it in front, active, with the keyword
@@ -46,14 +44,6 @@ public:
     // visible one is hidden (even when other windows cover it).
     void ToggleLauncher();
 
-    // The hotkey dialog, loading it hidden (owned by the launcher) when it is not loaded.
-    HotkeyDialog& Dialog();
-    // The loaded dialog, or null.
-    HotkeyDialog* LoadedDialog() const;
-    // Unloads the dialog; its unload releases the hotkey. The window goes once the handler
-    // that unloaded it has returned.
-    void UnloadDialog();
-
 private:
     QWidget& launcher_;
     std::function<void()> showActive_;
@@ -62,5 +52,4 @@ private:
     int key_ = 0;
     QString text_;
     bool hooked_ = false;
-    QPointer<HotkeyDialog> dialog_;
 };

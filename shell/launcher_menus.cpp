@@ -22,5 +22,5 @@ void LauncherWindow::PopLearnMoreMenu() {
 }
 
 void LauncherWindow::OpenHotkeyDialog() {
-    hotkey_->Dialog().ShowModeless();
+    hotkeyDialog_->Dialog().ShowModeless();
 }

@@ -4,7 +4,6 @@
 #include "platform/maker_hosts.h"
 #include "shell/clipboard_page_channel.h"
 #include "shell/hotkey_dialog.h"
-#include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
@@ -15,7 +14,7 @@ namespace {
 
 class LauncherLinks : public store::StoreLinks {
 public:
-    LauncherLinks(LauncherHotkey& hotkey, PageChannel& channel,
+    LauncherLinks(HotkeyDialogLoader& hotkey, PageChannel& channel,
                   std::function<PromptWindow&()> prompt)
         : hotkey_(hotkey), channel_(channel), prompt_(std::move(prompt)) {}
 
@@ -24,7 +23,7 @@ public:
     void KeepPromptOnTop() override { prompt_().MakeTopmost(); }
 
 private:
-    LauncherHotkey& hotkey_;
+    HotkeyDialogLoader& hotkey_;
     PageChannel& channel_;
     std::function<PromptWindow&()> prompt_;
 };
@@ -32,7 +31,7 @@ private:
 }  // namespace
 
 std::unique_ptr<store::StoreLinks> LauncherWindow::MakeStoreLinks() {
-    return std::make_unique<LauncherLinks>(*hotkey_, *pageChannel_,
+    return std::make_unique<LauncherLinks>(*hotkeyDialog_, *pageChannel_,
                                            [this]() -> PromptWindow& { return Prompt(); });
 }
 

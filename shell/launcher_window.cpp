@@ -15,6 +15,7 @@
 #include "platform/window_hints.h"
 #include "shell/clipboard_page_channel.h"
 #include "shell/dropped_file.h"
+#include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
@@ -55,6 +56,7 @@ LauncherWindow::LauncherWindow(library::Library& library, library::PackageInstal
       installer_(installer),
       packageDrop_(new PackageDrop(*this, installer, [this] { return &Prompt(); })),
       hotkey_(std::make_unique<LauncherHotkey>(*this, [this] { ShowActive(); })),
+      hotkeyDialog_(std::make_unique<HotkeyDialogLoader>(*this, *hotkey_)),
       store_(std::make_unique<StoreLink>(*this, installer, [this] { return MakeStoreLinks(); })),
       tray_(std::make_unique<TrayLoader>(TrayActions{
           .showLauncher = [this] { ShowActive(); },

@@ -11,6 +11,7 @@
 
 class ClickLabel;
 class DragSurfaces;
+class HotkeyDialogLoader;
 class LauncherHotkey;
 class LibraryEditor;
 class ListBox;
@@ -88,6 +89,8 @@ public:
     LibraryEditor* Editor() const { return editor_; }
     // The global hotkey that shows and hides the launcher, with its dialog.
     LauncherHotkey& Hotkey() { return *hotkey_; }
+    // The hotkey dialog, loaded on demand.
+    HotkeyDialogLoader& HotkeyDialogs() { return *hotkeyDialog_; }
 
     // The text of the keyword box; empty before the controls are made.
     QString KeywordText() const;
@@ -160,6 +163,7 @@ private:
     LibraryEditor* editor_ = nullptr;
     PackageDrop* packageDrop_ = nullptr;
     std::unique_ptr<LauncherHotkey> hotkey_;
+    std::unique_ptr<HotkeyDialogLoader> hotkeyDialog_;
     std::unique_ptr<StoreLink> store_;
     // Declared after the hotkey: the tray window, which releases the hotkey when it goes,
     // goes first.

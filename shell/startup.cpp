@@ -85,7 +85,7 @@ void LauncherWindow::LoadLauncherMode() {
     tray_->Load();
     if (QFileInfo::exists(SettingsFilePath())) {
         hotkey_->SetText(ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey")));
-        hotkey_->Dialog().ApplyText(true);
+        hotkeyDialog_->Dialog().ApplyText(true);
     }
     engine::CreateVarDictionary();
     // The store's web view is created when the store is first opened: nothing is loaded
@@ -97,7 +97,7 @@ void LauncherWindow::LoadLauncherMode() {
 void LauncherWindow::FinishStart() {
     if (!launcherPanel_)
         return;
-    editor_->SetClosePicture(hotkey_->Dialog().ClosePicture());
+    editor_->SetClosePicture(hotkeyDialog_->Dialog().ClosePicture());
 }
 
 void LauncherWindow::ExitProgram() {

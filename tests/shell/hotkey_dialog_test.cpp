@@ -54,7 +54,7 @@ protected:
     }
     QByteArray Settings() const { return folder.readFile("config/load/set.ini"); }
 
-    HotkeyDialog& Dialog() { return *launcher->Hotkey().LoadedDialog(); }
+    HotkeyDialog& Dialog() { return *launcher->HotkeyDialogs().Loaded(); }
     // The modifier options by their index: 0 Alt, 1 Control, 2 Shift.
     QRadioButton* Option(int index) {
         static const char* const roles[] = {"altOption", "controlOption", "shiftOption"};
@@ -115,7 +115,7 @@ TEST_F(HotkeyTest, StartUpShowsAndRegistersTheStoredKey) {
         if (c.value)
             WriteSettings(*c.value);
         StartLauncher();
-        ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+        ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
         EXPECT_FALSE(Dialog().isVisible());
         EXPECT_EQ(launcher->Hotkey().Text(), c.value ? QString::fromUtf8(*c.value) : QString());
         EXPECT_EQ(CheckedOption(), c.option);
@@ -255,13 +255,13 @@ TEST_F(HotkeyTest, SpaceRightAfterOpeningUnloadsTheDialogAndReleasesTheKey) {
     launcher->OpenHotkeyDialog();
     ASSERT_TRUE(WaitFocused(&Dialog()));
     PressKey("space");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->Hotkey().LoadedDialog() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->HotkeyDialogs().Loaded() == nullptr; }));
     EXPECT_FALSE(launcher->Hotkey().Hooked());
     EXPECT_TRUE(Ignored("alt+k"));
 
     // Loaded afresh: Control and no letter.
     launcher->OpenHotkeyDialog();
-    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+    ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
     EXPECT_EQ(CheckedOption(), 1);
     EXPECT_EQ(Letter()->currentText(), "");
     EXPECT_EQ(launcher->Hotkey().Modifiers(), 2);
@@ -289,7 +289,7 @@ TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
 TEST_F(HotkeyTest, KeyboardOnlyButtonsReleaseAndRegister) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
-    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+    ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
     ASSERT_TRUE(launcher->Hotkey().Hooked());
     Button("hookToggleButton")->click();
     EXPECT_EQ(Button("hookToggleButton")->text(), "OK");

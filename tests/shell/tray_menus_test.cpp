@@ -161,7 +161,7 @@ TEST_F(TrayTest, HotkeySettingShowsTheDialogOwnedByTheLauncher) {
             launcher->OpenHotkeyDialog();
         else
             Tray().OpenHotkeySettings();
-        HotkeyDialog* dialog = launcher->Hotkey().LoadedDialog();
+        HotkeyDialog* dialog = launcher->HotkeyDialogs().Loaded();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(WaitFocused(dialog));
         EXPECT_EQ(dialog->parentWidget(), launcher.get());
