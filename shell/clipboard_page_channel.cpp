@@ -10,6 +10,8 @@
 #include "platform/clipboard.h"
 #include "store/store_window.h"
 
+namespace shell {
+
 namespace {
 
 const QString kSending = QStringLiteral("##tarnevik:sending##");
@@ -70,3 +72,5 @@ void PageChannel::Poll() {
     } catch (const std::exception&) {
     }
 }
+
+}  // namespace shell

@@ -17,6 +17,8 @@
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
 
+namespace shell {
+
 using ui::TwipsRect;
 
 namespace {
@@ -48,7 +50,7 @@ HotkeyDialog::HotkeyDialog(QWidget& owner, LauncherHotkey& hotkey)
     setFixedSize(ui::Twips(4215), ui::Twips(2880));
     ui::PaintWidget(this, kDialogColour, Qt::white);
     BuildControls();
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(this, false);
 
     // Centred on the screen when loaded; afterwards it keeps the place it is dragged to.
@@ -57,11 +59,11 @@ HotkeyDialog::HotkeyDialog(QWidget& owner, LauncherHotkey& hotkey)
 }
 
 void HotkeyDialog::BuildControls() {
-    closeImage_ = new ClickLabel(this);
+    closeImage_ = new ui::ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("hotkeyCloseImage"));
     closeImage_->setGeometry(TwipsRect(3885, 15, 300, 300));
     closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
-    connect(closeImage_, &ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
+    connect(closeImage_, &ui::ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
 
     settingsPanel_ = new QWidget(this);
     settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
@@ -193,12 +195,12 @@ void HotkeyDialog::ShowModeless() {
     raise();
     activateWindow();
     unloadButton_->setFocus();
-    ActivateWhenShown(this, unloadButton_);
+    ui::ActivateWhenShown(this, unloadButton_);
 }
 
 void HotkeyDialog::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
-    KeepWithOwner(this);
+    ui::KeepWithOwner(this);
     QWidget::showEvent(event);
     unloadButton_->setFocus();
 }
@@ -212,7 +214,7 @@ void HotkeyDialog::Confirm() {
 }
 
 void HotkeyDialog::HideDialog() {
-    HideOwnedWindow(this);
+    ui::HideOwnedWindow(this);
 }
 
 HotkeyDialog& HotkeyDialogLoader::Dialog() {
@@ -253,3 +255,5 @@ void HotkeyDialog::EnableChoices(bool enabled) {
         control->setEnabled(enabled);
     }
 }
+
+}  // namespace shell

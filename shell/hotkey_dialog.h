@@ -5,12 +5,18 @@
 #include <QString>
 #include <QWidget>
 
-class ClickLabel;
-class DragSurfaces;
-class LauncherHotkey;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+
+namespace ui {
+class ClickLabel;
+class DragSurfaces;
+}  // namespace ui
+
+namespace shell {
+
+class LauncherHotkey;
 
 // The hotkey dialog: a modifier (Alt, Shift or Control), "+" and a letter; OK registers the
 // key and stores it in set.ini. Its loader loads it once, hidden, owned by the launcher, and
@@ -66,13 +72,13 @@ private:
     QRadioButton* modifierOptions_[3] = {};
     QComboBox* letterBox_ = nullptr;
     QPushButton* okButton_ = nullptr;
-    ClickLabel* closeImage_ = nullptr;
+    ui::ClickLabel* closeImage_ = nullptr;
     QPushButton* hookToggleButton_ = nullptr;
     QPushButton* unloadButton_ = nullptr;
     QPushButton* hookButton_ = nullptr;
     QPushButton* unhookButton_ = nullptr;
     QString modifierName_;
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
 };
 
 // The launcher's hotkey dialog, loaded on demand.
@@ -94,3 +100,5 @@ private:
     LauncherHotkey& hotkey_;
     QPointer<HotkeyDialog> dialog_;
 };
+
+}  // namespace shell

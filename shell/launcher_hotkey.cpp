@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace shell {
+
 LauncherHotkey::LauncherHotkey(QWidget& launcher, std::function<void()> showActive)
     : launcher_(launcher), showActive_(std::move(showActive)) {
     // Queued: the toggle runs after the key press has been handled by the toolkit, never
@@ -37,3 +39,5 @@ void LauncherHotkey::ToggleLauncher() {
     }
     showActive_();
 }
+
+}  // namespace shell

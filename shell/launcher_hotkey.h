@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace shell {
+
 // The launcher's global hotkey: its registration, the show/hide toggle it drives and the
 // hotkey text set.ini holds (the hotkey dialog edits it). One hotkey at a time; it lives
 // from Hook to Unhook, and goes with the launcher that owns it.
@@ -53,3 +55,5 @@ private:
     QString text_;
     bool hooked_ = false;
 };
+
+}  // namespace shell

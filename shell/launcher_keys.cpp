@@ -13,6 +13,8 @@
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
 
+namespace shell {
+
 namespace {
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -108,3 +110,5 @@ void LauncherWindow::RunWorkflow(const QString& name) {
     run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
     engine::opendo(run.runrange[0], run.runrange[1]);
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
 
+namespace shell {
+
 void LauncherWindow::PopMainMenu() {
     raise();
     activateWindow();
@@ -24,3 +26,5 @@ void LauncherWindow::PopLearnMoreMenu() {
 void LauncherWindow::OpenHotkeyDialog() {
     hotkeyDialog_->Dialog().ShowModeless();
 }
+
+}  // namespace shell

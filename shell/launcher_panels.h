@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace shell {
+
 // The launcher window as the library editor's panels see it: the panels take the launcher
 // panel's place while they are open.
 class LauncherPanels {
@@ -18,3 +20,5 @@ public:
     // The keyword box focused with the caret at the end of its text.
     virtual void FocusKeywordAtEnd() = 0;
 };
+
+}  // namespace shell

@@ -10,6 +10,8 @@
 #include "store/store_links.h"
 #include "store/store_window.h"
 
+namespace shell {
+
 namespace {
 
 class LauncherLinks : public store::StoreLinks {
@@ -43,3 +45,5 @@ void LauncherWindow::OpenStore() {
     store.FitAndShow();
     store.FitAndShow();
 }
+
+}  // namespace shell

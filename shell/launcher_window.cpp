@@ -32,6 +32,8 @@
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
 
+namespace shell {
+
 using ui::TwipsRect;
 
 namespace {
@@ -94,18 +96,18 @@ void LauncherWindow::EnsureControls() {
     BuildControls();
     editor_ = new LibraryEditor(*this, *this, library_, libraryList_, matchList_, *tray_);
     launcherPanel_->raise();
-    connect(mainMenuImage_, &ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
-    connect(learnMoreImage_, &ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
-    connect(hotkeyImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
+    connect(mainMenuImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
+    connect(learnMoreImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
+    connect(hotkeyImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
     packageDrop_->AcceptDrops(libraryList_, matchList_);
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(launcherPanel_, false);
     dragSurfaces_->add(title_, true);
     dragSurfaces_->add(editor_->EditPanel(), false);
     dragSurfaces_->add(editor_->RenamePanel(), false);
     // A press on the launcher panel's background gives the keyword box the focus.
-    connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
+    connect(dragSurfaces_, &ui::DragSurfaces::pressed, this, [this](QWidget* surface) {
         if (surface == launcherPanel_)
             keywordBox_->setFocus();
     });
@@ -130,7 +132,7 @@ void LauncherWindow::BuildControls() {
     title_->setGeometry(TwipsRect(90, 15, 1620, 285));
     title_->setFont(ui::ConsolasFont(10.5, true));
 
-    mainMenuImage_ = Named(new ClickLabel(launcherPanel_), "mainMenuImage");
+    mainMenuImage_ = Named(new ui::ClickLabel(launcherPanel_), "mainMenuImage");
     mainMenuImage_->setGeometry(TwipsRect(6345, 15, 300, 300));
     mainMenuImage_->setPixmap(ui::MorePicture(mainMenuImage_->width()));
     mainMenuImage_->setToolTip(QStringLiteral("More Functions"));
@@ -157,14 +159,14 @@ void LauncherWindow::BuildControls() {
     libraryList_->SetRows(library_.Names());
 
     // Below the panel's lower edge: never seen, though their actions exist.
-    storeImage_ = Named(new ClickLabel(launcherPanel_), "storeImage");
+    storeImage_ = Named(new ui::ClickLabel(launcherPanel_), "storeImage");
     storeImage_->setGeometry(TwipsRect(2340, 3600, 390, 390));
     storeImage_->setToolTip(QStringLiteral("功能商店"));
-    connect(storeImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenStore);
-    learnMoreImage_ = Named(new ClickLabel(launcherPanel_), "learnMoreImage");
+    connect(storeImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::OpenStore);
+    learnMoreImage_ = Named(new ui::ClickLabel(launcherPanel_), "learnMoreImage");
     learnMoreImage_->setGeometry(TwipsRect(2985, 3615, 390, 390));
     learnMoreImage_->setToolTip(QStringLiteral("Online"));
-    hotkeyImage_ = Named(new ClickLabel(launcherPanel_), "hotkeyImage");
+    hotkeyImage_ = Named(new ui::ClickLabel(launcherPanel_), "hotkeyImage");
     hotkeyImage_->setGeometry(TwipsRect(3555, 3630, 375, 390));
     hotkeyImage_->setToolTip(QStringLiteral("设置"));
 }
@@ -179,7 +181,7 @@ void LauncherWindow::ShowActive() {
     activateWindow();
     if (launcherPanel_->isVisible())
         keywordBox_->setFocus();
-    ActivateWhenShown(this, keywordBox_);
+    ui::ActivateWhenShown(this, keywordBox_);
 }
 
 PromptWindow& LauncherWindow::Prompt() {
@@ -338,3 +340,5 @@ void LauncherWindow::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+}  // namespace shell

@@ -9,8 +9,25 @@
 #include "shell/launcher_panels.h"
 #include "shell/script_file.h"
 
+class QLabel;
+class QLineEdit;
+class QMimeData;
+
+namespace ui {
 class ClickLabel;
 class DragSurfaces;
+}  // namespace ui
+
+namespace library {
+class Library;
+class PackageInstaller;
+}  // namespace library
+namespace store {
+class StoreLinks;
+}
+
+namespace shell {
+
 class HotkeyDialogLoader;
 class LauncherHotkey;
 class LibraryEditor;
@@ -20,17 +37,6 @@ class PageChannel;
 class PromptWindow;
 class StoreLink;
 class TrayLoader;
-class QLabel;
-class QLineEdit;
-class QMimeData;
-
-namespace library {
-class Library;
-class PackageInstaller;
-}  // namespace library
-namespace store {
-class StoreLinks;
-}
 
 // The launcher window, the program's start-up window. Its start decides from the command
 // line whether the process runs one script (script mode) or is the launcher.
@@ -146,14 +152,14 @@ private:
 
     QWidget* launcherPanel_ = nullptr;
     QLabel* title_ = nullptr;
-    ClickLabel* mainMenuImage_ = nullptr;
+    ui::ClickLabel* mainMenuImage_ = nullptr;
     QLineEdit* keywordBox_ = nullptr;
     ListBox* libraryList_ = nullptr;
     ListBox* matchList_ = nullptr;
     // Below the panel's lower edge: never seen, though their actions exist.
-    ClickLabel* storeImage_ = nullptr;
-    ClickLabel* learnMoreImage_ = nullptr;
-    ClickLabel* hotkeyImage_ = nullptr;
+    ui::ClickLabel* storeImage_ = nullptr;
+    ui::ClickLabel* learnMoreImage_ = nullptr;
+    ui::ClickLabel* hotkeyImage_ = nullptr;
 
     ListBox* front_ = nullptr;
     // The keyword the match list was last filled for; none before the first filtering.
@@ -170,9 +176,11 @@ private:
     std::unique_ptr<TrayLoader> tray_;
     PromptWindow* prompt_ = nullptr;
     PageChannel* pageChannel_ = nullptr;
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
     // Activation bookkeeping: the launcher counts as activated by the program when it was
     // shown since, or when the window active before it was another window of the program.
     bool shownSinceActivation_ = false;
     bool focusLeftProgram_ = false;
 };
+
+}  // namespace shell

@@ -17,6 +17,8 @@
 #include "shell/script_editor.h"
 #include "ui/message_box.h"
 
+namespace shell {
+
 namespace {
 
 // The message for a changed line that the script's code page cannot hold; the script is
@@ -129,9 +131,9 @@ void LibraryEditor::ConfirmRename() {
 }
 
 void LibraryEditor::DeleteWorkflow() {
-    OwnedMessageBox ask(QMessageBox::Information, QStringLiteral("提示"),
-                        QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No,
-                        &launcher_);
+    ui::OwnedMessageBox ask(QMessageBox::Information, QStringLiteral("提示"),
+                            QStringLiteral("确定删除?"), QMessageBox::Yes | QMessageBox::No,
+                            &launcher_);
     if (ask.exec() != QMessageBox::Yes)
         return;
     const QString name = ChosenName();
@@ -149,3 +151,5 @@ void LibraryEditor::CloseEditPanel() {
 void LibraryEditor::CloseRenamePanel() {
     CloseEditPanel();
 }
+
+}  // namespace shell

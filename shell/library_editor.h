@@ -3,19 +3,25 @@
 #include <QObject>
 #include <QString>
 
-class ClickLabel;
-class LauncherPanels;
-class ListBox;
 class QLineEdit;
 class QMimeData;
 class QPixmap;
 class QWidget;
-class ScriptEditor;
-class TrayLoader;
+
+namespace ui {
+class ClickLabel;
+}  // namespace ui
 
 namespace library {
 class Library;
 }
+
+namespace shell {
+
+class LauncherPanels;
+class ListBox;
+class ScriptEditor;
+class TrayLoader;
 
 // The library editor: the lists' menu and the two panels that take the launcher panel's
 // place in the launcher window. The add/edit panel ("editPanel": name box "nameBox", code
@@ -90,13 +96,15 @@ private:
     QWidget* editPanel_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
     ScriptEditor* codeEditor_ = nullptr;
-    ClickLabel* saveImage_ = nullptr;
-    ClickLabel* editCloseImage_ = nullptr;
+    ui::ClickLabel* saveImage_ = nullptr;
+    ui::ClickLabel* editCloseImage_ = nullptr;
     QWidget* renamePanel_ = nullptr;
     QLineEdit* oldNameBox_ = nullptr;
     QLineEdit* newNameBox_ = nullptr;
-    ClickLabel* renameOkImage_ = nullptr;
-    ClickLabel* renameCloseImage_ = nullptr;
+    ui::ClickLabel* renameOkImage_ = nullptr;
+    ui::ClickLabel* renameCloseImage_ = nullptr;
     MenuList menuList_ = MenuList::None;
     Mode mode_ = Mode::None;
 };
+
+}  // namespace shell

@@ -16,6 +16,8 @@
 #include "ui/design.h"
 #include "ui/drop_filter.h"
 
+namespace shell {
+
 using ui::TwipsRect;
 
 namespace {
@@ -107,7 +109,7 @@ void LibraryEditor::BuildPanels() {
         return panel;
     };
     const auto Image = [](const char* role, QWidget* panel, QRect place) {
-        auto* image = new ClickLabel(panel);
+        auto* image = new ui::ClickLabel(panel);
         image->setObjectName(QLatin1String(role));
         image->setGeometry(place);
         return image;
@@ -139,10 +141,10 @@ void LibraryEditor::BuildPanels() {
     renameOkImage_ = Image("renameOkImage", renamePanel_, TwipsRect(3000, 2040, 600, 600));
     renameOkImage_->setPixmap(OkPicture(renameOkImage_->width()));
 
-    connect(saveImage_, &ClickLabel::clicked, this, &LibraryEditor::Save);
-    connect(renameOkImage_, &ClickLabel::clicked, this, &LibraryEditor::ConfirmRename);
-    connect(editCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseEditPanel);
-    connect(renameCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseRenamePanel);
+    connect(saveImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::Save);
+    connect(renameOkImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::ConfirmRename);
+    connect(editCloseImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::CloseEditPanel);
+    connect(renameCloseImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::CloseRenamePanel);
 }
 
 void LibraryEditor::PlacePanels() {
@@ -180,3 +182,5 @@ bool LibraryEditor::CodeEditorEvent(QEvent* event) {
     return ui::FilterDrop(event, HoldsFiles,
                           [this](const QMimeData* data) { AppendDroppedPaths(data); });
 }
+
+}  // namespace shell

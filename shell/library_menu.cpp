@@ -18,6 +18,8 @@
 #include "shell/tray_window.h"
 #include "ui/message_box.h"
 
+namespace shell {
+
 namespace {
 
 // A guide's address as a browser sends it: blanks at its ends dropped, blanks and letters
@@ -68,8 +70,8 @@ void LibraryEditor::ShowGuide() {
         if (!address.isEmpty())
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
-        OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6), QMessageBox::Ok,
-                              &launcher_);
+        ui::OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6),
+                                  QMessageBox::Ok, &launcher_);
         guide.exec();
     } else {
         ui::ShowMessage(&launcher_, QStringLiteral("Guide does not exist"));
@@ -94,3 +96,5 @@ void LibraryEditor::EditMatch() {
     menuList_ = MenuList::Matches;
     OpenEdit();
 }
+
+}  // namespace shell

@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// The messages for workflow names the library cannot take (see library/workflow_name.h).
 namespace shell {
+
+// The messages for workflow names the library cannot take (see library/workflow_name.h).
 
 // The message for a name that cannot name a workflow folder.
 QString BadNameMessage();

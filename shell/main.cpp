@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
-    std::optional<ScriptFile> script;
+    std::optional<shell::ScriptFile> script;
     if (argc > 1) {
         // Before the toolkit connects to the display: a script that cannot be run is named
         // whether or not there is one.
         QString failure;
-        script = ReadScriptFile(words.join(u' '), &failure);
+        script = shell::ReadScriptFile(words.join(u' '), &failure);
         if (!script) {
             std::fprintf(stderr, "%s\n", qPrintable(failure));
             return 1;
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
 
     library::Library library;
     library::PackageInstaller installer(library);
-    LauncherWindow launcher(library, installer);
-    ShellHost host(launcher);
+    shell::LauncherWindow launcher(library, installer);
+    shell::ShellHost host(launcher);
     engine::SetHost(&host);
     launcher.Start(script);
     return app.exec();

@@ -12,6 +12,8 @@
 #include "ui/drop_filter.h"
 #include "ui/message_box.h"
 
+namespace shell {
+
 namespace {
 
 // Drops on the lists' viewports, handed to the package drop.
@@ -73,3 +75,5 @@ void PackageDrop::Drop(const QMimeData* data) {
     };
     installer_.Offer({name, path, install}, library::WorkflowExists(name));
 }
+
+}  // namespace shell

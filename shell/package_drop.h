@@ -4,13 +4,16 @@
 #include <QString>
 #include <functional>
 
-class ListBox;
 class QMimeData;
 class QWidget;
 
 namespace library {
 class PackageInstaller;
 }
+
+namespace shell {
+
+class ListBox;
 
 // Packages dropped on the launcher's lists: a ".wfp" file is installed as the workflow of
 // its base name by the library's package installer, which asks first when that workflow
@@ -35,3 +38,5 @@ private:
     library::PackageInstaller& installer_;
     std::function<QWidget*()> prompt_;
 };
+
+}  // namespace shell

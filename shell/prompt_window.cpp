@@ -23,6 +23,8 @@
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
 
+namespace shell {
+
 using ui::TwipsRect;
 
 namespace {
@@ -48,7 +50,7 @@ PromptWindow::PromptWindow(QWidget& owner, library::PackageInstaller& installer)
     BuildControls();
     BuildPackagePanels();
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(this, false);
     // Key preview: Esc and Enter reach the window whatever control has the focus.
     for (QWidget* child : findChildren<QWidget*>())
@@ -58,11 +60,11 @@ PromptWindow::PromptWindow(QWidget& owner, library::PackageInstaller& installer)
 }
 
 void PromptWindow::BuildControls() {
-    closeImage_ = new ClickLabel(this);
+    closeImage_ = new ui::ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("promptCloseImage"));
     closeImage_->setGeometry(TwipsRect(5850, 15, 300, 300));
     closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
-    connect(closeImage_, &ClickLabel::clicked, this, &PromptWindow::Dismiss);
+    connect(closeImage_, &ui::ClickLabel::clicked, this, &PromptWindow::Dismiss);
 
     inputPanel_ = new QWidget(this);
     inputPanel_->setObjectName(QStringLiteral("inputPanel"));
@@ -87,13 +89,13 @@ void PromptWindow::BuildControls() {
     inputBox_->setAcceptDrops(true);
     ui::PaintWidget(inputBox_, kInputColour, Qt::black);
 
-    submitButton_ = new ClickLabel(QStringLiteral("Submit"), inputPanel_);
+    submitButton_ = new ui::ClickLabel(QStringLiteral("Submit"), inputPanel_);
     submitButton_->setObjectName(QStringLiteral("submitButton"));
     submitButton_->setGeometry(TwipsRect(1395, 2010, 3135, 465));
     submitButton_->setFont(ui::YaheiFont(15.75, true));
     submitButton_->setAlignment(Qt::AlignCenter);
     ui::PaintWidget(submitButton_, kSubmitColour, Qt::white);
-    connect(submitButton_, &ClickLabel::clicked, this, &PromptWindow::Submit);
+    connect(submitButton_, &ui::ClickLabel::clicked, this, &PromptWindow::Submit);
 
     tipBox_ = new QPlainTextEdit(this);
     tipBox_->setObjectName(QStringLiteral("tipBox"));
@@ -141,7 +143,7 @@ void PromptWindow::CentreOnFirstShow() {
 }
 
 void PromptWindow::Unload() {
-    HideOwnedWindow(this);
+    ui::HideOwnedWindow(this);
     inputBox_->clear();
     tipBox_->clear();
     title_->clear();
@@ -233,6 +235,8 @@ void PromptWindow::closeEvent(QCloseEvent* event) {
 
 void PromptWindow::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
-    KeepWithOwner(this);
+    ui::KeepWithOwner(this);
     QWidget::showEvent(event);
 }
+
+}  // namespace shell

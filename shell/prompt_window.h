@@ -2,16 +2,21 @@
 
 #include <QWidget>
 
-class ClickLabel;
-class DragSurfaces;
 class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
 
+namespace ui {
+class ClickLabel;
+class DragSurfaces;
+}  // namespace ui
+
 namespace library {
 class PackageInstaller;
 }
+
+namespace shell {
 
 // The prompt window: a small borderless window whose panels lie on top of each other. A
 // paused run shows it with its input panel (input.text, me.text_input) or with its tip box
@@ -86,11 +91,11 @@ private:
     void SetTopmost(bool topmost);
 
     library::PackageInstaller& installer_;
-    ClickLabel* closeImage_ = nullptr;
+    ui::ClickLabel* closeImage_ = nullptr;
     QWidget* inputPanel_ = nullptr;
     QLabel* title_ = nullptr;
     QLineEdit* inputBox_ = nullptr;
-    ClickLabel* submitButton_ = nullptr;
+    ui::ClickLabel* submitButton_ = nullptr;
     QPlainTextEdit* tipBox_ = nullptr;
     // The name of the variable Submit fills; below the window's lower edge, never seen.
     QLabel* variableName_ = nullptr;
@@ -101,7 +106,9 @@ private:
     QLineEdit* packageNameBox_ = nullptr;
     QLabel* packageMessage_ = nullptr;
 
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
     bool runWaits_ = false;
     bool centreOnShow_ = true;
 };
+
+}  // namespace shell

@@ -10,6 +10,8 @@
 #include "store/store_window.h"
 #include "ui/message_box.h"
 
+namespace shell {
+
 QString ShellHost::keywordText() {
     return launcher_.KeywordText();
 }
@@ -56,3 +58,5 @@ void ShellHost::showStoreLoading() {
     store.SetLoadingShown(true);
     launcher_.ClipboardPageChannel().Start();
 }
+
+}  // namespace shell

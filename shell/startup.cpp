@@ -23,6 +23,8 @@
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
 
+namespace shell {
+
 void LauncherWindow::Start(const std::optional<ScriptFile>& script) {
     if (script) {
         LoadScriptMode(*script);
@@ -107,3 +109,5 @@ void LauncherWindow::ExitProgram() {
     // Never through the event loop: a run waiting in nested loops must not go on.
     platform::EndProcessNow(0);
 }
+
+}  // namespace shell

@@ -3,6 +3,8 @@
 #include "store/store_links.h"
 #include "store/store_window.h"
 
+namespace shell {
+
 StoreLink::StoreLink(QWidget& owner, library::PackageInstaller& installer,
                      std::function<std::unique_ptr<store::StoreLinks>()> links)
     : owner_(owner), installer_(installer), links_(std::move(links)) {}
@@ -16,3 +18,5 @@ store::StoreWindow& StoreLink::Window() {
 store::StoreWindow* StoreLink::Loaded() const {
     return window_;
 }
+
+}  // namespace shell

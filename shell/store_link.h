@@ -15,6 +15,8 @@ class StoreLinks;
 class StoreWindow;
 }  // namespace store
 
+namespace shell {
+
 // The program's one store window, made on first use (the store image, file.call, the
 // clipboard page channel, a store package prompt), owned by the launcher window, and never
 // at start-up, so that nothing of the web engine loads before a page is shown.
@@ -35,3 +37,5 @@ private:
     std::function<std::unique_ptr<store::StoreLinks>()> links_;
     QPointer<store::StoreWindow> window_;
 };
+
+}  // namespace shell

@@ -13,6 +13,8 @@
 #include "shell/library_editor.h"
 #include "ui/pictures.h"
 
+namespace shell {
+
 namespace {
 
 // The mouse messages the tray callback tells apart.
@@ -198,3 +200,5 @@ void TrayWindow::ExitFromMainMenu() {
     launcher_.releaseHotkey();
     platform::EndProcessNow(0);
 }
+
+}  // namespace shell

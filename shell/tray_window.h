@@ -5,10 +5,13 @@
 #include <QWidget>
 #include <functional>
 
-class LibraryEditor;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+
+namespace shell {
+
+class LibraryEditor;
 
 // What the tray window's menu items do to the launcher around it.
 struct TrayActions {
@@ -104,3 +107,5 @@ private:
     TrayActions actions_;
     QPointer<TrayWindow> window_;
 };
+
+}  // namespace shell

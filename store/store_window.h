@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 
+namespace ui {
 class EscapeKeyFilter;
+class WindowStrips;
+}  // namespace ui
+
 class QLabel;
 class QPushButton;
-class WindowStrips;
 
 namespace download {
 class WinHttpDown;
@@ -104,8 +107,8 @@ private:
     std::unique_ptr<StoreLinks> links_;
     library::PackageInstaller& installer_;
     std::unique_ptr<WebView> view_;
-    std::unique_ptr<WindowStrips> strips_;
-    EscapeKeyFilter* escapeKey_ = nullptr;
+    std::unique_ptr<ui::WindowStrips> strips_;
+    ui::EscapeKeyFilter* escapeKey_ = nullptr;
     QWidget* loadingPanel_ = nullptr;
     QLabel* loadingLabel_ = nullptr;
     QPushButton* fitButton_ = nullptr;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     platform::SetProgramFolderForTesting(folder.path());
     library::Library library;
     library::PackageInstaller installer(library);
-    LauncherWindow launcher(library, installer);
+    shell::LauncherWindow launcher(library, installer);
     launcher.show();
     auto* keywordBox = launcher.findChild<QLineEdit*>(QStringLiteral("keywordBox"));
     keywordBox->setFocus();

@@ -54,7 +54,7 @@ protected:
     }
     QByteArray Settings() const { return folder.readFile("config/load/set.ini"); }
 
-    HotkeyDialog& Dialog() { return *launcher->HotkeyDialogs().Loaded(); }
+    shell::HotkeyDialog& Dialog() { return *launcher->HotkeyDialogs().Loaded(); }
     // The modifier options by their index: 0 Alt, 1 Control, 2 Shift.
     QRadioButton* Option(int index) {
         static const char* const roles[] = {"altOption", "controlOption", "shiftOption"};
@@ -164,7 +164,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(dialog.size(), QSize(281, 192));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -219,7 +219,7 @@ QList<quint64> Stacking() {
 TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(
         Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
@@ -238,11 +238,11 @@ TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     ClickOption(Option(0));
     Letter()->setCurrentIndex(Letter()->findText("B"));
-    QTest::mouseClick(NamedChild<ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<ui::ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
     EXPECT_TRUE(Ignored("alt+b"));
@@ -273,7 +273,7 @@ TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
     for (const char* typed : {"W", "7"}) {
         SCOPED_TRACE(typed);
         launcher->OpenHotkeyDialog();
-        HotkeyDialog& dialog = Dialog();
+        shell::HotkeyDialog& dialog = Dialog();
         Letter()->lineEdit()->clear();
         TypeInto(Letter()->lineEdit(), typed);
         dialog.Confirm();

@@ -27,8 +27,8 @@ void LauncherTest::TearDown() {
 }
 
 void LauncherTest::StartLauncher() {
-    launcher = std::make_unique<LauncherWindow>(library, installer);
-    host = std::make_unique<ShellHost>(*launcher);
+    launcher = std::make_unique<shell::LauncherWindow>(library, installer);
+    host = std::make_unique<shell::ShellHost>(*launcher);
     engine::SetHost(host.get());
     launcher->Start(std::nullopt);
     ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));

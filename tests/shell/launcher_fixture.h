@@ -33,9 +33,9 @@ protected:
         return NamedChild<T>(launcher.get(), name);
     }
     QLineEdit* KeywordBox() const { return Part<QLineEdit>("keywordBox"); }
-    ListBox* LibraryList() const { return launcher->LibraryList(); }
-    ListBox* MatchList() const { return launcher->MatchList(); }
-    LibraryEditor& Editor() const { return *launcher->Editor(); }
+    shell::ListBox* LibraryList() const { return launcher->LibraryList(); }
+    shell::ListBox* MatchList() const { return launcher->MatchList(); }
+    shell::LibraryEditor& Editor() const { return *launcher->Editor(); }
 
     // A workflow that appends its own name to ran.txt: runs show up there in order.
     void AddRecordingWorkflow(const QString& name);
@@ -54,8 +54,8 @@ protected:
     testsupport::TempProgramFolder folder;
     library::Library library;
     library::PackageInstaller installer{library};
-    std::unique_ptr<LauncherWindow> launcher;
-    std::unique_ptr<ShellHost> host;
+    std::unique_ptr<shell::LauncherWindow> launcher;
+    std::unique_ptr<shell::ShellHost> host;
 };
 
 // Types `text` into `widget` key by key.

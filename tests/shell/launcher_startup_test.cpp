@@ -90,11 +90,11 @@ TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
     EXPECT_EQ(KeywordBox()->geometry(), QRect(5, 22, 434, 23));
     EXPECT_EQ(LibraryList()->geometry(), QRect(5, 49, 434, 155));
     EXPECT_EQ(MatchList()->geometry(), LibraryList()->geometry());
-    EXPECT_EQ(Part<ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
+    EXPECT_EQ(Part<ui::ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
     // The store, Online and settings images lie below the panel's lower edge.
-    for (QWidget* image : {static_cast<QWidget*>(Part<ClickLabel>("storeImage")),
-                           static_cast<QWidget*>(Part<ClickLabel>("learnMoreImage")),
-                           static_cast<QWidget*>(Part<ClickLabel>("hotkeyImage"))}) {
+    for (QWidget* image : {static_cast<QWidget*>(Part<ui::ClickLabel>("storeImage")),
+                           static_cast<QWidget*>(Part<ui::ClickLabel>("learnMoreImage")),
+                           static_cast<QWidget*>(Part<ui::ClickLabel>("hotkeyImage"))}) {
         EXPECT_GE(image->y(), Part("launcherPanel")->height());
     }
     EXPECT_FALSE(Part("renamePanel")->isVisible());
@@ -170,7 +170,7 @@ TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {
     Key(KeywordBox(), Qt::Key_Down);
     ASSERT_TRUE(MatchList()->hasFocus());
     PressKey("Return");
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitFocused(&prompt));
     PressKey("Escape");
     ASSERT_TRUE(WaitFocused(launcher.get()));
@@ -273,8 +273,8 @@ namespace {
 // installed from the store window there must still keep every workflow of the order file.
 TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
     WriteLibraryOrder({"first", "second"});
-    launcher = std::make_unique<LauncherWindow>(library, installer);
-    host = std::make_unique<ShellHost>(*launcher);
+    launcher = std::make_unique<shell::LauncherWindow>(library, installer);
+    host = std::make_unique<shell::ShellHost>(*launcher);
     engine::SetHost(host.get());
     EXPECT_EQ(LibraryList(), nullptr);  // nothing of the launcher is made up front
     EXPECT_EQ(host->keywordText(), QString());

@@ -43,7 +43,7 @@ protected:
     QString SimplePackage(const QString& relative, const QByteArray& script) {
         return Package(relative, {{"main.wf", script}});
     }
-    void Drop(const QStringList& paths, ListBox* list = nullptr) {
+    void Drop(const QStringList& paths, shell::ListBox* list = nullptr) {
         DropOn((list ? list : LibraryList())->viewport(), FileDrop(paths).get());
     }
     QStringList ConfigRows() {
@@ -54,9 +54,9 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // Drops a package named like the workflow "keep" and waits for the prompt.
-    PromptWindow& DropExisting(const QByteArray& script) {
+    shell::PromptWindow& DropExisting(const QByteArray& script) {
         Drop({SimplePackage("keep.wfp", script)});
-        PromptWindow& prompt = launcher->Prompt();
+        shell::PromptWindow& prompt = launcher->Prompt();
         EXPECT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
         return prompt;
     }
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
-    for (ListBox* list : {LibraryList(), MatchList()}) {
+    for (shell::ListBox* list : {LibraryList(), MatchList()}) {
         SCOPED_TRACE(list == LibraryList() ? "library list" : "match list");
         const QString name = list == LibraryList() ? "first" : "my.pkg.v2";
         const QString path = Package(name + ".wfp", {{"main.wf", "set.v \"1\"\r\n"},
@@ -110,7 +110,7 @@ TEST_F(PackageDropTest, DropsThatCarryNoPackageDoNothing) {
 
 TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     folder.writeWorkflow("other", {"set.v \"o\""});
-    PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
+    shell::PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
     EXPECT_TRUE(messages.texts.isEmpty());
     const library::PackageInstaller::Request& waiting = installer.Waiting();
     EXPECT_EQ(waiting.package, folder.file("drops/keep.wfp"));
@@ -119,17 +119,17 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
 
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
     EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "  already exists");
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("other");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "other  already exists");
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("..")}) {
         NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText(bad);
-        ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+        ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
         ASSERT_TRUE(messages.waitFor(1));
         EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
         EXPECT_TRUE(prompt.isVisible());
@@ -137,7 +137,7 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     EXPECT_EQ(Apps(), (QStringList{"keep", "other"}));
 
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("fresh");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -149,7 +149,7 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
 
     // The next prompt starts empty.
     DropExisting("x\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
     EXPECT_TRUE(NamedChild<QLabel>(&prompt, "packageMessage")->text().isEmpty());
 }
@@ -158,9 +158,9 @@ TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
     folder.writeFile("config/apps/keep/own.txt", "the user's");
     folder.writeFile("config/apps/keep/data.txt", "old data");
     Drop({Package("keep.wfp", {{"main.wf", "set.v \"new\"\r\n"}, {"data.txt", "new data"}})});
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -174,13 +174,13 @@ TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
 TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
     for (const char* way : {"close picture", "Esc", "Enter in the new-name box"}) {
         SCOPED_TRACE(way);
-        PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
+        shell::PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
         if (QByteArray(way) == "close picture") {
-            ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+            ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
         } else if (QByteArray(way) == "Esc") {
             QTest::keyClick(&prompt, Qt::Key_Escape);
         } else {
-            ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+            ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
             NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("typed");
             NamedChild<QLineEdit>(&prompt, "packageNameBox")->setFocus();
             QTest::keyClick(NamedChild<QLineEdit>(&prompt, "packageNameBox"), Qt::Key_Return);
@@ -227,23 +227,23 @@ TEST_F(PackageDropTest, PackagePathHoldingABarInstalls) {
     EXPECT_EQ(folder.readFile("config/apps/new/main.wf"), "set.v \"new\"\r\n");
 
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"over\"\r\n")});
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(installer.Waiting().package, folder.file("drops/x|y|z/keep.wfp"));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"over\"\r\n");
 
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"renamed\"\r\n")});
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("a|b");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("copy");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/copy/main.wf"), "set.v \"renamed\"\r\n");
@@ -281,9 +281,9 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             messages.texts.clear();
             Drop({folder.file("drops/" + name + ".wfp")});
             if (name == "keep") {
-                PromptWindow& prompt = launcher->Prompt();
+                shell::PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
+                ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -305,8 +305,8 @@ TEST_F(PackageDropTest, FoldersNamedLikeStagingFoldersAreLeftAlone) {
     const installtest::StagingLookalikes lookalikes(folder.path(), "keep", "fresh");
     Drop({SimplePackage("fresh.wfp", "set.v \"fresh\"\r\n")});
     ASSERT_TRUE(messages.waitFor(1));
-    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    shell::PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(2));
     EXPECT_EQ(messages.texts, (QStringList{"Successfully", "Successfully"}));
     EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"fresh\"\r\n");
@@ -322,8 +322,8 @@ TEST_F(PackageDropTest, OverwriteOverFilesThatCannotBeRemoved) {
     installtest::UnremovableFolder stuck(folder.path(), folder.file("config/apps/keep/stuck"));
     if (!stuck.failure().isEmpty())
         GTEST_SKIP() << stuck.failure().toStdString();
-    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    shell::PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     const std::map<QString, QByteArray> left = stuck.TreeAs("stuck");
@@ -349,9 +349,9 @@ TEST_F(PackageDropTest, HostilePackagesInstallNothingAndTakeNoSpace) {
             installtest::DiskUseMonitor disk(folder.file("config/apps"));
             Drop({folder.file("drops/" + name + ".wfp")});
             if (name == "keep") {
-                PromptWindow& prompt = launcher->Prompt();
+                shell::PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+                ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -366,7 +366,7 @@ TEST_F(PackageDropTest, HostilePackagesInstallNothingAndTakeNoSpace) {
 TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     folder.writeWorkflow("ask", {"input.text \"answer\",\"Name?\"", "set.after \"1\""});
     launcher->RunWorkflow("ask");
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
     ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
@@ -374,7 +374,7 @@ TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     Drop({SimplePackage("keep.wfp", "x\r\n")});
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_NE(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
 }

@@ -170,7 +170,7 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     // A store package waits undownloaded: it has no package file yet.
     EXPECT_EQ(installer.Waiting().name, "pkg");
@@ -179,7 +179,7 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(server.requests().filter("pkg.wfp").isEmpty());  // nothing fetched yet
 
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -195,16 +195,16 @@ TEST_F(StoreWindowTest, RenameInstallsTheStorePackageUnderTheNewName) {
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("taken");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "taken  already exists");
     EXPECT_TRUE(prompt.isVisible());
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("abc");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_EQ(folder.readFile("config/apps/abc/main.wf"), Script("set.v \"new\""));
