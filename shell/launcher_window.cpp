@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QWindow>
 
-#include "engine/run_state.h"
+#include "engine/engine.h"
 #include "library/library.h"
 #include "library/package_installer.h"
 #include "platform/trace.h"
@@ -51,9 +51,10 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(library::Library& library, library::PackageInstaller& installer,
-                               QWidget* parent)
+LauncherWindow::LauncherWindow(engine::Engine& engine, library::Library& library,
+                               library::PackageInstaller& installer, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      engine_(engine),
       library_(library),
       installer_(installer),
       packageDrop_(new PackageDrop(*this, installer, [this] { return &Prompt(); })),
@@ -186,7 +187,7 @@ void LauncherWindow::ShowActive() {
 
 PromptWindow& LauncherWindow::Prompt() {
     if (!prompt_)
-        prompt_ = new PromptWindow(*this, installer_);
+        prompt_ = new PromptWindow(*this, engine_, installer_);
     return *prompt_;
 }
 
@@ -290,7 +291,7 @@ void LauncherWindow::KeywordDrop(const QMimeData* data) {
     const QString file = shell::FirstDroppedFile(data);
     if (file.isEmpty())
         return;
-    engine::Run().dragfile = shell::ResolveShortcut(file);
+    droppedFile_ = shell::ResolveShortcut(file);
 }
 
 void LauncherWindow::FocusKeywordOnActivation() {

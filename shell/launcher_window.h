@@ -25,6 +25,9 @@ class PackageInstaller;
 namespace store {
 class StoreLinks;
 }
+namespace engine {
+class Engine;
+}
 
 namespace shell {
 
@@ -44,9 +47,8 @@ class TrayLoader;
 // The launcher panel holds the keyword box and two lists in one place: the library list
 // with every workflow in library order and the match list with the names that match the
 // keyword; only the one in front is seen. Both are views of the library model: they follow
-// its signals. Typing filters, Enter runs a workflow by handing its script to the
-// interpreter. The library editor's panels take the launcher panel's place while they are
-// open.
+// its signals. Typing filters, Enter runs a workflow by handing its script to the engine.
+// The library editor's panels take the launcher panel's place while they are open.
 //
 // Its controls carry object names after their roles ("keywordBox", "libraryList",
 // "matchList", "launcherPanel", ...).
@@ -54,9 +56,10 @@ class LauncherWindow : public QWidget, public LauncherPanels {
     Q_OBJECT
 
 public:
-    // Shows `library` and installs packages through `installer`; both outlive the window.
-    LauncherWindow(library::Library& library, library::PackageInstaller& installer,
-                   QWidget* parent = nullptr);
+    // `engine` runs the scripts: the one of script mode and the workflows started here. The
+    // window shows `library` and installs packages through `installer`; all three outlive it.
+    LauncherWindow(engine::Engine& engine, library::Library& library,
+                   library::PackageInstaller& installer, QWidget* parent = nullptr);
     ~LauncherWindow() override;
 
     // The start-up. With a script (read from the command line, see script_file.h): script
@@ -100,6 +103,8 @@ public:
 
     // The text of the keyword box; empty before the controls are made.
     QString KeywordText() const;
+    // The path of the file last dropped on the keyword box (a shortcut's target).
+    const QString& DroppedFile() const { return droppedFile_; }
     // Every workflow, in library order; and the names that match the keyword.
     ListBox* LibraryList() const { return libraryList_; }
     ListBox* MatchList() const { return matchList_; }
@@ -150,6 +155,7 @@ private:
     void KeywordDrop(const QMimeData* data);
     void FocusKeywordOnActivation();
 
+    engine::Engine& engine_;
     QWidget* launcherPanel_ = nullptr;
     QLabel* title_ = nullptr;
     ui::ClickLabel* mainMenuImage_ = nullptr;
@@ -166,6 +172,7 @@ private:
     std::optional<QString> matchKeyword_;
     library::Library& library_;
     library::PackageInstaller& installer_;
+    QString droppedFile_;
     LibraryEditor* editor_ = nullptr;
     PackageDrop* packageDrop_ = nullptr;
     std::unique_ptr<LauncherHotkey> hotkey_;

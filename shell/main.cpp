@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/host.h"
+#include "engine/engine.h"
 #include "library/library.h"
 #include "library/package_installer.h"
 #include "shell/launcher_window.h"
@@ -54,11 +54,12 @@ int main(int argc, char** argv) {
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
+    engine::Engine engine;
     library::Library library;
     library::PackageInstaller installer(library);
-    shell::LauncherWindow launcher(library, installer);
+    shell::LauncherWindow launcher(engine, library, installer);
     shell::ShellHost host(launcher);
-    engine::SetHost(&host);
+    engine.InstallHost(host);
     launcher.Start(script);
     return app.exec();
 }

@@ -10,10 +10,7 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "shell/dropped_file.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
@@ -41,8 +38,11 @@ bool IsEscOrEnter(int key) {
 
 }  // namespace
 
-PromptWindow::PromptWindow(QWidget& owner, library::PackageInstaller& installer)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), installer_(installer) {
+PromptWindow::PromptWindow(QWidget& owner, engine::Engine& engine,
+                           library::PackageInstaller& installer)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint),
+      engine_(engine),
+      installer_(installer) {
     setWindowTitle(QStringLiteral("shurubox"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(6240), ui::Twips(3045));
@@ -174,12 +174,12 @@ void PromptWindow::SetTopmost(bool topmost) {
 
 void PromptWindow::Submit() {
     const bool waited = runWaits_;
-    engine::SetVariable(variableName_->text(), inputBox_->text());
+    engine_.Context().variables.set(variableName_->text(), inputBox_->text());
     Unload();
     // The paused run resumes from its resume line to the script's last line; a run that
     // was dropped meanwhile is not resumed on another script.
-    if (waited && engine::CurrentPhase() == engine::RunPhase::Paused)
-        engine::ResumeRun();
+    if (waited && engine_.CurrentPhase() == engine::RunPhase::Paused)
+        engine_.Resume();
 }
 
 void PromptWindow::Dismiss() {
@@ -187,10 +187,10 @@ void PromptWindow::Dismiss() {
     Unload();
     if (!waited)
         return;
-    if (engine::Run().runinfo[1] == engine::kScriptMode)
-        engine::Host().endProcess(0);
-    if (engine::CurrentPhase() == engine::RunPhase::Paused)
-        engine::ResumeRun();
+    if (engine_.Context().mode == engine::RunMode::Script)
+        engine_.Context().host().endProcess(0);
+    if (engine_.CurrentPhase() == engine::RunPhase::Paused)
+        engine_.Resume();
 }
 
 void PromptWindow::DropRun() {
@@ -198,9 +198,9 @@ void PromptWindow::DropRun() {
     Unload();
     if (!waited)
         return;
-    engine::DropPausedRun();
-    if (engine::Run().runinfo[1] == engine::kScriptMode)
-        engine::Host().endProcess(0);
+    engine_.DropPausedRun();
+    if (engine_.Context().mode == engine::RunMode::Script)
+        engine_.Context().host().endProcess(0);
 }
 
 QString PromptWindow::InputText() const {

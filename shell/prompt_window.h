@@ -15,6 +15,9 @@ class DragSurfaces;
 namespace library {
 class PackageInstaller;
 }
+namespace engine {
+class Engine;
+}
 
 namespace shell {
 
@@ -34,9 +37,10 @@ class PromptWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `owner`: the launcher window, which the prompt stays in front of; `installer` takes
-    // the package prompt's answers.
-    PromptWindow(QWidget& owner, library::PackageInstaller& installer);
+    // `owner`: the launcher window, which the prompt stays in front of; `engine` holds the
+    // run that a pause of the prompt belongs to; `installer` takes the package prompt's
+    // answers.
+    PromptWindow(QWidget& owner, engine::Engine& engine, library::PackageInstaller& installer);
 
     // The input pause: `titleText` in the title label, `name` the variable Submit fills.
     void ShowInput(const QString& titleText, const QString& name);
@@ -90,6 +94,7 @@ private:
     // Makes the window topmost or not, shown or hidden.
     void SetTopmost(bool topmost);
 
+    engine::Engine& engine_;
     library::PackageInstaller& installer_;
     ui::ClickLabel* closeImage_ = nullptr;
     QWidget* inputPanel_ = nullptr;

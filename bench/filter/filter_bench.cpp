@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_report.h"
+#include "engine/engine.h"
 #include "library/library.h"
 #include "library/package_installer.h"
 #include "platform/file_write.h"
@@ -73,9 +74,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
     platform::SetProgramFolderForTesting(folder.path());
+    engine::Engine engine;
     library::Library library;
     library::PackageInstaller installer(library);
-    shell::LauncherWindow launcher(library, installer);
+    shell::LauncherWindow launcher(engine, library, installer);
     launcher.show();
     auto* keywordBox = launcher.findChild<QLineEdit*>(QStringLiteral("keywordBox"));
     keywordBox->setFocus();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "engine/engine.h"
 #include "library/library.h"
 #include "library/package_installer.h"
 #include "shell/launcher_window.h"
@@ -24,6 +25,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes the launcher with its host, not started.
+    void MakeLauncher();
     // Start without a command line, then waits until the window is active.
     void StartLauncher();
 
@@ -52,6 +55,9 @@ protected:
     void Key(QWidget* widget, Qt::Key key);
 
     testsupport::TempProgramFolder folder;
+    // The engine that runs the launcher's workflows, and its run's context.
+    engine::Engine engine;
+    engine::RunContext& run = engine.Context();
     library::Library library;
     library::PackageInstaller installer{library};
     std::unique_ptr<shell::LauncherWindow> launcher;
