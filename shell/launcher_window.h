@@ -96,7 +96,7 @@ public:
     TrayLoader& Tray() { return *tray_; }
     // The library editor; null until the controls are made.
     LibraryEditor* Editor() const { return editor_; }
-    // The global hotkey that shows and hides the launcher, with its dialog.
+    // The global hotkey that shows and hides the launcher.
     LauncherHotkey& Hotkey() { return *hotkey_; }
     // The hotkey dialog, loaded on demand.
     HotkeyDialogLoader& HotkeyDialogs() { return *hotkeyDialog_; }
