@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "platform/x11_desktop.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
@@ -36,12 +38,12 @@ int main(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
-    std::optional<ScriptFile> script;
+    std::optional<shell::ScriptFile> script;
     if (argc > 1) {
         // Before the toolkit connects to the display: a script that cannot be run is named
         // whether or not there is one.
         QString failure;
-        script = ReadScriptFile(words.join(u' '), &failure);
+        script = shell::ReadScriptFile(words.join(u' '), &failure);
         if (!script) {
             std::fprintf(stderr, "%s\n", qPrintable(failure));
             return 1;
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
     platform::X11Desktop desktop;
     engine::Engine engine;
     engine.InstallDesktop(desktop);
-    LauncherWindow launcher(engine);
-    ShellHost host(launcher);
+    library::Library library;
+    library::PackageInstaller installer(library);
+    shell::LauncherWindow launcher(engine, library, installer);
+    shell::ShellHost host(launcher);
     engine.InstallHost(host);
     launcher.Start(script);
     return app.exec();
