@@ -39,8 +39,8 @@ class Download : public QObject {
     Q_OBJECT
 
 public:
-    // The course of a download. The numbers are the ones hosts show and store (the store
-    // window picks its caption by them): StateNumber gives them.
+    // The course of a download. The numbers are the ones a host shows (the store window
+    // picks its caption by them); StateNumber gives them.
     enum class State : int16_t {
         Accepted = 1,          // Start accepted, no request made yet
         AnswerArrived = 2,     // the final answer's status line and headers are in
