@@ -68,8 +68,19 @@ TEST_F(TrayIconTest, ButtonReleasesOnTheIconOpenTheTrayMenu) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->geometry().isEmpty(); }));
     EXPECT_TRUE(icon->isVisible());
     EXPECT_TRUE(icon->toolTip().isEmpty());
-    const QPoint centre = icon->geometry().center();
-    Xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    // The tray may still move the icon while it sizes itself to it: the pointer goes to
+    // where the icon is now until the X server says it is over the icon's window.
+    QWidget* iconWindow = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QSystemTrayIconSys"))
+            iconWindow = widget;
+    }
+    ASSERT_NE(iconWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPoint centre = icon->geometry().center();
+        Xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+        return iconWindow->underMouse();
+    }));
 
     for (const char* button : {"3", "1"}) {
         SCOPED_TRACE(button);
