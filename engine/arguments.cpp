@@ -7,10 +7,8 @@
 #include "engine/filefunc.h"
 #include "engine/host.h"
 #include "engine/numbers.h"
-#include "engine/run_state.h"
 #include "engine/script_error.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_folder.h"
 
@@ -19,9 +17,8 @@ namespace {
 
 // A field that the text does not have; fields are counted from 1 in the message, as a
 // script writer counts them.
-[[noreturn]] void MissingField(const char* origin, const QString& text, int index) {
+[[noreturn]] void MissingField(const QString& text, int index) {
     throw ScriptError(
-        kSubscriptOutOfRange, QString::fromLatin1(origin),
         QStringLiteral("Subscript out of range: no field %1 in %2").arg(index + 1).arg(text));
 }
 
@@ -51,8 +48,7 @@ void NoteOnToken(const QString& token, bool quoted) {
 }
 
 [[noreturn]] void BadToken(const QString& token) {
-    throw ScriptError(kInvalidCall, QStringLiteral("EvaluateArgument"),
-                      QStringLiteral("Invalid procedure call: %1").arg(token));
+    throw ScriptError(QStringLiteral("Invalid procedure call: %1").arg(token));
 }
 
 // Splits at every occurrence of a separator. The empty separator is "held" by every
@@ -63,15 +59,15 @@ bool HoldsSeparator(const QString& text, const QString& separator) {
     return text.contains(separator);
 }
 
-QString FieldAt(const QString& text, const QString& separator, int index, const char* origin) {
+QString FieldAt(const QString& text, const QString& separator, int index) {
     const QStringList fields =
         separator.isEmpty() ? QStringList{text} : text.split(separator, Qt::KeepEmptyParts);
     if (index < 0 || index >= fields.size())
-        MissingField(origin, text, index);
+        MissingField(text, index);
     return fields.at(index);
 }
 
-QString ExpandOs(const QString& rest) {
+QString ExpandOs(RunContext& run, const QString& rest) {
     if (rest == u"get_clipboard") {
         try {
             return platform::ClipboardText();
@@ -80,29 +76,29 @@ QString ExpandOs(const QString& rest) {
         }
     }
     if (rest == u"path_pfold")
-        return GetParentPath(Run().runinfo[0], 1);
+        return GetParentPath(run.scriptPath, 1);
     if (rest == u"path_ppfold") {
-        QString folder = GetParentPath(Run().runinfo[0], 1);
+        QString folder = GetParentPath(run.scriptPath, 1);
         return GetParentPath(folder, 1);
     }
     if (rest == u"path_package")
-        return WorkflowFolder(Run().curapp);
+        return WorkflowFolder(run.workflowName);
     if (rest == u"path_package_name")
-        return Run().curapp;
+        return run.workflowName;
     if (rest == u"path_desktop")
         return platform::DesktopFolder();
     return {};
 }
 
-QString ExpandMe(const QString& rest) {
+QString ExpandMe(RunContext& run, const QString& rest) {
     if (rest == u"text_input")
-        return Host().promptInputText();
+        return run.host().promptInputText();
     if (rest == u"drag")
-        return Run().dragfile;
+        return run.host().droppedFile();
     if (rest == u"drag_text")
-        return ReadTextFile(Run().dragfile, 0);
+        return ReadTextFile(run.host().droppedFile(), 0);
     if (rest.startsWith(u"enter_input")) {
-        const QString typed = TextAfterFirstSpace(Host().keywordText());
+        const QString typed = TextAfterFirstSpace(run.host().keywordText());
         const QString last = rest.mid(rest.lastIndexOf(u'_') + 1);
         if (last == u"input")
             return typed;
@@ -212,7 +208,7 @@ private:
 
 // A token that ends with ")": the "+?+" placeholders filled from the list after the first
 // "+(" (up to the first ")" after it), and the value cut before the first "+(" left then.
-QString EvaluateTemplate(const QString& token, int mode) {
+QString EvaluateTemplate(RunContext& run, const QString& token, int mode) {
     const qsizetype p = token.indexOf(u"+(");
     if (p < 0)
         BadToken(token);
@@ -220,7 +216,7 @@ QString EvaluateTemplate(const QString& token, int mode) {
     const QStringView list = QStringView(token).sliced(p + 2, close - (p + 2));
     QString filled;
     if (!list.contains(u'+')) {
-        filled = ReplaceAll(token, kPlaceholder, ExpandVariable(list.toString(), mode));
+        filled = ReplaceAll(token, kPlaceholder, ExpandVariable(run, list.toString(), mode));
     } else {
         // The items are cut from the list one at a time: once no placeholder is left, the
         // items that remain change nothing and are neither cut nor expanded.
@@ -228,7 +224,7 @@ QString EvaluateTemplate(const QString& token, int mode) {
         for (qsizetype from = 0; text.takeNextPlaceholder();) {
             const qsizetype plus = list.indexOf(u'+', from);
             const qsizetype end = plus < 0 ? list.size() : plus;
-            text.insert(ExpandVariable(list.sliced(from, end - from).toString(), mode));
+            text.insert(ExpandVariable(run, list.sliced(from, end - from).toString(), mode));
             if (plus < 0)
                 break;
             from = plus + 1;
@@ -247,7 +243,7 @@ QString EvaluateTemplate(const QString& token, int mode) {
 QString GetField(const QString& text, const QString& separator, int index) {
     if (!HoldsSeparator(text, separator))
         return text;
-    return FieldAt(text, separator, index, "GetField");
+    return FieldAt(text, separator, index);
 }
 
 QString TypedField(const QString& text, const QString& separator, int n) {
@@ -255,33 +251,33 @@ QString TypedField(const QString& text, const QString& separator, int n) {
     if (!text.isEmpty())
         fields = separator.isEmpty() ? QStringList{text} : text.split(separator);
     if (n < 1 || n > fields.size()) {
-        throw ScriptError(kSubscriptOutOfRange, QStringLiteral("RunInputCommand"),
-                          QStringLiteral("Subscript out of range"));
+        throw ScriptError(QStringLiteral("Subscript out of range"));
     }
     return fields.at(n - 1);
 }
 
-QString GetArgument(const QString& args, const QString& separator, int index, int mode) {
+QString GetArgument(RunContext& run, const QString& args, const QString& separator, int index,
+                    int mode) {
     QString token;
     if (args.size() >= 2 && args.startsWith(u'"') && args.endsWith(u'"') && args.count(u'"') == 2) {
         token = args;  // one quoted literal may hold the separator
     } else if (HoldsSeparator(args, separator)) {
-        token = FieldAt(args, separator, index, "GetArgument");
+        token = FieldAt(args, separator, index);
     } else {
         token = args;
     }
-    return EvaluateArgument(token, mode);
+    return EvaluateArgument(run, token, mode);
 }
 
-QString OptionalArgument(const QString& args, int index) {
+QString OptionalArgument(RunContext& run, const QString& args, int index) {
     try {
-        return GetArgument(args, QStringLiteral(","), index, 1);
+        return GetArgument(run, args, QStringLiteral(","), index, 1);
     } catch (const ScriptError&) {
         return {};
     }
 }
 
-QString EvaluateArgument(const QString& token, int mode) {
+QString EvaluateArgument(RunContext& run, const QString& token, int mode) {
     QString value;
     if (token.isEmpty()) {
         return {};
@@ -292,32 +288,32 @@ QString EvaluateArgument(const QString& token, int mode) {
         if (TraceOn())
             NoteOnToken(token, true);
     } else if (token.endsWith(u')')) {
-        value = EvaluateTemplate(token, mode);
+        value = EvaluateTemplate(run, token, mode);
     } else {
         if (TraceOn())
             NoteOnToken(token, false);
-        value = ExpandVariable(token, mode);
+        value = ExpandVariable(run, token, mode);
     }
     return ReplaceAll(value, kCommaMarker, QStringLiteral(","));
 }
 
-QString ExpandVariable(const QString& name, int mode) {
+QString ExpandVariable(RunContext& run, const QString& name, int mode) {
     const qsizetype dot = name.indexOf(u'.');
     if (dot < 0)
         return {};
     const QStringView prefix = QStringView(name).left(dot + 1);
     const QString rest = name.mid(dot + 1);
     if (prefix == u"os.")
-        return ExpandOs(rest);
+        return ExpandOs(run, rest);
     if (prefix == u"set.") {
-        if (vardict().Exists(rest))
-            return vardict().Item(rest);
+        if (run.variables.contains(rest))
+            return run.variables.value(rest);
         return mode == 1 ? rest : QString();
     }
     if (prefix == u"str.")
         return rest == u"r" ? QStringLiteral("\r\n") : QString();
     if (prefix == u"me.")
-        return ExpandMe(rest);
+        return ExpandMe(run, rest);
     if (prefix == u"mouse.") {
         if (rest != u"xy")
             return {};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "engine/run_context.h"
+
 namespace engine {
 
 // The argument grammar of statements.
@@ -14,15 +16,19 @@ namespace engine {
 // marker "tarnevik_dou_" (the interpreter's replacement for the escape "_,_") becomes ","
 // in every value. Failures throw ScriptError.
 
+// Names are expanded in the run's context: its variables, its script path and workflow,
+// and its host's windows (the keyword box, the prompt's input box).
+//
 // Mode: 1 for every statement except `os.tips` (0). It only matters for `set.` names of
 // variables that do not exist: mode 1 yields the name itself, mode 0 the empty text.
-QString GetArgument(const QString& args, const QString& separator, int index, int mode);
-QString EvaluateArgument(const QString& token, int mode);
-QString ExpandVariable(const QString& name, int mode);
+QString GetArgument(RunContext& run, const QString& args, const QString& separator, int index,
+                    int mode);
+QString EvaluateArgument(RunContext& run, const QString& token, int mode);
+QString ExpandVariable(RunContext& run, const QString& name, int mode);
 
 // Field `index` of a comma-separated argument text, evaluated in mode 1; a field that the
 // text lacks is the empty text. For the handlers that skip failing steps.
-QString OptionalArgument(const QString& args, int index);
+QString OptionalArgument(RunContext& run, const QString& args, int index);
 
 // Field `index` of `text` cut at `separator`, not evaluated; the whole text, for any
 // index, when it does not hold the separator. An index past the last field fails.

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "engine/run_state.h"
+#include "engine/run_context.h"
 #include "engine/script_error.h"
 #include "platform/program_folder.h"
 #include "platform/shortcut.h"
@@ -26,8 +26,9 @@ bool IsHiddenName(const QString& path) {
     return QFileInfo(name).fileName().startsWith(u'.');
 }
 
-[[noreturn]] void FileFailure(int code, const QString& origin, const QString& reason) {
-    throw ScriptError(code, origin, reason);
+[[noreturn]] void FileFailure(const QString& reason,
+                              ScriptError::Kind kind = ScriptError::Kind::Failure) {
+    throw ScriptError(reason, kind);
 }
 
 }  // namespace
@@ -56,8 +57,7 @@ QString GetLinkTarget(const QString& path) {
         return {};
     if (auto target = platform::ReadShortcutTarget(path))
         return *target;
-    FileFailure(kPathAccess, QStringLiteral("GetLinkTarget"),
-                QStringLiteral("The shortcut %1 cannot be read").arg(path));
+    FileFailure(QStringLiteral("The shortcut %1 cannot be read").arg(path));
 }
 
 QString GetBaseName(const QString& path) {
@@ -80,13 +80,11 @@ void ListSubfolders(QStringList& list, const QString& folder) {
     if (!info.exists())
         return;
     if (!info.isDir()) {
-        FileFailure(kPathNotFound, QStringLiteral("ListSubfolders"),
-                    QStringLiteral("%1 is no folder").arg(folder));
+        FileFailure(QStringLiteral("%1 is no folder").arg(folder));
     }
     QDir dir(folder);
     if (!dir.isReadable()) {
-        FileFailure(kPathAccess, QStringLiteral("ListSubfolders"),
-                    QStringLiteral("%1 cannot be searched").arg(folder));
+        FileFailure(QStringLiteral("%1 cannot be searched").arg(folder));
     }
     // Hidden entries are not listed.
     QStringList names;
@@ -121,7 +119,7 @@ QString WorkflowFolder(const QString& name) {
     return LibraryFolder() + u'/' + name;
 }
 
-QString ResolvePackagePath(QString& path) {
+QString ResolvePackagePath(RunContext& run, QString& path) {
     path.replace(u'\\', u'/');
     if (!path.startsWith(u"_p"))
         return path;
@@ -129,17 +127,16 @@ QString ResolvePackagePath(QString& path) {
     if (!parts)
         return {};
     const auto& [head, tail] = *parts;
-    const RunState& run = Run();
-    const QString workflow = WorkflowFolder(run.curapp);
+    const QString workflow = WorkflowFolder(run.workflowName);
     if (head == u"_pfold_") {
-        if (!run.curapp.isEmpty())
+        if (!run.workflowName.isEmpty())
             return workflow + u'/' + tail;
-        return GetParentPath(Run().runinfo[0], 1) + u'/' + tail;
+        return GetParentPath(run.scriptPath, 1) + u'/' + tail;
     }
     if (head == u"_ppfold_") {
-        if (!run.curapp.isEmpty())
+        if (!run.workflowName.isEmpty())
             return workflow + u'/' + tail;
-        QString folder = GetParentPath(Run().runinfo[0], 1);
+        QString folder = GetParentPath(run.scriptPath, 1);
         return GetParentPath(folder, 1) + u'/' + tail;
     }
     return {};
@@ -172,12 +169,10 @@ QString ReadNthLine(const QString& path, int n) {
     QString error;
     const auto lines = platform::ReadLines(path, &error);
     if (!lines) {
-        FileFailure(kFileNotFound, QStringLiteral("ReadNthLine"),
-                    QStringLiteral("could not read %1: %2").arg(path, error));
+        FileFailure(QStringLiteral("could not read %1: %2").arg(path, error));
     }
     if (n < 1 || n > lines->size()) {
-        FileFailure(kSubscriptOutOfRange, QStringLiteral("ReadNthLine"),
-                    QStringLiteral("Line %1 is not in %2").arg(n).arg(path));
+        FileFailure(QStringLiteral("Line %1 is not in %2").arg(n).arg(path));
     }
     return lines->at(n - 1);
 }
@@ -189,25 +184,25 @@ void SaveTextFile(const QString& path, const QString& text, const QString& mode)
     } else if (mode == u"append") {
         how = platform::WriteMode::Append;
     } else {
-        FileFailure(kInvalidCall, QStringLiteral("SaveTextFile"),
-                    QStringLiteral("Unknown write mode: %1").arg(mode));
+        FileFailure(QStringLiteral("Unknown write mode: %1").arg(mode),
+                    ScriptError::Kind::UnknownMode);
     }
     QString error;
     if (!platform::WriteLine(path, text, how, &error)) {
-        FileFailure(kPathAccess, QStringLiteral("SaveTextFile"), error);
+        FileFailure(error);
     }
 }
 
 void WriteTextFile(int mode, const QString& path, const QString& text) {
     if (mode != 0 && mode != 1) {
-        FileFailure(kInvalidCall, QStringLiteral("WriteTextFile"),
-                    QStringLiteral("Unknown write mode: %1").arg(mode));
+        FileFailure(QStringLiteral("Unknown write mode: %1").arg(mode),
+                    ScriptError::Kind::UnknownMode);
     }
     QString error;
     if (!platform::WriteLine(
             path, text, mode == 0 ? platform::WriteMode::Append : platform::WriteMode::Overwrite,
             &error)) {
-        FileFailure(kPathAccess, QStringLiteral("WriteTextFile"), error);
+        FileFailure(error);
     }
 }
 
@@ -234,8 +229,7 @@ void FolderAction(const QString& action, const QString& path) {
 
 int CountOccurrences(const QString& find, const QString& text) {
     if (find.isEmpty()) {
-        throw ScriptError(kInvalidCall, QStringLiteral("CountOccurrences"),
-                          QStringLiteral("Division by zero: nothing to look for"));
+        throw ScriptError(QStringLiteral("Division by zero: nothing to look for"));
     }
     // QString::count would also count overlapping occurrences ("aa" twice in "aaa").
     QString rest = text;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/run_context.h"
+
 namespace engine {
 
 // Path and text-file helpers shared by the engine, the launcher and the store.
@@ -37,9 +39,9 @@ QString WorkflowFolder(const QString& name);
 // Appends the name of every sub-folder of `folder` (not hidden), sorted by name as the
 // Windows file system lists a folder.
 void ListSubfolders(QStringList& list, const QString& folder);
-// In place: "\" becomes "/". Expands "_pfold_/" and "_ppfold_/" to the running
-// workflow's folder (script mode: the script's folder and its parent).
-QString ResolvePackagePath(QString& path);
+// In place: "\" becomes "/". Expands "_pfold_/" and "_ppfold_/" to the folder of the
+// run's workflow (script mode: the script's folder and its parent).
+QString ResolvePackagePath(RunContext& run, QString& path);
 // Text before and after the first occurrence of `separator`; nothing when it is absent.
 std::optional<std::pair<QString, QString>> SplitAtFirst(const QString& text,
                                                         const QString& separator);

@@ -6,8 +6,9 @@
 namespace engine {
 
 // What the engine needs from the program around it: the windows of the shell and the way
-// the process ends. The shell installs its own host at start-up; until then (and in unit
-// tests) the defaults below stand in: no windows, and ending the process is _exit.
+// the process ends. The shell installs its own host in the engine at start-up
+// (Engine::InstallHost); until then (and in unit tests) the defaults below stand in: no
+// windows, and ending the process is _exit.
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
@@ -16,6 +17,8 @@ public:
     virtual QString keywordText() { return {}; }
     // The prompt window's input box.
     virtual QString promptInputText() { return {}; }
+    // The path of the file last dropped on the launcher's keyword box (a shortcut's target).
+    virtual QString droppedFile() { return {}; }
 
     // Shows the prompt window's input panel for an input pause: `title` in its title
     // label, `name` the variable that Submit fills.
@@ -55,9 +58,5 @@ public:
     // the page sent by the program just started reaches the view.
     virtual void showStoreLoading() {}
 };
-
-EngineHost& Host();
-// Installs `host` (not owned); null restores the default.
-void SetHost(EngineHost* host);
 
 }  // namespace engine

@@ -1,55 +1,50 @@
-#include "engine/interpreter.h"
+// The statement interpreter of the engine (engine.h): ranges of lines, dispatch, pauses,
+// loops and the end of a run.
+
+#include "engine/engine.h"
 
 #include <QVector>
 #include <algorithm>
 
 #include "engine/arguments.h"
-#include "engine/commands/commands.h"
-#include "engine/host.h"
 #include "engine/numbers.h"
-#include "engine/run_state.h"
-#include "engine/script_error.h"
 #include "engine/statement.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "engine/wait.h"
 
 namespace engine {
-namespace {
 
-int g_depth = 0;                // calls of opendo under way
-bool g_paused = false;          // a pause statement has returned; set until the next run starts
-bool g_resumeRecorded = false;  // the innermost call of a pause has stored the resume line
-
-// A loop that the current call has entered: its first body line and its spec.
-struct OpenLoop {
+// A loop that a range of lines has entered: its first body line and its spec.
+struct Engine::OpenLoop {
     int bodyStart;
     QString spec;
 };
 
+namespace {
 const QString kComma = QStringLiteral(",");
+}  // namespace
 
-void EndOfRun() {
-    vardict().removeAll();
-    g_paused = false;
-    if (Run().runinfo[1] == kScriptMode)
-        Host().endProcess(0);
+void Engine::EndOfRun() {
+    context_.variables.clear();
+    paused_ = false;
+    if (context_.mode == RunMode::Script)
+        context_.host().endProcess(0);
 }
 
 // The input pause of `input.text` and `me.text_input`: field 1 is the title, field 0 the
 // name of the variable to fill.
-void InputPause(const QString& args) {
-    const QString title = GetArgument(args, kComma, 1, 1);
-    const QString name = GetArgument(args, kComma, 0, 1);
-    Host().showInputPrompt(title, name);
-    g_paused = true;
+void Engine::InputPause(const QString& args) {
+    const QString title = GetArgument(context_, args, kComma, 1, 1);
+    const QString name = GetArgument(context_, args, kComma, 0, 1);
+    context_.host().showInputPrompt(title, name);
+    paused_ = true;
 }
 
 // Runs the extra passes of a loop body: the body has already run once in the normal course
 // of the run, so a count n runs it n - 1 more times (the integer nearest n - 2, plus one).
-void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
-    const QString f0 = GetArgument(spec, kComma, 0, 1);
-    const QString f1 = GetArgument(spec, kComma, 1, 1);
+void Engine::RepeatLoopBody(const QString& spec, int bodyStart, int bodyEnd) {
+    const QString f0 = GetArgument(context_, spec, kComma, 0, 1);
+    const QString f1 = GetArgument(context_, spec, kComma, 1, 1);
     if (f0 != u"count") {
         TraceWhy(QStringLiteral("the loop repeats nothing: the first field of while.start is "
                                 "\"%1\", not \"count\"")
@@ -60,8 +55,8 @@ void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
     if (n > 0) {
         const std::int32_t lastPass = ToInt32(n - 2);
         for (std::int32_t k = 0; k <= lastPass && k >= 0; ++k) {
-            opendo(bodyStart, bodyEnd);
-            if (g_paused)
+            RunLines(bodyStart, bodyEnd);
+            if (paused_)
                 return;
             // A body of comments or nothing reaches no wait: events still run every 50 ms.
             KeepResponsive(std::max(1, bodyEnd - bodyStart + 1));
@@ -71,8 +66,8 @@ void RunWhileLoop(const QString& spec, int bodyStart, int bodyEnd) {
     }
 }
 
-Handler HandlerFor(QStringView word) {
-    for (const DispatchEntry& entry : DispatchTable()) {
+CommandHandler Engine::HandlerFor(QStringView word) const {
+    for (const CommandEntry& entry : commands_) {
         if (word == entry.word)
             return entry.handler;
     }
@@ -80,7 +75,7 @@ Handler HandlerFor(QStringView word) {
 }
 
 // A word in no row does nothing; the trace says what was likely meant.
-void TraceUnknownWord(const QString& word) {
+void Engine::TraceUnknownWord(const QString& word) const {
     if (word.isEmpty() || word.front().isSpace()) {
         TraceWhy(
             QStringLiteral("the line begins with a blank or a tab: a statement begins "
@@ -94,40 +89,40 @@ void TraceUnknownWord(const QString& word) {
     }
 }
 
-void RunHandler(const QString& word, const QString& sub, const QString& args) {
-    if (const Handler handler = HandlerFor(word)) {
-        handler(sub, args);
+void Engine::RunHandler(const QString& word, const QString& sub, const QString& args) {
+    if (const CommandHandler handler = HandlerFor(word)) {
+        handler(context_, sub, args);
     } else {
         TraceUnknownWord(word);
     }
 }
 
 // Dispatches one statement. Returns normally, or throws for a failing step.
-void Dispatch(const QString& word, const QString& sub, const QString& args, int line,
-              QVector<OpenLoop>& loops) {
-    RunState& run = Run();
+void Engine::Dispatch(const QString& word, const QString& sub, const QString& args, int line,
+                      QVector<OpenLoop>& loops) {
+    RunContext& run = context_;
     if (word == u"os") {
         RunHandler(word, sub, args);
         if (sub == u"tips")
-            g_paused = true;
+            paused_ = true;
         return;
     }
     if (word == u"while") {
         if (sub == u"start") {
-            run.runrange[0] = line + 1;
+            run.resumeLine = line + 1;
             loops.append({line + 1, args});
         } else if (sub == u"end") {
-            run.runrange[1] = line - 1;
+            run.lastLine = line - 1;
             if (loops.isEmpty()) {  // a stray end repeats nothing
                 TraceWhy(QStringLiteral("while.end without a while.start before it in this run"));
                 return;
             }
             const OpenLoop loop = loops.takeLast();
-            RunWhileLoop(loop.spec, loop.bodyStart, line - 1);
-            if (g_paused)
+            RepeatLoopBody(loop.spec, loop.bodyStart, line - 1);
+            if (paused_)
                 return;
-            run.runrange[0] = line;
-            run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
+            run.resumeLine = line;
+            run.lastLine = static_cast<int>(run.lines.size()) - 1;
         } else {
             TraceUnknownSubCommand(word, sub);
         }
@@ -155,52 +150,25 @@ void Dispatch(const QString& word, const QString& sub, const QString& args, int 
     RunHandler(word, sub, args);
 }
 
-}  // namespace
-
-std::array<DispatchEntry, 12>& DispatchTable() {
-    static std::array<DispatchEntry, 12> table = {{
-        {u"mouse", RunMouseCommand},
-        {u"keyboard", RunKeyboardCommand},
-        {u"file", RunFileCommand},
-        {u"net", RunNetCommand},
-        {u"text", RunTextCommand},
-        {u"set", RunSetCommand},
-        {u"webbox", RunWebboxCommand},
-        {u"time", RunTimeCommand},
-        {u"window", RunWindowCommand},
-        {u"print", RunPrintCommand},
-        // "os" pauses after "tips"; "while", "input" and "me" are decided in Dispatch, the
-        // latter two handing their other sub-commands to the "input" entry.
-        {u"os", RunOsCommand},
-        {u"input", RunInputCommand},
-    }};
-    return table;
-}
-
-RunPhase CurrentPhase() {
-    if (g_depth > 0)
-        return RunPhase::Running;
-    return g_paused ? RunPhase::Paused : RunPhase::Idle;
-}
-
-void opendo(int first, int last) {
-    RunState& run = Run();
-    if (g_depth == 0)
-        g_paused = g_resumeRecorded = false;  // a start or resume ends a pause
+void Engine::RunLines(int first, int last) {
+    RunContext& run = context_;
+    if (depth_ == 0)
+        paused_ = resumeRecorded_ = false;  // a start or resume ends a pause
     struct Depth {
-        Depth() { ++g_depth; }
-        ~Depth() { --g_depth; }
-    } depth;
+        explicit Depth(int& depth) : depth_(depth) { ++depth_; }
+        ~Depth() { --depth_; }
+        int& depth_;
+    } depth(depth_);
 
-    if (first == run.runlist.size()) {  // nothing left to run
+    if (first == run.lines.size()) {  // nothing left to run
         EndOfRun();
         return;
     }
     QVector<OpenLoop> loops;
     for (int i = first; i <= last; ++i) {
-        if (i < 0 || i >= run.runlist.size())
+        if (i < 0 || i >= run.lines.size())
             break;
-        const QString line = run.runlist.at(i);
+        const QString line = run.lines.at(i);
         if (const std::optional<Statement> statement = SplitStatement(line)) {
             const auto& [word, sub, args] = *statement;
 
@@ -214,28 +182,19 @@ void opendo(int first, int last) {
                 failure = QString::fromUtf8(e.what());
             }
             TraceStatementEnd(failure);
-            if (g_paused) {
-                // Only the call in which the pause happened records the resume line; the
-                // enclosing calls (loop passes and the run around them) return untouched.
-                if (!g_resumeRecorded) {
-                    run.runrange[0] = i + 1;
-                    g_resumeRecorded = true;
+            if (paused_) {
+                // Only the range in which the pause happened records the resume line; the
+                // enclosing ranges (loop passes and the run around them) return untouched.
+                if (!resumeRecorded_) {
+                    run.resumeLine = i + 1;
+                    resumeRecorded_ = true;
                 }
                 return;
             }
         }
-        if (i == run.runlist.size() - 1)
+        if (i == run.lines.size() - 1)
             EndOfRun();
     }
-}
-
-void ResumeRun() {
-    RunState& run = Run();
-    opendo(run.runrange[0], static_cast<int>(run.runlist.size()) - 1);
-}
-
-void DropPausedRun() {
-    g_paused = g_resumeRecorded = false;
 }
 
 }  // namespace engine

@@ -13,8 +13,7 @@ bool IsBlank(QChar c) {
 }
 
 [[noreturn]] void Mismatch(const QString& text) {
-    throw ScriptError(kTypeMismatch, QStringLiteral("ToNumber"),
-                      QStringLiteral("Type mismatch: \"%1\" is no number").arg(text));
+    throw ScriptError(QStringLiteral("Type mismatch: \"%1\" is no number").arg(text));
 }
 
 // Checks the shape of a decimal number: sign, digits, optional point and digits, optional
@@ -61,7 +60,7 @@ double ToNumber(const QString& text) {
     bool ok = false;
     double value = core.toDouble(&ok);  // QString::toDouble always uses the C locale
     if (!ok || !std::isfinite(value)) {
-        throw ScriptError(kOverflow, QStringLiteral("ToNumber"), QStringLiteral("Overflow"));
+        throw ScriptError(QStringLiteral("Overflow"));
     }
     return value;
 }
@@ -80,7 +79,7 @@ double RoundHalfEven(double value) {
 std::int16_t ToInt16(double value) {
     double r = RoundHalfEven(value);
     if (!(r >= -32768.0 && r <= 32767.0)) {
-        throw ScriptError(kOverflow, QStringLiteral("ToInt16"), QStringLiteral("Overflow"));
+        throw ScriptError(QStringLiteral("Overflow"));
     }
     return static_cast<std::int16_t>(r);
 }
@@ -88,7 +87,7 @@ std::int16_t ToInt16(double value) {
 std::int32_t ToInt32(double value) {
     double r = RoundHalfEven(value);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-        throw ScriptError(kOverflow, QStringLiteral("ToInt32"), QStringLiteral("Overflow"));
+        throw ScriptError(QStringLiteral("Overflow"));
     }
     return static_cast<std::int32_t>(r);
 }

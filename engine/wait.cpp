@@ -14,7 +14,8 @@
 namespace engine {
 namespace {
 
-const QString kWaitOrigin = QStringLiteral("[clsWaitableTimer.Wait]");
+// The start of the reason of every failed wait, as the statement trace shows it.
+const QString kWaitFailurePrefix = QStringLiteral("[clsWaitableTimer.Wait]");
 
 // When events last ran on this thread through a wait of this file; KeepResponsive lets them
 // run again once kEventIntervalMs has passed.
@@ -69,21 +70,21 @@ void EventWait::End() {
     ended_ = true;
 }
 
-void clsWaitableTimer::Wait(const QString& milliSeconds) {
+void WaitMs(const QString& milliSeconds) {
     double length;
     try {
         length = ToNumber(milliSeconds);
     } catch (const ScriptError& e) {
-        throw ScriptError(e.code(), e.origin(), kWaitOrigin + e.reason());
+        throw ScriptError(kWaitFailurePrefix + e.reason(), e.kind());
     }
-    Wait(length);
+    WaitMs(length);
 }
 
-void clsWaitableTimer::Wait(double milliSeconds) {
+void WaitMs(double milliSeconds) {
     // The due time is counted in 100 ns units, rounded to the nearest unit.
     const double units = std::nearbyint(milliSeconds * 10000.0);
     if (!std::isfinite(units) || units > 9.2e16) {
-        throw ScriptError(kOverflow, kWaitOrigin, kWaitOrigin + QStringLiteral("Overflow"));
+        throw ScriptError(kWaitFailurePrefix + QStringLiteral("Overflow"));
     }
     const qint64 nanoseconds = static_cast<qint64>(units) * 100;
     if (nanoseconds > 0) {
@@ -110,14 +111,6 @@ void clsWaitableTimer::Wait(double milliSeconds) {
     }
     // One pass of the event loop after the final wake-up (the only pass for lengths <= 0).
     HandlePendingEvents();
-}
-
-void WaitMs(double milliSeconds) {
-    clsWaitableTimer().Wait(milliSeconds);
-}
-
-void WaitMs(const QString& milliSeconds) {
-    clsWaitableTimer().Wait(milliSeconds);
 }
 
 void KeepResponsive(int work) {

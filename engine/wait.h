@@ -9,16 +9,9 @@ namespace engine {
 // in a local event loop; waits nest (a handler run during a wait may wait itself) and each
 // ends after its own length, never earlier. Fractions of a millisecond count; a length of
 // 0 or less returns after one pass of the event loop.
-class clsWaitableTimer {
-public:
-    // Throws ScriptError with a reason beginning "[clsWaitableTimer.Wait]" when the length
-    // is no number.
-    void Wait(const QString& milliSeconds);
-    void Wait(double milliSeconds);
-};
-
-// Waits as clsWaitableTimer::Wait does (the class holds no state: each wait makes its own
-// timer).
+//
+// Throws ScriptError with a reason beginning "[clsWaitableTimer.Wait]" when the length is
+// no number or too long to count.
 void WaitMs(double milliSeconds);
 void WaitMs(const QString& milliSeconds);
 

@@ -3,9 +3,8 @@
 #include <QLineEdit>
 #include <Qt>
 
+#include "engine/engine.h"
 #include "engine/filefunc.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
 #include "shell/launcher_window.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
@@ -81,28 +80,25 @@ void LauncherWindow::ListKeyDown(ListBox* list, int key) {
 }
 
 void LauncherWindow::RunWorkflow(const QString& name) {
-    switch (engine::CurrentPhase()) {
+    switch (engine_.CurrentPhase()) {
         case engine::RunPhase::Running:
             return;  // one run at a time: a start during a run is refused
         case engine::RunPhase::Paused:
-            // The paused run is dropped as Esc would drop it; its prompt goes.
+            // The paused run is dropped as Esc would drop it (the engine drops it on the
+            // start); its prompt goes.
             if (prompt_)
                 prompt_->Unload();
-            engine::DropPausedRun();
             break;
         case engine::RunPhase::Idle:
             break;
     }
-    engine::RunState& run = engine::Run();
-    run.curapp = name;
-    const QString path = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
-    run.runinfo[0] = path;
-    run.runlist.clear();
+    engine::RunRequest request;
+    request.mode = engine::RunMode::Launcher;
+    request.workflowName = name;
+    request.scriptPath = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the
     // run never reads outside the library.
     if (IsLibraryName(name))
-        AppendLines(path, run.runlist);
-    run.runrange[0] = 0;
-    run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
-    engine::opendo(run.runrange[0], run.runrange[1]);
+        AppendLines(request.scriptPath, request.lines);
+    engine_.Start(std::move(request));
 }

@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QWindow>
 
-#include "engine/run_state.h"
+#include "engine/engine.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
@@ -43,8 +43,9 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(QWidget* parent)
+LauncherWindow::LauncherWindow(engine::Engine& engine, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      engine_(engine),
       packages_(new PackageInstall(*this)),
       hotkey_(std::make_unique<LauncherHotkey>(*this)) {
     setWindowTitle(QStringLiteral("设置"));
@@ -166,7 +167,7 @@ void LauncherWindow::ShowActive() {
 
 PromptWindow& LauncherWindow::Prompt() {
     if (!prompt_)
-        prompt_ = new PromptWindow(*this);
+        prompt_ = new PromptWindow(*this, engine_);
     return *prompt_;
 }
 
@@ -216,7 +217,7 @@ void LauncherWindow::KeywordDrop(const QMimeData* data) {
     const QString file = shell::FirstDroppedFile(data);
     if (file.isEmpty())
         return;
-    engine::Run().dragfile = shell::ResolveShortcut(file);
+    droppedFile_ = shell::ResolveShortcut(file);
 }
 
 void LauncherWindow::FocusKeywordOnActivation() {

@@ -20,13 +20,17 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 
+namespace engine {
+class Engine;
+}
+
 // The launcher window, the program's start-up window. Its start decides from the command
 // line whether the process runs one script (script mode) or is the launcher.
 //
 // The launcher panel holds the keyword box and two lists in one place: the library list
 // with every workflow in library order and the match list with the names that match the
 // keyword; only the one in front is seen. Typing filters, Enter runs a workflow by handing
-// its script to the interpreter. The library editor's panels take the launcher panel's
+// its script to the engine. The library editor's panels take the launcher panel's
 // place while they are open.
 //
 // Its controls carry object names after their roles ("keywordBox", "libraryList",
@@ -35,7 +39,8 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LauncherWindow(QWidget* parent = nullptr);
+    // `engine` runs the scripts: the one of script mode and the workflows started here.
+    explicit LauncherWindow(engine::Engine& engine, QWidget* parent = nullptr);
     ~LauncherWindow() override;
 
     // The start-up. With a script (read from the command line, see script_file.h): script
@@ -93,6 +98,8 @@ public:
 
     // The text of the keyword box; empty before the controls are made.
     QString KeywordText() const;
+    // The path of the file last dropped on the keyword box (a shortcut's target).
+    const QString& DroppedFile() const { return droppedFile_; }
     // Every workflow, in library order; and the names that match the keyword.
     ListBox* LibraryList() const { return libraryList_; }
     ListBox* MatchList() const { return matchList_; }
@@ -139,6 +146,7 @@ private:
     void KeywordDrop(const QMimeData* data);
     void FocusKeywordOnActivation();
 
+    engine::Engine& engine_;
     QWidget* launcherPanel_ = nullptr;
     QLabel* title_ = nullptr;
     ClickLabel* mainMenuImage_ = nullptr;
@@ -153,6 +161,7 @@ private:
     ListBox* front_ = nullptr;
     // The keyword the match list was last filled for; none before the first filtering.
     std::optional<QString> matchKeyword_;
+    QString droppedFile_;
     LibraryEditor* editor_ = nullptr;
     PackageInstall* packages_ = nullptr;
     std::unique_ptr<LauncherHotkey> hotkey_;

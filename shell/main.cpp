@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/host.h"
+#include "engine/engine.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
 #include "shell/shell_host.h"
@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
-    LauncherWindow launcher;
+    engine::Engine engine;
+    LauncherWindow launcher(engine);
     ShellHost host(launcher);
-    engine::SetHost(&host);
+    engine.InstallHost(host);
     launcher.Start(script);
     return app.exec();
 }

@@ -10,10 +10,7 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "shell/dropped_file.h"
 #include "shell/launcher_window.h"
 #include "ui/centre.h"
@@ -40,8 +37,8 @@ bool IsEscOrEnter(int key) {
 
 }  // namespace
 
-PromptWindow::PromptWindow(LauncherWindow& owner)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
+PromptWindow::PromptWindow(LauncherWindow& owner, engine::Engine& engine)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner), engine_(engine) {
     setWindowTitle(QStringLiteral("shurubox"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(6240), ui::Twips(3045));
@@ -173,12 +170,12 @@ void PromptWindow::SetTopmost(bool topmost) {
 
 void PromptWindow::Submit() {
     const bool waited = runWaits_;
-    engine::SetVariable(variableName_->text(), inputBox_->text());
+    engine_.Context().variables.set(variableName_->text(), inputBox_->text());
     Unload();
     // The paused run resumes from its resume line to the script's last line; a run that
     // was dropped meanwhile is not resumed on another script.
-    if (waited && engine::CurrentPhase() == engine::RunPhase::Paused)
-        engine::ResumeRun();
+    if (waited && engine_.CurrentPhase() == engine::RunPhase::Paused)
+        engine_.Resume();
 }
 
 void PromptWindow::Dismiss() {
@@ -186,10 +183,10 @@ void PromptWindow::Dismiss() {
     Unload();
     if (!waited)
         return;
-    if (engine::Run().runinfo[1] == engine::kScriptMode)
-        engine::Host().endProcess(0);
-    if (engine::CurrentPhase() == engine::RunPhase::Paused)
-        engine::ResumeRun();
+    if (engine_.Context().mode == engine::RunMode::Script)
+        engine_.Context().host().endProcess(0);
+    if (engine_.CurrentPhase() == engine::RunPhase::Paused)
+        engine_.Resume();
 }
 
 void PromptWindow::DropRun() {
@@ -197,9 +194,9 @@ void PromptWindow::DropRun() {
     Unload();
     if (!waited)
         return;
-    engine::DropPausedRun();
-    if (engine::Run().runinfo[1] == engine::kScriptMode)
-        engine::Host().endProcess(0);
+    engine_.DropPausedRun();
+    if (engine_.Context().mode == engine::RunMode::Script)
+        engine_.Context().host().endProcess(0);
 }
 
 QString PromptWindow::InputText() const {

@@ -10,6 +10,10 @@ class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
 
+namespace engine {
+class Engine;
+}
+
 // The prompt window: a small borderless window whose panels lie on top of each other. A
 // paused run shows it with its input panel (input.text, me.text_input) or with its tip box
 // (os.tips). Submit stores the typed text and resumes the run; the close icon resumes it
@@ -26,8 +30,9 @@ class PromptWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `owner`: the launcher window, which the prompt stays in front of.
-    explicit PromptWindow(LauncherWindow& owner);
+    // `owner`: the launcher window, which the prompt stays in front of; `engine` holds the
+    // run that a pause of the prompt belongs to.
+    PromptWindow(LauncherWindow& owner, engine::Engine& engine);
 
     // The input pause: `titleText` in the title label, `name` the variable Submit fills.
     void ShowInput(const QString& titleText, const QString& name);
@@ -82,6 +87,7 @@ private:
     void SetTopmost(bool topmost);
 
     LauncherWindow& launcher_;
+    engine::Engine& engine_;
     ClickLabel* closeImage_ = nullptr;
     QWidget* inputPanel_ = nullptr;
     QLabel* title_ = nullptr;

@@ -18,6 +18,10 @@ QString ShellHost::promptInputText() {
     return launcher_.Prompt().InputText();
 }
 
+QString ShellHost::droppedFile() {
+    return launcher_.DroppedFile();
+}
+
 void ShellHost::showInputPrompt(const QString& title, const QString& name) {
     launcher_.Prompt().ShowInput(title, name);
 }

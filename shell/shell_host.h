@@ -13,6 +13,7 @@ public:
 
     QString keywordText() override;
     QString promptInputText() override;
+    QString droppedFile() override;
     void showInputPrompt(const QString& title, const QString& name) override;
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
     void showTip(const QString& text) override;

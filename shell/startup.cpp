@@ -6,11 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "engine/engine.h"
 #include "engine/filefunc.h"
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -43,19 +40,10 @@ void LauncherWindow::Start(const std::optional<ScriptFile>& script) {
 void LauncherWindow::LoadScriptMode(const ScriptFile& script) {
     // Scripts are never refused; while one runs, a launcher of this program folder is.
     platform::HoldScriptLock(platform::ProgramFolder());
-    engine::RunState& run = engine::Run();
-    run.runrange[2] = 1;
-    run.runinfo[1] = engine::kScriptMode;
     hide();
     // The store window is created when a script first needs it, so a script that never
     // shows it never starts the web engine.
-    run.curapp.clear();
-    run.runinfo[0] = script.path;
-    run.runlist = script.lines;
-    run.runrange[0] = 0;
-    run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
-    engine::CreateVarDictionary();
-    engine::opendo(run.runrange[0], run.runrange[1]);
+    engine_.Start({script.lines, script.path, engine::RunMode::Script, QString()});
 }
 
 // Launcher mode. Every step that fails is skipped.
@@ -64,16 +52,12 @@ void LauncherWindow::LoadLauncherMode() {
     if (!platform::AcquireLauncherLock(folder)) {
         // A second start brings the running launcher to the front; nothing else changes.
         platform::RequestShow(folder);
-        engine::Host().endProcess(0);
+        engine_.Context().host().endProcess(0);
     }
     platform::ListenForShowRequests(folder, [launcher = QPointer<LauncherWindow>(this)] {
         if (launcher)
             launcher->ShowActive();
     });
-
-    engine::RunState& run = engine::Run();
-    run.runinfo[1] = engine::kLauncherMode;
-    run.runrange[2] = 0;
 
     EnsureControls();
     resize(launcherPanel_->size());
@@ -82,14 +66,12 @@ void LauncherWindow::LoadLauncherMode() {
     CentreOnScreen();
 
     LoadLibraryList();
-    run.runrange[0] = 0;
 
     TrayWindow::Load(*this);
     if (QFileInfo::exists(SettingsFilePath())) {
         hotkey_->SetText(ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey")));
         hotkey_->Dialog().ApplyText(true);
     }
-    engine::CreateVarDictionary();
     // The store's web view is created when the store is first opened: nothing is loaded
     // for it here.
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_report.h"
+#include "engine/engine.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
     platform::SetProgramFolderForTesting(folder.path());
-    LauncherWindow launcher;
+    engine::Engine engine;
+    LauncherWindow launcher(engine);
     launcher.show();
     auto* keywordBox = launcher.findChild<QLineEdit*>(QStringLiteral("keywordBox"));
     keywordBox->setFocus();

@@ -27,9 +27,14 @@
 
 #include "bench/bench_report.h"
 #include "engine/commands/commands.h"
-#include "engine/variables.h"
+#include "engine/host.h"
+#include "engine/run_context.h"
 
 namespace {
+
+// The run the statements belong to: no windows.
+engine::EngineHost host;
+engine::RunContext run(host);
 
 const char kServer[] = R"(
 import http.server, sys
@@ -56,7 +61,7 @@ double OursMs(const QString& url, const QString& name, int count) {
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i)
-        engine::RunNetCommand(QStringLiteral("get"), args);
+        engine::RunNetCommand(run, QStringLiteral("get"), args);
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -115,7 +120,7 @@ private:
 
 // Both sides fetched the same bytes: the variable's text is the page decoded from UTF-8.
 bool SamePage(const QString& variable, const std::string& body) {
-    const QByteArray page = engine::GetVariable(variable).toUtf8();
+    const QByteArray page = run.variables.value(variable).toUtf8();
     return !body.empty() && page.size() == static_cast<qsizetype>(body.size()) &&
            std::equal(body.begin(), body.end(), page.begin());
 }

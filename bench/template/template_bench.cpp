@@ -9,9 +9,14 @@
 
 #include "bench/bench_report.h"
 #include "engine/commands/commands.h"
-#include "engine/variables.h"
+#include "engine/host.h"
+#include "engine/run_context.h"
 
 namespace {
+
+// The run the statements belong to: no windows.
+engine::EngineHost host;
+engine::RunContext run(host);
 
 QString TemplateLine(int bytes) {
     QString line = QStringLiteral("x+(");
@@ -25,9 +30,9 @@ QString TemplateLine(int bytes) {
 double OursMs(const QString& args) {
     QElapsedTimer clock;
     clock.start();
-    engine::RunSetCommand(QStringLiteral("v"), args);
+    engine::RunSetCommand(run, QStringLiteral("v"), args);
     const double ms = clock.nsecsElapsed() / 1e6;
-    if (engine::GetVariable(QStringLiteral("v")) != u"x") {
+    if (run.variables.value(QStringLiteral("v")) != u"x") {
         std::fprintf(stderr, "template-1mb: wrong value\n");
         std::exit(1);
     }
@@ -48,7 +53,7 @@ double ReferenceMs(const QString& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    engine::CreateVarDictionary();
+    run.variables.clear();
     const QString args = TemplateLine(1 << 20);
     std::vector<double> ours, ref;
     for (int i = 0; i < 9; ++i) {

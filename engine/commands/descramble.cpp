@@ -18,7 +18,7 @@ QString DescrambleText(const QString& text) {
         keyText += text.at(26);
     const double key = RoundHalfEven(ToNumber(keyText));
     if (key < 0 || key > 255) {
-        throw ScriptError(kOverflow, QStringLiteral("DescrambleText"), QStringLiteral("Overflow"));
+        throw ScriptError(QStringLiteral("Overflow"));
     }
     const auto k = static_cast<char16_t>(key);
     QString plain;

@@ -10,7 +10,6 @@
 #include "engine/numbers.h"
 #include "engine/script_error.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "platform/opener.h"
 #include "platform/text_file.h"
 
@@ -27,11 +26,11 @@ void TraceUnreadable(const QString& what, const QString& path) {
 
 // `file.read path,mode,var`: mode "" joins the lines, "r" ends each with CR LF, a number n
 // reads line n. A read that fails stores "".
-void FileRead(const QString& args) {
-    const QString var = OptionalArgument(args, 2);
-    QString path = OptionalArgument(args, 0);
-    const QString mode = OptionalArgument(args, 1);
-    const QString file = ResolvePackagePath(path);
+void FileRead(RunContext& run, const QString& args) {
+    const QString var = OptionalArgument(run, args, 2);
+    QString path = OptionalArgument(run, args, 0);
+    const QString mode = OptionalArgument(run, args, 1);
+    const QString file = ResolvePackagePath(run, path);
     QString text;
     try {
         if (mode.isEmpty()) {
@@ -47,23 +46,23 @@ void FileRead(const QString& args) {
     }
     if (text.isEmpty() && (mode.isEmpty() || mode == u"r"))
         TraceUnreadable(QStringLiteral("file.read stored \"\""), file);
-    SetVariable(var, text);
+    run.variables.set(var, text);
 }
 
 // `file.save path,var,mode`: writes the variable's value and CR LF; mode "" or "覆盖"
 // replaces the file, "append" adds. The path is used as written ("_pfold_" is not
 // expanded), except that "\" separates folders as in every other file command, so a
 // script saves where it later reads.
-void FileSave(const QString& args) {
-    QString mode = OptionalArgument(args, 2);
+void FileSave(RunContext& run, const QString& args) {
+    QString mode = OptionalArgument(run, args, 2);
     if (mode.isEmpty())
         mode = QStringLiteral("覆盖");
-    const QString path = OptionalArgument(args, 0).replace(u'\\', u'/');
+    const QString path = OptionalArgument(run, args, 0).replace(u'\\', u'/');
     try {
-        SaveTextFile(path, GetVariable(OptionalArgument(args, 1)), mode);
+        SaveTextFile(path, run.variables.value(OptionalArgument(run, args, 1)), mode);
     } catch (const ScriptError& e) {
         // A file that cannot be written and an unknown mode write nothing; nothing is shown.
-        if (e.code() == kInvalidCall) {
+        if (e.kind() == ScriptError::Kind::UnknownMode) {
             TraceWhy(QStringLiteral("file.save: unknown mode \"%1\" (\"\", \"覆盖\" or "
                                     "\"append\")")
                          .arg(mode));
@@ -94,11 +93,11 @@ std::optional<int> ShowNumber(const QString& text) {
 // `file.open path,params,show`: opens a file, folder, program or address, and gives the
 // started program's window the show number once it appears. A show text that is no number
 // skips the start.
-void FileOpen(const QString& args) {
-    QString path = OptionalArgument(args, 0);
-    path = ResolvePackagePath(path);
-    const QString params = OptionalArgument(args, 1);
-    const std::optional<int> show = ShowNumber(OptionalArgument(args, 2));
+void FileOpen(RunContext& run, const QString& args) {
+    QString path = OptionalArgument(run, args, 0);
+    path = ResolvePackagePath(run, path);
+    const QString params = OptionalArgument(run, args, 1);
+    const std::optional<int> show = ShowNumber(OptionalArgument(run, args, 2));
     if (!show)
         return;
     if (path.isEmpty())
@@ -124,13 +123,13 @@ std::optional<int> ViewSide(const QString& text) {
 // the clipboard page channel and shows the store window with its loading panel meanwhile.
 // Mode "html" first sizes the view (w + 25 by h + 25; "400" alone serves both sides) and
 // blanks it. Returns at once.
-void FileCall(const QString& args) {
-    QString path = OptionalArgument(args, 0);
-    path = ResolvePackagePath(path);
-    const QString params = OptionalArgument(args, 1);
-    const QString mode = OptionalArgument(args, 2);
+void FileCall(RunContext& run, const QString& args) {
+    QString path = OptionalArgument(run, args, 0);
+    path = ResolvePackagePath(run, path);
+    const QString params = OptionalArgument(run, args, 1);
+    const QString mode = OptionalArgument(run, args, 2);
     if (mode == u"html") {
-        const QString size = OptionalArgument(args, 3);
+        const QString size = OptionalArgument(run, args, 3);
         std::optional<int> width, height;
         if (!size.isEmpty()) {
             width = ViewSide(GetField(size, QStringLiteral(":"), 0));
@@ -140,23 +139,23 @@ void FileCall(const QString& args) {
                 // "400:" and the like: no second side, that dimension stays.
             }
         }
-        Host().prepareStorePageView(width, height);
+        run.host().prepareStorePageView(width, height);
     }
     // Started hidden: the program delivers its page through the clipboard, not a window.
     qint64 pid = 0;
     if (!path.isEmpty() && platform::OpenWithShell(path, params, &pid))
         ApplyShowOnStart(pid, 0);
-    Host().showStoreLoading();
+    run.host().showStoreLoading();
 }
 
 // `file.call_js source,func,args,var`: the source is fetched when it begins with "http"
 // (exact case), else read from a file with its lines joined; the value of func(args) goes
 // into var, "" when anything fails. With var "html" nothing is stored.
-void FileCallJs(const QString& args) {
-    QString source = OptionalArgument(args, 0);
-    const QString func = OptionalArgument(args, 1);
-    const QString callArgs = OptionalArgument(args, 2);
-    const QString var = OptionalArgument(args, 3);
+void FileCallJs(RunContext& run, const QString& args) {
+    QString source = OptionalArgument(run, args, 0);
+    const QString func = OptionalArgument(run, args, 1);
+    const QString callArgs = OptionalArgument(run, args, 2);
+    const QString var = OptionalArgument(run, args, 3);
     QString code;
     if (source.left(4) == u"http") {
         try {
@@ -165,7 +164,7 @@ void FileCallJs(const QString& args) {
             code.clear();
         }
     } else {
-        const QString file = ResolvePackagePath(source);
+        const QString file = ResolvePackagePath(run, source);
         code = ReadTextFile(file, 0);
         if (code.isEmpty())
             TraceUnreadable(QStringLiteral("file.call_js has no code"), file);
@@ -177,23 +176,23 @@ void FileCallJs(const QString& args) {
         result.clear();
     }
     if (var != u"html")
-        SetVariable(var, result);
+        run.variables.set(var, result);
 }
 
 }  // namespace
 
-void RunFileCommand(const QString& sub, const QString& args) {
+void RunFileCommand(RunContext& run, const QString& sub, const QString& args) {
     const QString command = sub.toLower();
     if (command == u"open") {
-        FileOpen(args);
+        FileOpen(run, args);
     } else if (command == u"call") {
-        FileCall(args);
+        FileCall(run, args);
     } else if (command == u"call_js") {
-        FileCallJs(args);
+        FileCallJs(run, args);
     } else if (command == u"read") {
-        FileRead(args);
+        FileRead(run, args);
     } else if (command == u"save") {
-        FileSave(args);
+        FileSave(run, args);
     } else {
         TraceUnknownSubCommand(u"file", sub);
     }

@@ -4,19 +4,19 @@
 
 namespace engine {
 
-void RunKeyboardCommand(const QString& sub, const QString& args) {
+void RunKeyboardCommand(RunContext& run, const QString& sub, const QString& args) {
     if (sub == u"hotkey") {
-        PressHotkey(args);
+        PressHotkey(run, args);
     } else if (sub == u"key") {
-        PressKeys(args);
+        PressKeys(run, args);
     } else if (sub == u"send") {
-        SendTextByClipboard(args);
+        SendTextByClipboard(run, args);
     } else if (sub == u"ensend") {
-        SendScrambledTextByClipboard(args);
+        SendScrambledTextByClipboard(run, args);
     } else if (sub == u"key_down") {
-        PressNamedKey(args);
+        PressNamedKey(run, args);
     } else if (sub == u"key_up") {
-        ReleaseNamedKey(args);
+        ReleaseNamedKey(run, args);
     } else {
         TraceUnknownSubCommand(u"keyboard", sub);
     }

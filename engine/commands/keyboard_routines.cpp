@@ -19,8 +19,8 @@ QStringList Items(const QString& list) {
     return list.split(u',', Qt::KeepEmptyParts);
 }
 
-int ItemCode(const QString& item) {
-    return KeyNameToCode(GetArgument(item, kColon, 0, 1));
+int ItemCode(RunContext& run, const QString& item) {
+    return KeyNameToCode(GetArgument(run, item, kColon, 0, 1));
 }
 
 }  // namespace
@@ -30,29 +30,29 @@ void TapKey(int code) {
     platform::keyboard::KeyUp(code);
 }
 
-void PressKeys(const QString& list) {
+void PressKeys(RunContext& run, const QString& list) {
     for (const QString& item : Items(list)) {
-        TapKey(ItemCode(item));
+        TapKey(ItemCode(run, item));
         WaitMs(10.0);
     }
 }
 
-void PressHotkey(const QString& list) {
+void PressHotkey(RunContext& run, const QString& list) {
     std::vector<int> codes;
     for (const QString& item : Items(list))
-        codes.push_back(ItemCode(item));
+        codes.push_back(ItemCode(run, item));
     for (int code : codes)
         platform::keyboard::KeyDown(code);
     for (int code : codes)
         platform::keyboard::KeyUp(code);
 }
 
-void PressNamedKey(const QString& args) {
-    platform::keyboard::KeyDown(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+void PressNamedKey(RunContext& run, const QString& args) {
+    platform::keyboard::KeyDown(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
-void ReleaseNamedKey(const QString& args) {
-    platform::keyboard::KeyUp(KeyNameToCode(GetArgument(args, kColon, 0, 1)));
+void ReleaseNamedKey(RunContext& run, const QString& args) {
+    platform::keyboard::KeyUp(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/host.h"
 #include "engine/numbers.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "engine/wait.h"
 
 namespace engine {
@@ -59,7 +58,7 @@ void WhileClick(const QString& count, const QString& action, const QString& ms) 
         pass();
 }
 
-void AfterOffset(const QString& at, const QString& offset, const QString& action) {
+void AfterOffset(RunContext& run, const QString& at, const QString& offset, const QString& action) {
     const Point p = OffsetPoint(at, offset);
     if (action.isEmpty() || action == u"move") {
         MoveCursorTo(p.x, p.y);
@@ -72,9 +71,9 @@ void AfterOffset(const QString& at, const QString& offset, const QString& action
     } else if (action == u"r_click") {
         RightClick();
     } else if (action == u"tips") {
-        Host().showMessage(PointText(p), QString(), EngineHost::MessageIcon::None);
+        run.host().showMessage(PointText(p), QString(), EngineHost::MessageIcon::None);
     } else {
-        SetVariable(action, PointText(p));
+        run.variables.set(action, PointText(p));
     }
 }
 
@@ -91,9 +90,9 @@ void Drag(Point from, Point to) {
 
 }  // namespace
 
-void RunMouseCommand(const QString& sub, const QString& args) {
-    const QString a0 = GetArgument(args, kComma, 0, 1);
-    auto field = [&](int k) { return GetArgument(args, kComma, k, 1); };
+void RunMouseCommand(RunContext& run, const QString& sub, const QString& args) {
+    const QString a0 = GetArgument(run, args, kComma, 0, 1);
+    auto field = [&](int k) { return GetArgument(run, args, kComma, k, 1); };
 
     if (sub == u"click") {
         LeftClick(1);
@@ -107,15 +106,15 @@ void RunMouseCommand(const QString& sub, const QString& args) {
     } else if (sub == u"r_click") {
         RightClick();
     } else if (sub == u"get_xy") {
-        SetVariable(a0, GetCursorXY());
+        run.variables.set(a0, GetCursorXY());
     } else if (sub == u"while_click") {
         const QString action = field(1);
         const QString ms = field(2);
         WhileClick(a0, action, ms);
     } else if (sub == u"get_x") {
-        SetVariable(a0, GetField(GetCursorXY(), kColon, 0));
+        run.variables.set(a0, GetField(GetCursorXY(), kColon, 0));
     } else if (sub == u"get_y") {
-        SetVariable(a0, GetField(GetCursorXY(), kColon, 1));
+        run.variables.set(a0, GetField(GetCursorXY(), kColon, 1));
     } else if (sub == u"offset") {
         if (a0.isEmpty())
             return;
@@ -124,7 +123,7 @@ void RunMouseCommand(const QString& sub, const QString& args) {
     } else if (sub == u"after_offset") {
         const QString offset = field(1);
         const QString action = field(2);
-        AfterOffset(a0, offset, action);
+        AfterOffset(run, a0, offset, action);
     } else if (sub == u"drag") {
         const Pair from = SplitPair(a0);
         const Pair to = SplitPair(field(1));

@@ -5,7 +5,6 @@
 #include "engine/net/upload_file.h"
 #include "engine/script_error.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "platform/opener.h"
 #include "platform/program_folder.h"
 
@@ -13,25 +12,25 @@ namespace engine {
 namespace {
 
 // `net.get url,var`: the page, or "" for any failure and any status other than 200.
-void NetGet(const QString& args) {
-    const QString url = OptionalArgument(args, 0);
-    const QString var = OptionalArgument(args, 1);
+void NetGet(RunContext& run, const QString& args) {
+    const QString url = OptionalArgument(run, args, 0);
+    const QString var = OptionalArgument(run, args, 1);
     QString text;
     try {
-        text = HttpGet(url, vardict().TakeValue(var));
+        text = HttpGet(url, run.variables.takeValue(var));
     } catch (const ScriptError&) {
         text.clear();
     }
-    SetVariable(var, text);
+    run.variables.set(var, text);
 }
 
 // `net.upload url,file,field,type,var`: the response text into var when one is named.
-void NetUpload(const QString& args) {
-    const QString url = OptionalArgument(args, 0);
-    const QString file = OptionalArgument(args, 1);
-    const QString field = OptionalArgument(args, 2);
-    QString type = OptionalArgument(args, 3);
-    const QString var = OptionalArgument(args, 4);
+void NetUpload(RunContext& run, const QString& args) {
+    const QString url = OptionalArgument(run, args, 0);
+    const QString file = OptionalArgument(run, args, 1);
+    const QString field = OptionalArgument(run, args, 2);
+    QString type = OptionalArgument(run, args, 3);
+    const QString var = OptionalArgument(run, args, 4);
     if (type.isEmpty())
         type = QStringLiteral("application/upload");
     QString response;
@@ -41,16 +40,16 @@ void NetUpload(const QString& args) {
         response.clear();
     }
     if (!var.isEmpty())
-        SetVariable(var, response);
+        run.variables.set(var, response);
 }
 
 // `net.download url,folder,name,flag`: starts the outside download program with the one
 // command-line text url@@@folder@@@name@@@flag and does not wait for it.
-void NetDownload(const QString& args) {
-    QString url = OptionalArgument(args, 0);
-    QString folder = OptionalArgument(args, 1);
-    QString name = OptionalArgument(args, 2);
-    const QString flag = OptionalArgument(args, 3);
+void NetDownload(RunContext& run, const QString& args) {
+    QString url = OptionalArgument(run, args, 0);
+    QString folder = OptionalArgument(run, args, 1);
+    QString name = OptionalArgument(run, args, 2);
+    const QString flag = OptionalArgument(run, args, 3);
     const QString program = platform::ProgramFolder();
     if (name.isEmpty())
         name = GetFileName(url);  // also turns "\" in url into "/"
@@ -63,14 +62,14 @@ void NetDownload(const QString& args) {
 
 }  // namespace
 
-void RunNetCommand(const QString& sub, const QString& args) {
+void RunNetCommand(RunContext& run, const QString& sub, const QString& args) {
     const QString command = sub.toLower();
     if (command == u"get") {
-        NetGet(args);
+        NetGet(run, args);
     } else if (command == u"upload") {
-        NetUpload(args);
+        NetUpload(run, args);
     } else if (command == u"download") {
-        NetDownload(args);
+        NetDownload(run, args);
     } else {
         TraceUnknownSubCommand(u"net", sub);
     }

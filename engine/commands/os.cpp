@@ -6,7 +6,6 @@
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/session.h"
 
@@ -21,7 +20,6 @@ const QString kComma = QStringLiteral(",");
 void StartOrFail(Action action) {
     if (!platform::session::Run(action)) {
         throw ScriptError(
-            kFileNotFound, QStringLiteral("RunOsCommand"),
             QStringLiteral("cannot start the %1 command").arg(platform::session::Word(action)));
     }
 }
@@ -32,8 +30,8 @@ void LockScreen() {
     platform::session::Run(Action::Lock);
 }
 
-void TurnOffMonitor() {
-    Host().loadTrayWindow();
+void TurnOffMonitor(RunContext& run) {
+    run.host().loadTrayWindow();
     platform::session::Run(Action::MonitorOff);
 }
 
@@ -48,24 +46,24 @@ void Restart() {
 }
 
 // The os word. The interpreter pauses the run after `os.tips`.
-void RunOsCommand(const QString& sub, const QString& args) {
+void RunOsCommand(RunContext& run, const QString& sub, const QString& args) {
     if (sub == u"find_pic") {
-        FindPictureAndAct(args);
+        FindPictureAndAct(run, args);
     } else if (sub == u"find_color") {
-        FindColorAndAct(args);
+        FindColorAndAct(run, args);
     } else if (sub == u"set_clipboard") {
         // Emptied first: an argument that reads the clipboard reads it empty.
         platform::ClearClipboard();
-        platform::SetClipboardText(GetArgument(args, kComma, 0, 1));
+        platform::SetClipboardText(GetArgument(run, args, kComma, 0, 1));
     } else if (sub == u"get_clipboard") {
-        const QString name = GetArgument(args, kComma, 0, 1);
-        SetVariable(name, platform::ClipboardText());
+        const QString name = GetArgument(run, args, kComma, 0, 1);
+        run.variables.set(name, platform::ClipboardText());
     } else if (sub == u"tips") {
-        Host().showTip(GetArgument(args, QStringLiteral(":"), 0, 0));
+        run.host().showTip(GetArgument(run, args, QStringLiteral(":"), 0, 0));
     } else if (sub == u"lock_screen") {
         LockScreen();
     } else if (sub == u"off_monitor") {
-        TurnOffMonitor();
+        TurnOffMonitor(run);
     } else if (sub == u"log_off") {
         LogOff();
     } else if (sub == u"shut_down") {

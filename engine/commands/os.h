@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/run_context.h"
+
 namespace engine {
 
 // The workstation actions of the os word. Each goes through the session runner of the
@@ -7,7 +9,7 @@ namespace engine {
 // their program cannot be started; LockScreen and TurnOffMonitor report nothing.
 void LockScreen();
 // Loads the tray window first when it is not loaded (script mode has none).
-void TurnOffMonitor();
+void TurnOffMonitor(RunContext& run);
 void LogOff();
 void ShutDown();
 void Restart();

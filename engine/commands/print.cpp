@@ -8,13 +8,13 @@ namespace engine {
 
 // `print.html a0,a1` starts the browser program with "a0|||a1". The sub-command is
 // compared as written: `print.HTML` does nothing.
-void RunPrintCommand(const QString& sub, const QString& args) {
+void RunPrintCommand(RunContext& run, const QString& sub, const QString& args) {
     if (sub != u"html") {
         TraceUnknownSubCommand(u"print", sub);
         return;
     }
-    const QString a0 = GetArgument(args, QStringLiteral(","), 0, 1);
-    const QString a1 = GetArgument(args, QStringLiteral(","), 1, 1);
+    const QString a0 = GetArgument(run, args, QStringLiteral(","), 0, 1);
+    const QString a1 = GetArgument(run, args, QStringLiteral(","), 1, 1);
     StartBrowserProgram(a0 + browsercmd::kField + a1);
 }
 

@@ -15,13 +15,13 @@ namespace {
 // text goes on the clipboard, 100 ms before the keys, 100 ms after them. What was saved
 // goes back only while the clipboard still holds the pasted text: anything another
 // program copied in the meantime stays.
-void PasteText(const std::function<QString()>& takeText) {
+void PasteText(RunContext& run, const std::function<QString()>& takeText) {
     const platform::ClipboardContents saved = platform::SaveClipboard();
     const QString text = takeText();  // a failure here has changed nothing
     WaitMs(100.0);
     platform::SetClipboardText(text);
     WaitMs(100.0);
-    PressHotkey(QStringLiteral("\"ctrl\",\"v\""));
+    PressHotkey(run, QStringLiteral("\"ctrl\",\"v\""));
     WaitMs(100.0);
     if (platform::ClipboardStillHolds(text))
         platform::RestoreClipboard(saved);
@@ -31,12 +31,12 @@ const QString kColon = QStringLiteral(":");
 
 }  // namespace
 
-void SendTextByClipboard(const QString& args) {
-    PasteText([&] { return GetArgument(args, kColon, 0, 1); });
+void SendTextByClipboard(RunContext& run, const QString& args) {
+    PasteText(run, [&] { return GetArgument(run, args, kColon, 0, 1); });
 }
 
-void SendScrambledTextByClipboard(const QString& args) {
-    PasteText([&] { return DescrambleText(GetArgument(args, kColon, 0, 1)); });
+void SendScrambledTextByClipboard(RunContext& run, const QString& args) {
+    PasteText(run, [&] { return DescrambleText(GetArgument(run, args, kColon, 0, 1)); });
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/numbers.h"
 #include "engine/script_error.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 
 namespace engine {
 namespace {
@@ -12,20 +11,19 @@ namespace {
 // (from 1) to its end, with the first `count` occurrences of `find` (all for -1), searched
 // from the left without overlap, replaced. Case "" or "true" compares exactly, "no"
 // without regard to letter case; any other case text stores "".
-void TextReplace(const QString& args) {
+void TextReplace(RunContext& run, const QString& args) {
     const QString comma = QStringLiteral(",");
     QString field[7];
     for (int k = 0; k < 7; ++k)
-        field[k] = GetArgument(args, comma, k, 1);
+        field[k] = GetArgument(run, args, comma, k, 1);
     const std::int32_t count = field[4].isEmpty() ? -1 : ToInt32(field[4]);
     const std::int32_t start = field[5].isEmpty() ? 1 : ToInt32(field[5]);
     if (start < 1 || count < -1) {
-        throw ScriptError(kInvalidCall, QStringLiteral("text.replace"),
-                          QStringLiteral("Invalid procedure call"));
+        throw ScriptError(QStringLiteral("Invalid procedure call"));
     }
     const QString& caseText = field[6];
     if (caseText != u"" && caseText != u"true" && caseText != u"no") {
-        SetVariable(field[0], QString());
+        run.variables.set(field[0], QString());
         return;
     }
     const Qt::CaseSensitivity cs = caseText == u"no" ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -33,12 +31,12 @@ void TextReplace(const QString& args) {
     const QString& find = field[2];
     const QString& with = field[3];
     if (start > source.size()) {
-        SetVariable(field[0], QString());
+        run.variables.set(field[0], QString());
         return;
     }
     const QString text = source.mid(start - 1);
     if (find.isEmpty() || count == 0) {
-        SetVariable(field[0], text);
+        run.variables.set(field[0], text);
         return;
     }
     QString result;
@@ -54,14 +52,14 @@ void TextReplace(const QString& args) {
         ++done;
     }
     result += QStringView(text).mid(from);
-    SetVariable(field[0], result);
+    run.variables.set(field[0], result);
 }
 
 }  // namespace
 
-void RunTextCommand(const QString& sub, const QString& args) {
+void RunTextCommand(RunContext& run, const QString& sub, const QString& args) {
     if (sub.toLower() == u"replace") {
-        TextReplace(args);
+        TextReplace(run, args);
     } else {
         TraceUnknownSubCommand(u"text", sub);
     }

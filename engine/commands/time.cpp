@@ -6,12 +6,12 @@
 namespace engine {
 
 // `time.sleep <length>`: waits the length, in milliseconds, while events are handled.
-void RunTimeCommand(const QString& sub, const QString& args) {
+void RunTimeCommand(RunContext& run, const QString& sub, const QString& args) {
     if (sub != u"sleep") {
         TraceUnknownSubCommand(u"time", sub);
         return;
     }
-    WaitMs(GetArgument(args, QStringLiteral(":"), 0, 1));
+    WaitMs(GetArgument(run, args, QStringLiteral(":"), 0, 1));
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/commands/commands.h"
 #include "engine/numbers.h"
 #include "engine/trace.h"
-#include "engine/variables.h"
 
 namespace engine {
 namespace {
@@ -31,21 +30,21 @@ QString RectPartOf(const QString& operation) {
     return parts.contains(part) ? part : QString();
 }
 
-void RunGet(const QString& operation, const QString& args) {
+void RunGet(RunContext& run, const QString& operation, const QString& args) {
     if (operation == u"active_window") {
-        SetVariable(OptionalArgument(args, 1), QString::number(GetForegroundHandle()));
+        run.variables.set(OptionalArgument(run, args, 1), QString::number(GetForegroundHandle()));
     } else if (operation == u"mouse_window") {
-        SetVariable(OptionalArgument(args, 1), QString::number(GetWindowUnderCursor()));
+        run.variables.set(OptionalArgument(run, args, 1), QString::number(GetWindowUnderCursor()));
     } else if (const QString part = RectPartOf(operation); !part.isEmpty()) {
-        const WindowHandle handle = NumberOrZero(OptionalArgument(args, 1));
-        SetVariable(OptionalArgument(args, 2), GetWindowRectPart(handle, part));
+        const WindowHandle handle = NumberOrZero(OptionalArgument(run, args, 1));
+        run.variables.set(OptionalArgument(run, args, 2), GetWindowRectPart(handle, part));
     } else {
         TraceWhy(QStringLiteral("unknown operation \"%1\" of window.get").arg(operation));
     }
 }
 
-void RunSet(const QString& operation, const QString& args) {
-    const WindowHandle handle = NumberOrZero(OptionalArgument(args, 1));
+void RunSet(RunContext& run, const QString& operation, const QString& args) {
+    const WindowHandle handle = NumberOrZero(OptionalArgument(run, args, 1));
     if (operation == u"close") {
         SendCloseMessage(handle);
     } else if (operation == u"active_window") {
@@ -59,7 +58,7 @@ void RunSet(const QString& operation, const QString& args) {
     } else if (operation == u"max_window") {
         MaximizeWindow(handle);
     } else if (operation == u"move_window") {
-        const QString position = OptionalArgument(args, 2);
+        const QString position = OptionalArgument(run, args, 2);
         MoveWindowTo(handle, NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
                      NumberOrZero(GetField(position, QStringLiteral(":"), 1)));
     } else {
@@ -71,12 +70,12 @@ void RunSet(const QString& operation, const QString& args) {
 
 // `window.get <operation>,...` and `window.set <operation>,<handle>,...`. The handler never
 // fails a statement: a missing or bad field reads as empty (a handle or position as 0).
-void RunWindowCommand(const QString& sub, const QString& args) {
+void RunWindowCommand(RunContext& run, const QString& sub, const QString& args) {
     try {
         if (sub == u"get") {
-            RunGet(OptionalArgument(args, 0), args);
+            RunGet(run, OptionalArgument(run, args, 0), args);
         } else if (sub == u"set") {
-            RunSet(OptionalArgument(args, 0), args);
+            RunSet(run, OptionalArgument(run, args, 0), args);
         } else {
             TraceUnknownSubCommand(u"window", sub);
         }

@@ -11,7 +11,7 @@ namespace {
 std::chrono::milliseconds g_limit{30000};
 
 [[noreturn]] void Fail(const QString& reason) {
-    throw ScriptError(kInvalidCall, QStringLiteral("EvalJavaScript"), reason);
+    throw ScriptError(reason);
 }
 
 // The helper of the program folder, started on the first evaluation and kept; it is

@@ -17,7 +17,7 @@ namespace {
 HttpTimeouts g_timeouts;
 
 [[noreturn]] void Fail(const QString& reason) {
-    throw ScriptError(kHttpRequestFailed, QStringLiteral("HttpRequest"), reason);
+    throw ScriptError(reason);
 }
 
 const CurlApi& CurlOrFail() {

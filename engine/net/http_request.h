@@ -10,10 +10,6 @@ struct curl_slist;
 
 namespace engine {
 
-// The error code of a request that got no response (bad address, no connection, name not
-// found, a time limit passed).
-inline constexpr int kHttpRequestFailed = 440;
-
 // The most a response body may grow to, counted on its bytes after content decoding (gzip,
 // deflate): a larger body, announced or sent, ends the request as a failure, so neither an
 // endless stream nor a small compressed bomb can take the machine's memory.

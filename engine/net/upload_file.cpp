@@ -33,11 +33,11 @@ QString QuotedValue(const QString& value) {
 QByteArray ReadFileBytes(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
-        throw ScriptError(kPathAccess, QStringLiteral("UploadFile"), in.errorString());
+        throw ScriptError(in.errorString());
     }
     QByteArray bytes = in.readAll();
     if (in.error() != QFile::NoError) {
-        throw ScriptError(kPathAccess, QStringLiteral("UploadFile"), in.errorString());
+        throw ScriptError(in.errorString());
     }
     return bytes;
 }

@@ -18,7 +18,7 @@ int HexDigit(QChar c) {
 
 }  // namespace
 
-Rgb ParseColourText(const QString& text, const QString& origin) {
+Rgb ParseColourText(const QString& text) {
     int value[6];
     bool ok = text.size() == 6;
     for (int i = 0; ok && i < 6; ++i) {
@@ -27,7 +27,6 @@ Rgb ParseColourText(const QString& text, const QString& origin) {
     }
     if (!ok) {
         throw ScriptError(
-            kTypeMismatch, origin,
             QStringLiteral("\"%1\" is not a colour of six hexadecimal digits").arg(text));
     }
     return {value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]};

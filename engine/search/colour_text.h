@@ -12,8 +12,7 @@ struct Rgb {
 };
 
 // Six hexadecimal digits, upper or lower case: red, green, blue ("58DDFF" is red 88, green
-// 221, blue 255). Anything else, the empty text included, throws ScriptError naming
-// `origin`.
-Rgb ParseColourText(const QString& text, const QString& origin);
+// 221, blue 255). Anything else, the empty text included, throws ScriptError.
+Rgb ParseColourText(const QString& text);
 
 }  // namespace engine

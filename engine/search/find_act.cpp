@@ -6,7 +6,6 @@
 #include "engine/numbers.h"
 #include "engine/search/find_color.h"
 #include "engine/search/find_pic.h"
-#include "engine/variables.h"
 #include "platform/clipboard.h"
 #include "platform/screen_capture.h"
 
@@ -21,8 +20,8 @@ struct Area {
 };
 
 // Field 1: "x:y:w:h", or the whole screen when empty.
-Area ReadArea(const QString& args) {
-    const QString text = GetArgument(args, kComma, 1, 1);
+Area ReadArea(RunContext& run, const QString& args) {
+    const QString text = GetArgument(run, args, kComma, 1, 1);
     Area area;
     if (text.isEmpty()) {
         platform::ScreenSize(&area.w, &area.h);
@@ -36,8 +35,8 @@ Area ReadArea(const QString& args) {
 }
 
 // Field 2: "dx:dy", or no offset when empty.
-void ReadOffset(const QString& args, int* dx, int* dy) {
-    const QString text = GetArgument(args, kComma, 2, 1);
+void ReadOffset(RunContext& run, const QString& args, int* dx, int* dy) {
+    const QString text = GetArgument(run, args, kComma, 2, 1);
     *dx = 0;
     *dy = 0;
     if (text.isEmpty())
@@ -48,14 +47,15 @@ void ReadOffset(const QString& args, int* dx, int* dy) {
 
 // On a hit, the action of field 3 at the hit position: the result plus the rectangle's
 // corner plus the offset. The action field is read only here, after a hit.
-void ActOnHit(const QString& args, const QString& result, const Area& area, int dx, int dy) {
+void ActOnHit(RunContext& run, const QString& args, const QString& result, const Area& area, int dx,
+              int dy) {
     if (result.isEmpty())
         return;
     const int column = GetField(result, kComma, 0).toInt();
     const int row = GetField(result, kComma, 1).toInt();
     const int X = ToInt16(static_cast<double>(column) + area.x + dx);
     const int Y = ToInt16(static_cast<double>(row) + area.y + dy);
-    const QString action = GetArgument(args, kComma, 3, 1);
+    const QString action = GetArgument(run, args, kComma, 3, 1);
     if (action.isEmpty())
         return;
     const QString xy = QStringLiteral("%1:%2").arg(X).arg(Y);
@@ -70,39 +70,39 @@ void ActOnHit(const QString& args, const QString& result, const Area& area, int 
     } else if (action == u"move") {
         MoveCursorTo(X, Y);
     } else if (action == u"get_xy") {
-        SetVariable(QStringLiteral("tarnevik_xy"), xy);
+        run.variables.set(QStringLiteral("tarnevik_xy"), xy);
     } else if (action == u"get_x") {
-        SetVariable(QStringLiteral("tarnevik_xy"), QString::number(X));
+        run.variables.set(QStringLiteral("tarnevik_xy"), QString::number(X));
     } else if (action == u"get_y") {
-        SetVariable(QStringLiteral("tarnevik_xy"), QString::number(Y));
+        run.variables.set(QStringLiteral("tarnevik_xy"), QString::number(Y));
     } else if (action == u"set_clipboard") {
         platform::ClearClipboard();
         platform::SetClipboardText(xy);
     } else {
-        SetVariable(action, xy);
+        run.variables.set(action, xy);
     }
 }
 
 }  // namespace
 
-void FindPictureAndAct(const QString& args) {
-    QString path = GetArgument(args, kComma, 0, 1);
-    path = ResolvePackagePath(path);
-    const Area area = ReadArea(args);
+void FindPictureAndAct(RunContext& run, const QString& args) {
+    QString path = GetArgument(run, args, kComma, 0, 1);
+    path = ResolvePackagePath(run, path);
+    const Area area = ReadArea(run, args);
     int dx = 0, dy = 0;
-    ReadOffset(args, &dx, &dy);
+    ReadOffset(run, args, &dx, &dy);
     const QString result =
-        FindPictureOnScreen(area.x, area.y, area.w, area.h, path, QStringLiteral("58DDFF"));
-    ActOnHit(args, result, area, dx, dy);
+        FindPictureOnScreen(run, area.x, area.y, area.w, area.h, path, QStringLiteral("58DDFF"));
+    ActOnHit(run, args, result, area, dx, dy);
 }
 
-void FindColorAndAct(const QString& args) {
-    const QString colour = GetArgument(args, kComma, 0, 1);
-    const Area area = ReadArea(args);
+void FindColorAndAct(RunContext& run, const QString& args) {
+    const QString colour = GetArgument(run, args, kComma, 0, 1);
+    const Area area = ReadArea(run, args);
     int dx = 0, dy = 0;
-    ReadOffset(args, &dx, &dy);
+    ReadOffset(run, args, &dx, &dy);
     const QString result = FindColorOnScreen(area.x, area.y, area.w, area.h, colour);
-    ActOnHit(args, result, area, dx, dy);
+    ActOnHit(run, args, result, area, dx, dy);
 }
 
 }  // namespace engine

@@ -54,9 +54,8 @@ std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb 
 }
 
 QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour) {
-    const QString origin = QStringLiteral("FindColorOnScreen");
-    const Rgb rgb = ParseColourText(colour, origin);
-    CheckSearchArea(w, h, origin);
+    const Rgb rgb = ParseColourText(colour);
+    CheckSearchArea(w, h);
     const platform::ScreenCapture screen(x, y, w, h);
     if (const auto hit = FindColorInImage(screen.view(), rgb))
         return HitText(*hit);

@@ -8,16 +8,15 @@
 
 namespace engine {
 
-QString FindPictureOnScreen(int x, int y, int w, int h, const QString& file,
+QString FindPictureOnScreen(RunContext& run, int x, int y, int w, int h, const QString& file,
                             const QString& tolerance) {
-    const QString origin = QStringLiteral("FindPictureOnScreen");
-    const Rgb tol = ParseColourText(tolerance, origin);
-    CheckSearchArea(w, h, origin);
+    const Rgb tol = ParseColourText(tolerance);
+    CheckSearchArea(w, h);
     if (file.isEmpty()) {
-        throw ScriptError(kFileNotFound, origin, QStringLiteral("No picture file is given"));
+        throw ScriptError(QStringLiteral("No picture file is given"));
     }
     if (!PictureFileExists(file)) {
-        ShowMissingPictureBox(file);
+        ShowMissingPictureBox(run.host(), file);
         return {};
     }
     // A picture larger than the screen can never be on it; it is refused from its header

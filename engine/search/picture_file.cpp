@@ -13,12 +13,8 @@
 namespace engine {
 namespace {
 
-// The code of the error "invalid picture".
-constexpr int kInvalidPicture = 481;
-
 [[noreturn]] void CannotRead(const QString& path, const QString& reason) {
-    throw ScriptError(kInvalidPicture, QStringLiteral("FindPictureOnScreen"),
-                      QStringLiteral("The picture %1 cannot be read: %2").arg(path, reason));
+    throw ScriptError(QStringLiteral("The picture %1 cannot be read: %2").arg(path, reason));
 }
 
 // Throws when the picture is wider or higher than `largest` (when that is given).
@@ -26,8 +22,7 @@ void RefuseLargerThan(const QString& path, QSize size, QSize largest) {
     if (!largest.isValid() ||
         (size.width() <= largest.width() && size.height() <= largest.height()))
         return;
-    throw ScriptError(kInvalidCall, QStringLiteral("FindPictureOnScreen"),
-                      QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the screen "
+    throw ScriptError(QStringLiteral("The picture %1 is %2 x %3 pixels, larger than the screen "
                                      "%4 x %5")
                           .arg(path)
                           .arg(size.width())
@@ -98,9 +93,9 @@ platform::BgrxImage LoadPicture(const QString& path, QSize largest) {
     return picture;
 }
 
-void ShowMissingPictureBox(const QString& path) {
-    Host().showMessage(QStringLiteral("image") + path + QStringLiteral("can not finf"),
-                       QStringLiteral("ERR : Wrong !"), EngineHost::MessageIcon::Error);
+void ShowMissingPictureBox(EngineHost& host, const QString& path) {
+    host.showMessage(QStringLiteral("image") + path + QStringLiteral("can not finf"),
+                     QStringLiteral("ERR : Wrong !"), EngineHost::MessageIcon::Error);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class EngineHost;
+
 // Whether a picture file exists at the path: a file (or a link to one) whose name does not
 // begin with "." (hidden files count as missing).
 bool PictureFileExists(const QString& path);
@@ -25,6 +27,6 @@ platform::BgrxImage LoadPicture(const QString& path, QSize largest = QSize());
 // The box shown for a missing picture: "image", the path and "can not finf" in a box with
 // the stop icon titled "ERR : Wrong !", holding the whole program and on top of other
 // windows, shown by the engine's host.
-void ShowMissingPictureBox(const QString& path);
+void ShowMissingPictureBox(EngineHost& host, const QString& path);
 
 }  // namespace engine

@@ -4,14 +4,12 @@
 
 namespace engine {
 
-void CheckSearchArea(int w, int h, const QString& origin) {
+void CheckSearchArea(int w, int h) {
     if (w <= 0 || h <= 0) {
-        throw ScriptError(kInvalidCall, origin,
-                          QStringLiteral("The search rectangle %1 x %2 is empty").arg(w).arg(h));
+        throw ScriptError(QStringLiteral("The search rectangle %1 x %2 is empty").arg(w).arg(h));
     }
     if (static_cast<long long>(w) * h > kMaxSearchPixels) {
         throw ScriptError(
-            kOverflow, origin,
             QStringLiteral("The search rectangle %1 x %2 is too large").arg(w).arg(h));
     }
 }

@@ -11,8 +11,8 @@ namespace engine {
 inline constexpr long long kMaxSearchPixels = 1LL << 27;
 
 // A rectangle with zero or negative width or height, or larger than kMaxSearchPixels,
-// throws ScriptError naming `origin`.
-void CheckSearchArea(int w, int h, const QString& origin);
+// throws ScriptError.
+void CheckSearchArea(int w, int h);
 
 // A search result: column "," row, in decimal without blanks.
 QString HitText(const SearchHit& hit);

@@ -3,12 +3,16 @@
 #include <QApplication>
 
 #include "engine/commands/commands.h"
+#include "engine/host.h"
 #include "platform/process_exit.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    engine::RunOsCommand(QStringLiteral("set_clipboard"), u'"' + QString::fromUtf8(argv[1]) + u'"');
+    engine::EngineHost host;
+    engine::RunContext run(host);
+    engine::RunOsCommand(run, QStringLiteral("set_clipboard"),
+                         u'"' + QString::fromUtf8(argv[1]) + u'"');
     platform::EndProcessNow(0);
 }

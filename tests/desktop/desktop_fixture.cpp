@@ -7,9 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 
 namespace desktoptest {
 
@@ -270,34 +268,24 @@ QByteArray ReadClipboard(const QString& target) {
 }
 
 namespace {
-engine::VarDict g_snapshot;
-void SnapshotVariables(const QString&, const QString&) {
-    g_snapshot = engine::vardict();
+engine::Variables g_snapshot;
+void SnapshotVariables(engine::RunContext& run, const QString&, const QString&) {
+    g_snapshot = run.variables;
 }
 }  // namespace
 
-engine::VarDict RunScript(const QStringList& lines) {
+engine::Variables RunScript(const QStringList& lines, engine::EngineHost* host) {
+    engine::Engine engine;
+    if (host)
+        engine.InstallHost(*host);
     // The last line hands the variables to a recorder in place of the print word, before
     // the end of the run empties them.
-    auto& table = engine::DispatchTable();
-    engine::DispatchEntry* print = nullptr;
-    for (auto& entry : table)
+    for (auto& entry : engine.Commands())
         if (QStringView(entry.word) == u"print")
-            print = &entry;
-    const engine::Handler saved = print->handler;
-    print->handler = SnapshotVariables;
-    g_snapshot = engine::VarDict();
-
-    engine::RunState& run = engine::Run();
-    run.runlist = lines;
-    run.runlist << QStringLiteral("print.snapshot");
-    run.runinfo[0].clear();
-    run.runinfo[1] = engine::kLauncherMode;
-    run.curapp.clear();
-    run.runrange[0] = 0;
-    run.runrange[1] = static_cast<int>(run.runlist.size()) - 1;
-    engine::opendo(run.runrange[0], run.runrange[1]);
-    print->handler = saved;
+            entry.handler = SnapshotVariables;
+    g_snapshot = engine::Variables();
+    engine.Start({lines + QStringList{QStringLiteral("print.snapshot")}, QString(),
+                  engine::RunMode::Launcher, QString()});
     return g_snapshot;
 }
 

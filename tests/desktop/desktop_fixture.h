@@ -9,8 +9,7 @@
 #include <memory>
 #include <ostream>
 
-#include "engine/host.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "tests/support/message_box_host.h"
 #include "tests/support/qt_print.h"
 
@@ -112,16 +111,14 @@ QByteArray ReadClipboard(const QString& target = QStringLiteral("UTF8_STRING"));
 // Handles events for `ms` milliseconds.
 void Settle(int ms);
 
-// Runs script lines through the interpreter in launcher mode and returns the variables as
-// they stood after the last line.
-engine::VarDict RunScript(const QStringList& lines);
+// Runs script lines in launcher mode on an engine of its own, with `host` installed (none:
+// no windows), and returns the variables as they stood after the last line.
+engine::Variables RunScript(const QStringList& lines, engine::EngineHost* host = nullptr);
 
 // An engine host that records what the engine asked of the shell; its message boxes are
 // the real ones.
 class RecordingHost : public testsupport::MessageBoxHost {
 public:
-    RecordingHost() { engine::SetHost(this); }
-    ~RecordingHost() override { engine::SetHost(nullptr); }
     QString keywordText() override { return keyword; }
     void showTip(const QString& text) override { tips << text; }
     void hideLauncher() override { ++hides; }

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "engine/interpreter.h"
+#include "engine/engine.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -97,7 +97,7 @@ TEST_F(MouseTest, MoveAndOffsetPlaceThePointer) {
 
 TEST_F(MouseTest, PositionIsReadIntoVariables) {
     MovePointer(123, 45);
-    const engine::VarDict vars = RunScript({
+    const engine::Variables vars = RunScript({
         QStringLiteral("mouse.get_xy \"p\""),
         QStringLiteral("mouse.get_x \"x\""),
         QStringLiteral("mouse.get_y \"y\""),
@@ -105,12 +105,12 @@ TEST_F(MouseTest, PositionIsReadIntoVariables) {
         QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"pos\""),
         QStringLiteral("mouse.after_offset set.p,\"-23:5\",\"back\""),
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("p")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("x")), QStringLiteral("123"));
-    EXPECT_EQ(vars.Item(QStringLiteral("y")), QStringLiteral("45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("q")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.Item(QStringLiteral("pos")), QStringLiteral("105:105"));
-    EXPECT_EQ(vars.Item(QStringLiteral("back")), QStringLiteral("100:50"));
+    EXPECT_EQ(vars.value(QStringLiteral("p")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("x")), QStringLiteral("123"));
+    EXPECT_EQ(vars.value(QStringLiteral("y")), QStringLiteral("45"));
+    EXPECT_EQ(vars.value(QStringLiteral("q")), QStringLiteral("123:45"));
+    EXPECT_EQ(vars.value(QStringLiteral("pos")), QStringLiteral("105:105"));
+    EXPECT_EQ(vars.value(QStringLiteral("back")), QStringLiteral("100:50"));
 }
 
 TEST_F(MouseTest, ButtonsActAtThePointer) {
@@ -262,7 +262,7 @@ TEST_F(MouseTest, TipsShowsThePointInAMessageBox) {
     });
     closer.start(100);
     MovePointer(10, 10);
-    RunScript({QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"tips\"")});
+    RunScript({QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"tips\"")}, &host);
     EXPECT_EQ(text, QStringLiteral("105:105"));
     EXPECT_EQ(title, QStringLiteral("Tarnevik one"));
     EXPECT_TRUE(onTop);

@@ -48,12 +48,12 @@ TEST(OsClipboardTest, SetClipboardEmptiesTheClipboardBeforeReadingItsArgument) {
 TEST(OsClipboardTest, GetClipboardReadsAnotherProgramsText) {
     Peer owner;
     ASSERT_TRUE(OfferClipboard(owner, "从别处复制 copied"));
-    const engine::VarDict vars = RunScript({
+    const engine::Variables vars = RunScript({
         QStringLiteral("os.get_clipboard \"c\""),
         QStringLiteral("set.d os.get_clipboard"),
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("c")), QStringLiteral("从别处复制 copied"));
-    EXPECT_EQ(vars.Item(QStringLiteral("d")), QStringLiteral("从别处复制 copied"));
+    EXPECT_EQ(vars.value(QStringLiteral("c")), QStringLiteral("从别处复制 copied"));
+    EXPECT_EQ(vars.value(QStringLiteral("d")), QStringLiteral("从别处复制 copied"));
 }
 
 // The title is the raw argument text, quotes and all, compared without regard to case.

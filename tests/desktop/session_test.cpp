@@ -71,10 +71,10 @@ TEST(SessionTest, EachActionStartsTheRunnerWithItsWordAndTheRunGoesOn) {
     };
     for (const auto& c : cases) {
         SessionRecorder recorder;
-        const engine::VarDict vars =
-            RunScript({QString::fromUtf8(c.statement), QStringLiteral("set.after \"ran\"")});
+        const engine::Variables vars =
+            RunScript({QString::fromUtf8(c.statement), QStringLiteral("set.after \"ran\"")}, &host);
         // The run went on while the runner was still waiting for its go.
-        EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("ran")) << c.statement;
+        EXPECT_EQ(vars.value(QStringLiteral("after")), QStringLiteral("ran")) << c.statement;
         EXPECT_TRUE(recorder.records().isEmpty()) << c.statement;
         recorder.release();
         EXPECT_EQ(recorder.waitFor(1),
@@ -90,20 +90,22 @@ TEST(SessionTest, TheTrayWindowIsLoadedBeforeTheMonitorGoesOff) {
     recorder.release();
     QStringList seenAtLoad{QStringLiteral("not called")};
     host.onLoadTray = [&] { seenAtLoad = recorder.records(); };
-    RunScript({QStringLiteral("os.off_monitor")});
+    RunScript({QStringLiteral("os.off_monitor")}, &host);
     EXPECT_EQ(recorder.waitFor(1), QStringList{QStringLiteral("1:monitor-off")});
     EXPECT_EQ(seenAtLoad, QStringList());
 }
 
 TEST(SessionTest, AShutdownCommandThatCannotStartFailsItsStatement) {
     RecordingHost host;
+    engine::RunContext run(host);
     qputenv("TARNEVIK_SESSION_RUNNER", "/nonexistent/session-runner");
     for (const char* sub : {"log_off", "shut_down", "restart"}) {
-        EXPECT_THROW(engine::RunOsCommand(QString::fromUtf8(sub), QString()), engine::ScriptError)
+        EXPECT_THROW(engine::RunOsCommand(run, QString::fromUtf8(sub), QString()),
+                     engine::ScriptError)
             << sub;
     }
-    EXPECT_NO_THROW(engine::RunOsCommand(QStringLiteral("lock_screen"), QString()));
-    EXPECT_NO_THROW(engine::RunOsCommand(QStringLiteral("off_monitor"), QString()));
+    EXPECT_NO_THROW(engine::RunOsCommand(run, QStringLiteral("lock_screen"), QString()));
+    EXPECT_NO_THROW(engine::RunOsCommand(run, QStringLiteral("off_monitor"), QString()));
     qunsetenv("TARNEVIK_SESSION_RUNNER");
 }
 

@@ -69,7 +69,8 @@ TEST(ShowOnStart, TheStartedProgramsWindowGetsTheShowMode) {
         const QString parameters =
             QStringLiteral("--title \"%1\" --rect 300_,_200_,_320_,_240").arg(title);
         RunScript({QString::fromUtf8(c.statement)
-                       .arg(TestProgram(QStringLiteral("desktop_test_window")), parameters)});
+                       .arg(TestProgram(QStringLiteral("desktop_test_window")), parameters)},
+                  &host);
         StartedWindow window(title);
         ASSERT_TRUE(window.appear()) << c.statement;
         const QString expected = QString::fromUtf8(c.expected);

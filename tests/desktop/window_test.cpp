@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return FrameExtents(window.id())[2] > 0; }));
     }
     // Runs statements after `set.h` holds the window's handle.
-    engine::VarDict run(QStringList lines) {
+    engine::Variables run(QStringList lines) {
         lines.prepend(Handle(window));
         return RunScript(lines);
     }
@@ -57,7 +57,7 @@ TEST_F(WindowTest, GetReadsTheOuterRectangleWithTheFrame) {
     const Outer o = ServerOuter(window.id());
     const QList<int> extents = FrameExtents(window.id());
     ASSERT_GT(extents[2], 0) << "openbox reports a title bar";
-    const engine::VarDict vars = run({
+    const engine::Variables vars = run({
         QStringLiteral("window.get \"window_xy\",set.h,\"xy\""),
         QStringLiteral("window.get \"window_left\",set.h,\"left\""),
         QStringLiteral("window.get \"window_top\",set.h,\"top\""),
@@ -68,34 +68,34 @@ TEST_F(WindowTest, GetReadsTheOuterRectangleWithTheFrame) {
         QStringLiteral("window.get \"window_size\",set.h,\"size\""),
         QStringLiteral("window.get \"window_xy\",set.h"),  // no name: the empty name
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("%1:%2").arg(o.left).arg(o.top));
-    EXPECT_EQ(vars.Item(QStringLiteral("left")), QString::number(o.left));
-    EXPECT_EQ(vars.Item(QStringLiteral("top")), QString::number(o.top));
-    EXPECT_EQ(vars.Item(QStringLiteral("right")), QString::number(o.right));
-    EXPECT_EQ(vars.Item(QStringLiteral("bottom")), QString::number(o.bottom));
-    EXPECT_EQ(vars.Item(QStringLiteral("width")), QString::number(400 + extents[0] + extents[1]));
-    EXPECT_EQ(vars.Item(QStringLiteral("height")), QString::number(300 + extents[2] + extents[3]));
-    EXPECT_FALSE(vars.Exists(QStringLiteral("size")));
-    EXPECT_EQ(vars.Item(QString()), vars.Item(QStringLiteral("xy")));
+    EXPECT_EQ(vars.value(QStringLiteral("xy")), QStringLiteral("%1:%2").arg(o.left).arg(o.top));
+    EXPECT_EQ(vars.value(QStringLiteral("left")), QString::number(o.left));
+    EXPECT_EQ(vars.value(QStringLiteral("top")), QString::number(o.top));
+    EXPECT_EQ(vars.value(QStringLiteral("right")), QString::number(o.right));
+    EXPECT_EQ(vars.value(QStringLiteral("bottom")), QString::number(o.bottom));
+    EXPECT_EQ(vars.value(QStringLiteral("width")), QString::number(400 + extents[0] + extents[1]));
+    EXPECT_EQ(vars.value(QStringLiteral("height")), QString::number(300 + extents[2] + extents[3]));
+    EXPECT_FALSE(vars.contains(QStringLiteral("size")));
+    EXPECT_EQ(vars.value(QString()), vars.value(QStringLiteral("xy")));
 }
 
 TEST_F(WindowTest, HandlesOfTheActiveWindowAndTheWindowUnderTheCursor) {
     ASSERT_TRUE(window.focus());
     RunAndRead(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("350")});
-    engine::VarDict vars = run({
+    engine::Variables vars = run({
         QStringLiteral("window.get \"active_window\",\"a\""),
         QStringLiteral("window.get \"mouse_window\",\"m\""),
         QStringLiteral("window.get active_window,\"u\""),  // a bare word is no operation
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("a")), window.idText());
-    EXPECT_EQ(vars.Item(QStringLiteral("m")), window.idText());
-    EXPECT_FALSE(vars.Exists(QStringLiteral("u")));
+    EXPECT_EQ(vars.value(QStringLiteral("a")), window.idText());
+    EXPECT_EQ(vars.value(QStringLiteral("m")), window.idText());
+    EXPECT_FALSE(vars.contains(QStringLiteral("u")));
 
     RunAndRead(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("1900"), QStringLiteral("1060")});
     vars = run({QStringLiteral("window.get \"mouse_window\",\"m\"")});
-    EXPECT_EQ(vars.Item(QStringLiteral("m")), QStringLiteral("0"));  // the bare desktop
+    EXPECT_EQ(vars.value(QStringLiteral("m")), QStringLiteral("0"));  // the bare desktop
 }
 
 TEST_F(WindowTest, MoveKeepsTheSize) {
@@ -127,10 +127,10 @@ TEST_F(WindowTest, HideAndShowKeepPlaceAndSize) {
     ASSERT_TRUE(WaitUntil([&] { return ServerOuter(window.id()).left == 500; }));
     const Outer before = ServerOuter(window.id());
 
-    const engine::VarDict vars = run({QStringLiteral("window.set \"hide_window\",set.h"),
-                                      QStringLiteral("window.get \"window_xy\",set.h,\"xy\"")});
+    const engine::Variables vars = run({QStringLiteral("window.set \"hide_window\",set.h"),
+                                        QStringLiteral("window.get \"window_xy\",set.h,\"xy\"")});
     EXPECT_TRUE(WaitUntil([&] { return !ClientGeometry(window.id()).viewable; }));
-    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("500:400"));
+    EXPECT_EQ(vars.value(QStringLiteral("xy")), QStringLiteral("500:400"));
 
     run({QStringLiteral("window.set \"show_window\",set.h")});
     EXPECT_TRUE(WaitUntil([&] {
@@ -302,9 +302,9 @@ TEST(WindowAcrossProgramsTest, HideAndShowInSeparateProgramsKeepStatePlaceAndSiz
             return !ClientGeometry(window.id()).viewable && !state.contains(u"Iconic") &&
                    !state.contains(u"Normal");
         })) << wmState(window).toStdString();
-        const engine::VarDict vars =
+        const engine::Variables vars =
             RunScript({Handle(window), QStringLiteral("window.get \"window_xy\",set.h,\"xy\"")});
-        EXPECT_EQ(vars.Item(QStringLiteral("xy")),
+        EXPECT_EQ(vars.value(QStringLiteral("xy")),
                   QStringLiteral("%1:%2").arg(before.left).arg(before.top));
 
         runInProgram(window, QStringLiteral("window.set \"show_window\",set.h"));
@@ -361,16 +361,16 @@ TEST_F(WindowTest, ActivateBringsAnotherWindowToTheFront) {
 }
 
 TEST_F(WindowTest, CloseEndsTheWindowsProgram) {
-    const engine::VarDict vars = run({
+    const engine::Variables vars = run({
         QStringLiteral("window.get \"window_width\",set.h,\"w\""),
         QStringLiteral("window.set \"close\",set.h"),
         QStringLiteral("set.after \"yes\""),
     });
     EXPECT_TRUE(window.waitForExit(3000));
-    EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
+    EXPECT_EQ(vars.value(QStringLiteral("after")), QStringLiteral("yes"));
 
     // The handle is stale now: every operation acts as on handle 0 and the run goes on.
-    const engine::VarDict stale = run({
+    const engine::Variables stale = run({
         QStringLiteral("window.set \"max_window\",set.h"),
         QStringLiteral("window.set \"hide_window\",set.h"),
         QStringLiteral("window.set \"show_window\",set.h"),
@@ -382,14 +382,14 @@ TEST_F(WindowTest, CloseEndsTheWindowsProgram) {
         QStringLiteral("window.get \"window_width\",set.h,\"w\""),
         QStringLiteral("set.after \"yes\""),
     });
-    EXPECT_EQ(stale.Item(QStringLiteral("xy")), QStringLiteral("0:0"));
-    EXPECT_EQ(stale.Item(QStringLiteral("w")), QStringLiteral("0"));
-    EXPECT_EQ(stale.Item(QStringLiteral("after")), QStringLiteral("yes"));
+    EXPECT_EQ(stale.value(QStringLiteral("xy")), QStringLiteral("0:0"));
+    EXPECT_EQ(stale.value(QStringLiteral("w")), QStringLiteral("0"));
+    EXPECT_EQ(stale.value(QStringLiteral("after")), QStringLiteral("yes"));
 }
 
 TEST_F(WindowTest, BadHandlesDoNothing) {
     ASSERT_TRUE(window.focus());
-    const engine::VarDict vars = RunScript({
+    const engine::Variables vars = RunScript({
         QStringLiteral("window.set \"close\",\"abc\""),
         QStringLiteral("window.set \"close\",abc"),
         QStringLiteral("window.set \"close\""),
@@ -401,9 +401,9 @@ TEST_F(WindowTest, BadHandlesDoNothing) {
         QStringLiteral("window.set \"close\",\"99999999999\""),
         QStringLiteral("set.after \"yes\""),
     });
-    EXPECT_EQ(vars.Item(QStringLiteral("xy")), QStringLiteral("0:0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("h")), QStringLiteral("0"));
-    EXPECT_EQ(vars.Item(QStringLiteral("after")), QStringLiteral("yes"));
+    EXPECT_EQ(vars.value(QStringLiteral("xy")), QStringLiteral("0:0"));
+    EXPECT_EQ(vars.value(QStringLiteral("h")), QStringLiteral("0"));
+    EXPECT_EQ(vars.value(QStringLiteral("after")), QStringLiteral("yes"));
     Settle(300);
     EXPECT_TRUE(window.running());
     EXPECT_TRUE(ClientGeometry(window.id()).viewable);

@@ -25,9 +25,9 @@ class Arguments : public EngineTest {};
 }  // namespace
 
 TEST_F(Arguments, CuttingAndEvaluatingFields) {
-    SetVariable(QStringLiteral("name"), QStringLiteral("Tom"));
-    SetVariable(QStringLiteral("age"), QStringLiteral("30"));
-    SetVariable(QStringLiteral("Total"), QStringLiteral("upper"));
+    run.variables.set(QStringLiteral("name"), QStringLiteral("Tom"));
+    run.variables.set(QStringLiteral("age"), QStringLiteral("30"));
+    run.variables.set(QStringLiteral("Total"), QStringLiteral("upper"));
     const FieldCase cases[] = {
         // One quoted literal holds the separator and serves every index.
         {R"("a,b")", ",", 0, "a,b"},
@@ -92,20 +92,20 @@ TEST_F(Arguments, CuttingAndEvaluatingFields) {
         const QString args = QString::fromUtf8(c.args);
         const QString sep = QString::fromUtf8(c.separator);
         if (c.expected) {
-            EXPECT_EQ(GetArgument(args, sep, c.index, 1), QString::fromUtf8(c.expected))
+            EXPECT_EQ(GetArgument(run, args, sep, c.index, 1), QString::fromUtf8(c.expected))
                 << c.args << " [" << c.separator << "] " << c.index;
         } else {
-            EXPECT_THROW(GetArgument(args, sep, c.index, 1), ScriptError)
+            EXPECT_THROW(GetArgument(run, args, sep, c.index, 1), ScriptError)
                 << c.args << " [" << c.separator << "] " << c.index;
         }
     }
 }
 
 TEST_F(Arguments, ModeZeroGivesEmptyForMissingVariables) {
-    EXPECT_EQ(GetArgument(QStringLiteral("set.n"), QStringLiteral(","), 0, 1), u"n");
-    EXPECT_EQ(GetArgument(QStringLiteral("set.n"), QStringLiteral(","), 0, 0), u"");
-    EXPECT_EQ(EvaluateArgument(QStringLiteral("a+?++(set.n)"), 0), u"a");
-    EXPECT_EQ(EvaluateArgument(QStringLiteral("a+?++(set.n)"), 1), u"an");
+    EXPECT_EQ(GetArgument(run, QStringLiteral("set.n"), QStringLiteral(","), 0, 1), u"n");
+    EXPECT_EQ(GetArgument(run, QStringLiteral("set.n"), QStringLiteral(","), 0, 0), u"");
+    EXPECT_EQ(EvaluateArgument(run, QStringLiteral("a+?++(set.n)"), 0), u"a");
+    EXPECT_EQ(EvaluateArgument(run, QStringLiteral("a+?++(set.n)"), 1), u"an");
 }
 
 TEST_F(Arguments, TextTypedAfterTheKeyword) {
@@ -127,41 +127,41 @@ TEST_F(Arguments, TextTypedAfterTheKeyword) {
     };
     for (const auto& c : cases) {
         host.keyword = QString::fromUtf8(c.keyword);
-        EXPECT_EQ(ExpandVariable(QString::fromUtf8(c.name), 1), QString::fromUtf8(c.expected))
+        EXPECT_EQ(ExpandVariable(run, QString::fromUtf8(c.name), 1), QString::fromUtf8(c.expected))
             << c.keyword << " / " << c.name;
     }
 }
 
 TEST_F(Arguments, PathNamesOfTheRunningScript) {
-    engine::Run().runinfo[0] = QStringLiteral(R"(D:\w\x\main.wf)");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_pfold"), 1), u"D:/w/x");
+    run.scriptPath = QStringLiteral(R"(D:\w\x\main.wf)");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("os.path_pfold"), 1), u"D:/w/x");
     // The rewrite to "/" is kept in the shared path.
-    EXPECT_EQ(engine::Run().runinfo[0], u"D:/w/x/main.wf");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_ppfold"), 1), u"D:/w");
-    engine::Run().runinfo[0] = QStringLiteral("main.wf");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_pfold"), 1), u"");
+    EXPECT_EQ(run.scriptPath, u"D:/w/x/main.wf");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("os.path_ppfold"), 1), u"D:/w");
+    run.scriptPath = QStringLiteral("main.wf");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("os.path_pfold"), 1), u"");
 
-    engine::Run().curapp = QStringLiteral("demo");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_package"), 1),
+    run.workflowName = QStringLiteral("demo");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("os.path_package"), 1),
               temp.path() + QStringLiteral("/config/apps/demo"));
-    EXPECT_EQ(ExpandVariable(QStringLiteral("os.path_package_name"), 1), u"demo");
-    EXPECT_FALSE(ExpandVariable(QStringLiteral("os.path_desktop"), 1).isEmpty());
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("os.path_package_name"), 1), u"demo");
+    EXPECT_FALSE(ExpandVariable(run, QStringLiteral("os.path_desktop"), 1).isEmpty());
 }
 
 TEST_F(Arguments, PromptTextAndDroppedFile) {
     host.promptText = QStringLiteral("typed");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("me.text_input"), 1), u"typed");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("me.text_input"), 1), u"typed");
 
     const QString dropped = temp.filePath(QStringLiteral("dropped.txt"));
     QFile file(dropped);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("one\r\ntwo\nthree");
     file.close();
-    engine::Run().dragfile = dropped;
-    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag"), 1), dropped);
-    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag_text"), 1), u"onetwothree");
-    engine::Run().dragfile = temp.filePath(QStringLiteral("missing.txt"));
-    EXPECT_EQ(ExpandVariable(QStringLiteral("me.drag_text"), 1), u"");
+    host.dropped = dropped;
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("me.drag"), 1), dropped);
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("me.drag_text"), 1), u"onetwothree");
+    host.dropped = temp.filePath(QStringLiteral("missing.txt"));
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("me.drag_text"), 1), u"");
 }
 
 TEST_F(Arguments, GetFieldDoesNotEvaluate) {
@@ -176,39 +176,39 @@ TEST_F(Arguments, GetFieldDoesNotEvaluate) {
 }
 
 TEST_F(Arguments, VariablesAreExactAndAcceptTheEmptyName) {
-    SetVariable(QStringLiteral("x"), QStringLiteral("a"));
-    SetVariable(QStringLiteral("x"), QStringLiteral("b"));
-    SetVariable(QString(), QStringLiteral("empty name"));
-    EXPECT_EQ(GetVariable(QStringLiteral("x")), u"b");
-    EXPECT_EQ(GetVariable(QStringLiteral("X")), u"");
-    EXPECT_EQ(GetVariable(QString()), u"empty name");
-    EXPECT_EQ(ExpandVariable(QStringLiteral("set."), 1), u"empty name");
+    run.variables.set(QStringLiteral("x"), QStringLiteral("a"));
+    run.variables.set(QStringLiteral("x"), QStringLiteral("b"));
+    run.variables.set(QString(), QStringLiteral("empty name"));
+    EXPECT_EQ(run.variables.value(QStringLiteral("x")), u"b");
+    EXPECT_EQ(run.variables.value(QStringLiteral("X")), u"");
+    EXPECT_EQ(run.variables.value(QString()), u"empty name");
+    EXPECT_EQ(ExpandVariable(run, QStringLiteral("set."), 1), u"empty name");
 }
 
 namespace {
 
 // Template evaluation as plainly written, each placeholder searched for from the start of
 // the text: slow on long lines, but the meaning the fast evaluation must keep.
-QString ReferenceTemplate(const QString& token, int mode) {
+QString ReferenceTemplate(RunContext& run, const QString& token, int mode) {
     QString t = token;
     const qsizetype p = t.indexOf(u"+(");
     if (p < 0)
-        throw ScriptError(kInvalidCall, "reference", "no list");
+        throw ScriptError("no list");
     const qsizetype close = t.indexOf(u')', p);
     const QString list = t.mid(p + 2, close - (p + 2));
     const QString placeholder = QStringLiteral("+?+");
     if (!list.contains(u'+')) {
-        t.replace(placeholder, ExpandVariable(list, mode));
+        t.replace(placeholder, ExpandVariable(run, list, mode));
     } else {
         for (const QString& item : list.split(u'+')) {
             const qsizetype at = t.indexOf(placeholder);
             if (at >= 0)
-                t.replace(at, placeholder.size(), ExpandVariable(item, mode));
+                t.replace(at, placeholder.size(), ExpandVariable(run, item, mode));
         }
     }
     const qsizetype cut = t.indexOf(u"+(");
     if (cut < 0)
-        throw ScriptError(kInvalidCall, "reference", "list gone");
+        throw ScriptError("list gone");
     return t.left(cut);
 }
 
@@ -217,11 +217,11 @@ QString ReferenceTemplate(const QString& token, int mode) {
 // Values that hold placeholders, or parts of one that join the text around them, are
 // filled as if every placeholder were searched for from the start of the text.
 TEST_F(Arguments, TemplateValuesThatHoldPlaceholders) {
-    SetVariable("p", "+?+");
-    SetVariable("q", "?+");
-    SetVariable("r", "+?");
-    SetVariable("s", "+");
-    SetVariable("open", "+(");
+    run.variables.set("p", "+?+");
+    run.variables.set("q", "?+");
+    run.variables.set("r", "+?");
+    run.variables.set("s", "+");
+    run.variables.set("open", "+(");
     const struct {
         const char* token;
         const char* expected;
@@ -235,8 +235,8 @@ TEST_F(Arguments, TemplateValuesThatHoldPlaceholders) {
     };
     for (const auto& c : cases) {
         const QString token = QString::fromUtf8(c.token);
-        EXPECT_EQ(ReferenceTemplate(token, 1), QString::fromUtf8(c.expected)) << c.token;
-        EXPECT_EQ(EvaluateArgument(token, 1), QString::fromUtf8(c.expected)) << c.token;
+        EXPECT_EQ(ReferenceTemplate(run, token, 1), QString::fromUtf8(c.expected)) << c.token;
+        EXPECT_EQ(EvaluateArgument(run, token, 1), QString::fromUtf8(c.expected)) << c.token;
     }
     // Random templates over the characters that matter agree with the plain evaluation.
     QRandomGenerator random(11);
@@ -254,14 +254,14 @@ TEST_F(Arguments, TemplateValuesThatHoldPlaceholders) {
         QString expected;
         bool fails = false;
         try {
-            expected = ReferenceTemplate(token, 1);
+            expected = ReferenceTemplate(run, token, 1);
         } catch (const ScriptError&) {
             fails = true;
         }
         if (fails) {
-            EXPECT_THROW(EvaluateArgument(token, 1), ScriptError) << token.toStdString();
+            EXPECT_THROW(EvaluateArgument(run, token, 1), ScriptError) << token.toStdString();
         } else {
-            EXPECT_EQ(EvaluateArgument(token, 1), expected) << token.toStdString();
+            EXPECT_EQ(EvaluateArgument(run, token, 1), expected) << token.toStdString();
         }
     }
 }
@@ -298,9 +298,9 @@ TEST_F(Arguments, MegabyteTemplateLinesEndQuickly) {
         RunScript({QStringLiteral("set.w \"w\""), QStringLiteral("set.v ") + c.args});
         EXPECT_LT(clock.elapsed(), 20000) << c.form;
         // The value, read before the end of a run empties the variables.
-        SetVariable("w", "w");
-        RunSetCommand("v", c.args);
-        const QString value = GetVariable("v");
+        run.variables.set("w", "w");
+        RunSetCommand(run, "v", c.args);
+        const QString value = run.variables.value("v");
         EXPECT_TRUE(value == c.value)
             << c.form << ": " << value.size() << " characters, " << value.left(20).toStdString();
     }

@@ -6,13 +6,9 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include <array>
 #include <vector>
 
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "platform/program_folder.h"
 
 namespace enginetest {
@@ -28,11 +24,13 @@ class TestHost : public engine::EngineHost {
 public:
     QString keyword;
     QString promptText;
+    QString dropped;
     QStringList shown;
     int ends = 0;
 
     QString keywordText() override { return keyword; }
     QString promptInputText() override { return promptText; }
+    QString droppedFile() override { return dropped; }
     void showInputPrompt(const QString& title, const QString& name) override {
         shown << QStringLiteral("prompt %1|%2").arg(title, name);
     }
@@ -57,41 +55,29 @@ inline std::vector<Call>& Calls() {
 }
 
 template <int Entry>
-void Record(const QString& sub, const QString& args) {
-    Calls().push_back({QString::fromUtf16(engine::DispatchTable()[Entry].word), sub, args});
+void Record(engine::RunContext&, const QString& sub, const QString& args) {
+    Calls().push_back({QString::fromUtf16(engine::StandardCommands()[Entry].word), sub, args});
 }
 
-// Resets the run state, installs the test host, and (for dispatch tests) replaces every
-// handler of the table with a recorder.
+// An engine of its own with the test host installed, a program folder in a temporary
+// folder, and (for dispatch tests) a recorder in place of every handler.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = engine::DispatchTable();
-        engine::SetHost(&host);
-        engine::Run() = engine::RunState{};
-        engine::CreateVarDictionary();
-        engine::DropPausedRun();
+        engine.InstallHost(host);
         Calls().clear();
         platform::SetProgramFolderForTesting(temp.path());
     }
-    void TearDown() override {
-        engine::DispatchTable() = saved_;
-        engine::SetHost(nullptr);
-        platform::SetProgramFolderForTesting(QString());
-    }
+    void TearDown() override { platform::SetProgramFolderForTesting(QString()); }
 
     void RecordAllHandlers() { RecordEntries(std::make_integer_sequence<int, 12>{}); }
 
-    // Loads `lines` as the script of a run in the given mode and runs it from its start.
+    // Starts a run of `lines` in the given mode, as a workflow of the given name.
     // Returns true when the run ended the process (script mode).
-    bool RunScript(const QStringList& lines, const QString& mode = engine::kLauncherMode) {
-        engine::RunState& run = engine::Run();
-        run.runinfo[1] = mode;
-        run.runlist = lines;
-        run.runrange[0] = 0;
-        run.runrange[1] = static_cast<int>(lines.size()) - 1;
+    bool RunScript(const QStringList& lines, engine::RunMode mode = engine::RunMode::Launcher,
+                   const QString& workflow = QString()) {
         try {
-            engine::opendo(run.runrange[0], run.runrange[1]);
+            engine.Start({lines, QString(), mode, workflow});
         } catch (const ProcessEnded&) {
             return true;
         }
@@ -99,15 +85,16 @@ protected:
     }
 
     TestHost host;
+    engine::Engine engine;
+    // The context that the engine's handlers get; handlers called directly get it too.
+    engine::RunContext& run = engine.Context();
     QTemporaryDir temp;
 
 private:
     template <int... I>
     void RecordEntries(std::integer_sequence<int, I...>) {
-        ((engine::DispatchTable()[I].handler = &Record<I>), ...);
+        ((engine.Commands()[I].handler = &Record<I>), ...);
     }
-
-    std::array<engine::DispatchEntry, 12> saved_;
 };
 
 }  // namespace enginetest

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include "engine/filefunc.h"
-#include "engine/run_state.h"
 #include "engine/script_error.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -77,7 +76,7 @@ TEST_F(PathHelpers, BaseNameAndExtension) {
 TEST_F(PathHelpers, PackagePathPrefixes) {
     const QString program = temp.path();
     const struct {
-        const char* curapp;
+        const char* workflow;
         const char* script;
         const char* in;
         QString out;
@@ -94,17 +93,17 @@ TEST_F(PathHelpers, PackagePathPrefixes) {
         {"", "main.wf", R"(_pfold_\a.png)", "/a.png"},
     };
     for (const auto& c : cases) {
-        engine::Run().curapp = QString::fromUtf8(c.curapp);
-        engine::Run().runinfo[0] = QString::fromUtf8(c.script);
+        run.workflowName = QString::fromUtf8(c.workflow);
+        run.scriptPath = QString::fromUtf8(c.script);
         QString path = QString::fromUtf8(c.in);
-        EXPECT_EQ(ResolvePackagePath(path), c.out) << c.in;
+        EXPECT_EQ(ResolvePackagePath(run, path), c.out) << c.in;
     }
     // The script path itself is rewritten to "/" along the way.
-    engine::Run().curapp.clear();
-    engine::Run().runinfo[0] = QStringLiteral(R"(D:\w\x\main.wf)");
+    run.workflowName.clear();
+    run.scriptPath = QStringLiteral(R"(D:\w\x\main.wf)");
     QString path = QStringLiteral("_pfold_/a");
-    ResolvePackagePath(path);
-    EXPECT_EQ(engine::Run().runinfo[0], u"D:/w/x/main.wf");
+    ResolvePackagePath(run, path);
+    EXPECT_EQ(run.scriptPath, u"D:/w/x/main.wf");
 }
 
 TEST_F(PathHelpers, SplitAtFirstAndCountOccurrences) {

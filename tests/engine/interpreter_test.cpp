@@ -6,9 +6,8 @@
 
 #include "engine/commands/commands.h"
 
-#include "engine/interpreter.h"
+#include "engine/engine.h"
 #include "engine/script_error.h"
-#include "engine/variables.h"
 #include "tests/engine/engine_fixture.h"
 
 using namespace engine;
@@ -35,12 +34,6 @@ protected:
         return subs;
     }
 };
-
-// The set handler is the real one in loop tests: loops must carry variables from pass to
-// pass.
-void RealSet(const QString& sub, const QString& args) {
-    RunSetCommand(sub, args);
-}
 
 }  // namespace
 
@@ -114,35 +107,36 @@ TEST_F(Interpreter, EachStatementWaitsTenMillisecondsFirst) {
 }
 
 TEST_F(Interpreter, EndOfRunEmptiesVariablesAndEndsScriptMode) {
-    DispatchTable()[5].handler = RealSet;
+    // The set handler is the real one: variables must be carried along.
+    engine.Commands()[5].handler = RunSetCommand;
     RunScript({"set.a \"1\"", "// last line is a comment"});
-    EXPECT_FALSE(vardict().Exists(QStringLiteral("a")));
+    EXPECT_FALSE(run.variables.contains(QStringLiteral("a")));
     EXPECT_EQ(host.ends, 0);  // the launcher lives on
 
-    EXPECT_TRUE(RunScript({"set.a \"1\"", "mouse.x"}, kScriptMode));
+    EXPECT_TRUE(RunScript({"set.a \"1\"", "mouse.x"}, RunMode::Script));
     EXPECT_EQ(host.ends, 1);
-    EXPECT_FALSE(vardict().Exists(QStringLiteral("a")));
+    EXPECT_FALSE(run.variables.contains(QStringLiteral("a")));
 
     // Nothing loaded: the run ends at once.
-    EXPECT_TRUE(RunScript({}, kScriptMode));
+    EXPECT_TRUE(RunScript({}, RunMode::Script));
     EXPECT_EQ(host.ends, 2);
-    EXPECT_TRUE(RunScript({"// only", "// comments"}, kScriptMode));
+    EXPECT_TRUE(RunScript({"// only", "// comments"}, RunMode::Script));
     EXPECT_EQ(host.ends, 3);
 }
 
 TEST_F(Interpreter, AFailingStatementIsAbandonedAndTheRunGoesOn) {
-    DispatchTable()[0].handler = [](const QString& sub, const QString&) {
+    engine.Commands()[0].handler = [](RunContext&, const QString& sub, const QString&) {
         Calls().push_back({"mouse", sub, ""});
         if (sub == u"fail")
-            throw ScriptError(kTypeMismatch, "test", "Type mismatch");
+            throw ScriptError("Type mismatch");
     };
-    EXPECT_TRUE(
-        RunScript({"mouse.fail", "mouse.next", "time.sleep \"abc\"", "mouse.last"}, kScriptMode));
+    EXPECT_TRUE(RunScript({"mouse.fail", "mouse.next", "time.sleep \"abc\"", "mouse.last"},
+                          RunMode::Script));
     EXPECT_EQ(MouseSubs(), (QStringList{"fail", "next", "last"}));
 }
 
 TEST_F(Interpreter, LoopCounts) {
-    DispatchTable()[5].handler = RealSet;
+    engine.Commands()[5].handler = RunSetCommand;
     const struct {
         const char* start;
         int passes;
@@ -167,14 +161,14 @@ TEST_F(Interpreter, LoopCounts) {
 }
 
 TEST_F(Interpreter, LoopPassesKeepVariablesAndScriptModeGoesOnAfterTheLoop) {
-    DispatchTable()[5].handler = RealSet;
+    engine.Commands()[5].handler = RunSetCommand;
     // The recorder stores the value of `acc` as seen by each pass.
-    DispatchTable()[0].handler = [](const QString& sub, const QString&) {
-        Calls().push_back({"mouse", sub, GetVariable("acc")});
+    engine.Commands()[0].handler = [](RunContext& run, const QString& sub, const QString&) {
+        Calls().push_back({"mouse", sub, run.variables.value("acc")});
     };
     EXPECT_TRUE(RunScript({"set.acc \"\"", "while.start \"count\",\"3\"", "set.acc +?+x+(set.acc)",
                            "mouse.body", "while.end", "mouse.after"},
-                          kScriptMode));
+                          RunMode::Script));
     const std::vector<Call> expected = {{"mouse", "body", "x"},
                                         {"mouse", "body", "xx"},
                                         {"mouse", "body", "xxx"},
@@ -212,26 +206,26 @@ TEST_F(Interpreter, ALoopOverNoStatementStillHandlesEvents) {
     const qint64 passes = std::min<qint64>(2'000'000 * 1000 / ms + 1, INT32_MAX);
 
     int rangeEndSeen = -1;
-    QTimer::singleShot(100, [&] { rangeEndSeen = engine::Run().runrange[1]; });
+    QTimer::singleShot(100, [&] { rangeEndSeen = run.lastLine; });
     RunScript(loop(passes));
     EXPECT_EQ(rangeEndSeen, 1);
     EXPECT_EQ(MouseSubs(), (QStringList{"after", "after"}));
 }
 
 TEST_F(Interpreter, InputPauseStopsTheRunUntilResumed) {
-    DispatchTable()[5].handler = RealSet;
+    engine.Commands()[5].handler = RunSetCommand;
     RunScript({"set.keep \"1\"", "input.text \"name\",\"Your name\"", "mouse.after"});
     EXPECT_EQ(host.shown, QStringList{"prompt Your name|name"});
-    EXPECT_EQ(CurrentPhase(), RunPhase::Paused);
-    EXPECT_EQ(engine::Run().runrange[0], 2);
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Paused);
+    EXPECT_EQ(run.resumeLine, 2);
     EXPECT_TRUE(MouseSubs().isEmpty());
-    EXPECT_TRUE(vardict().Exists("keep"));
+    EXPECT_TRUE(run.variables.contains("keep"));
 
-    SetVariable("name", "Ann");  // what Submit does
-    ResumeRun();
+    run.variables.set("name", "Ann");  // what Submit does
+    engine.Resume();
     EXPECT_EQ(MouseSubs(), QStringList{"after"});
-    EXPECT_EQ(CurrentPhase(), RunPhase::Idle);
-    EXPECT_FALSE(vardict().Exists("name"));  // the run ended
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Idle);
+    EXPECT_FALSE(run.variables.contains("name"));  // the run ended
 }
 
 TEST_F(Interpreter, PauseFormsAndTheirFields) {
@@ -239,14 +233,14 @@ TEST_F(Interpreter, PauseFormsAndTheirFields) {
     RunScript({"input.text \"same\""});  // one literal serves both fields
     RunScript({"os.tips \"hello\""});
     EXPECT_EQ(host.shown, (QStringList{"prompt T|v", "prompt same|same"}));
-    EXPECT_EQ(CurrentPhase(), RunPhase::Paused);  // after the tip (the os handler shows it)
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Paused);  // after the tip (the os handler shows it)
 }
 
 TEST_F(Interpreter, PauseOnTheLastLineEndsTheRunWhenResumed) {
-    EXPECT_FALSE(RunScript({"mouse.a", "input.text \"n\",\"t\""}, kScriptMode));
-    EXPECT_EQ(engine::Run().runrange[0], 2);
+    EXPECT_FALSE(RunScript({"mouse.a", "input.text \"n\",\"t\""}, RunMode::Script));
+    EXPECT_EQ(run.resumeLine, 2);
     try {
-        ResumeRun();
+        engine.Resume();
         FAIL() << "the resumed run should have ended the process";
     } catch (const enginetest::ProcessEnded&) {
     }
@@ -258,19 +252,19 @@ TEST_F(Interpreter, PauseInsideALoopEndsTheLoopAndEveryEnclosingCall) {
     // (a nested call of the interpreter).
     static int tips;
     tips = 0;
-    DispatchTable()[10].handler = [](const QString&, const QString&) {
+    engine.Commands()[10].handler = [](RunContext&, const QString&, const QString&) {
         if (++tips == 1)
-            throw ScriptError(kInvalidCall, "test", "first tip fails");
+            throw ScriptError("first tip fails");
     };
     RunScript({"while.start \"count\",\"3\"", "mouse.body", "os.tips \"x\"", "mouse.rest",
                "while.end", "mouse.after"});
     EXPECT_EQ(MouseSubs(), (QStringList{"body", "rest", "body"}));
-    EXPECT_EQ(CurrentPhase(), RunPhase::Paused);
-    EXPECT_EQ(engine::Run().runrange[0], 3);  // the line after the pause, not the loop's end
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Paused);
+    EXPECT_EQ(run.resumeLine, 3);  // the line after the pause, not the loop's end
 
     // The resumed call has not seen the loop's start: its end repeats nothing.
     Calls().clear();
-    ResumeRun();
+    engine.Resume();
     EXPECT_EQ(MouseSubs(), (QStringList{"rest", "after"}));
     EXPECT_EQ(tips, 2);
 
@@ -279,15 +273,15 @@ TEST_F(Interpreter, PauseInsideALoopEndsTheLoopAndEveryEnclosingCall) {
     RunScript({"while.start \"count\",\"3\"", "mouse.body", "while.start \"count\",\"2\"",
                "os.tips \"x\"", "while.end", "while.end", "mouse.after"});
     EXPECT_EQ(MouseSubs(), QStringList{"body"});
-    EXPECT_EQ(engine::Run().runrange[0], 4);
+    EXPECT_EQ(run.resumeLine, 4);
 }
 
 TEST_F(Interpreter, ADroppedRunDoesNotResumeAndKeepsItsVariables) {
-    DispatchTable()[5].handler = RealSet;
+    engine.Commands()[5].handler = RunSetCommand;
     RunScript({"set.v \"1\"", "input.text \"n\",\"t\"", "mouse.after"});
-    DropPausedRun();
-    EXPECT_EQ(CurrentPhase(), RunPhase::Idle);
-    EXPECT_TRUE(vardict().Exists("v"));
+    engine.DropPausedRun();
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Idle);
+    EXPECT_TRUE(run.variables.contains("v"));
     EXPECT_TRUE(MouseSubs().isEmpty());
 }
 
@@ -298,11 +292,35 @@ TEST_F(Interpreter, EventsAreHandledWhileARunWaits) {
     bool fired = false;
     QTimer::singleShot(50, [&] {
         fired = true;
-        seen = CurrentPhase();
+        seen = engine.CurrentPhase();
     });
-    DispatchTable()[7].handler = RunTimeCommand;
+    engine.Commands()[7].handler = RunTimeCommand;
     RunScript({"time.sleep \"300\""});
     EXPECT_TRUE(fired);
     EXPECT_EQ(seen, RunPhase::Running);
-    EXPECT_EQ(CurrentPhase(), RunPhase::Idle);
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Idle);
+}
+
+TEST_F(Interpreter, AStartWhileRunningIsRefusedAndAStartWhilePausedDropsThePausedRun) {
+    // A start asked for while a statement waits (as the launcher may) is refused: the
+    // running script goes on with its own lines.
+    engine.Commands()[7].handler = RunTimeCommand;
+    bool started = true;
+    QTimer::singleShot(50, [&] { started = engine.Start({{"mouse.other"}}); });
+    RunScript({"time.sleep \"300\"", "mouse.first"});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(MouseSubs(), QStringList{"first"});
+
+    // A start while a run is paused drops it: the new script runs, and a resume finds
+    // nothing paused to go on with.
+    Calls().clear();
+    engine.Commands()[5].handler = RunSetCommand;
+    RunScript({"set.kept \"1\"", "input.text \"n\",\"t\"", "mouse.paused"});
+    ASSERT_EQ(engine.CurrentPhase(), RunPhase::Paused);
+    EXPECT_TRUE(engine.Start({{"mouse.second"}, "/w/second/main.wf", RunMode::Launcher, "second"}));
+    EXPECT_EQ(MouseSubs(), QStringList{"second"});
+    EXPECT_EQ(engine.CurrentPhase(), RunPhase::Idle);
+    EXPECT_EQ(run.workflowName, "second");
+    EXPECT_EQ(run.scriptPath, "/w/second/main.wf");
+    EXPECT_FALSE(run.variables.contains("kept"));  // the second run's end emptied them
 }

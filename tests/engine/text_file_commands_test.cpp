@@ -47,24 +47,24 @@ TEST_F(TextAndFileCommands, TextReplace) {
         {R"("r","abc","b","x","","")", nullptr},  // a missing field
     };
     for (const auto& c : cases) {
-        SetVariable("r", "before");
+        run.variables.set("r", "before");
         QString args = QString::fromUtf8(c.args);
         args.replace("_,_", "tarnevik_dou_");
         if (c.stored) {
-            RunTextCommand("replace", args);
-            EXPECT_EQ(GetVariable("r"), QString::fromUtf8(c.stored)) << c.args;
+            RunTextCommand(run, "replace", args);
+            EXPECT_EQ(run.variables.value("r"), QString::fromUtf8(c.stored)) << c.args;
         } else {
-            EXPECT_THROW(RunTextCommand("replace", args), ScriptError) << c.args;
-            EXPECT_EQ(GetVariable("r"), u"before") << c.args;
+            EXPECT_THROW(RunTextCommand(run, "replace", args), ScriptError) << c.args;
+            EXPECT_EQ(run.variables.value("r"), u"before") << c.args;
         }
     }
     // The sub-command is compared after lower-casing it.
-    RunTextCommand("REPLACE", R"("r","ab","a","c","","","")");
-    EXPECT_EQ(GetVariable("r"), u"cb");
+    RunTextCommand(run, "REPLACE", R"("r","ab","a","c","","","")");
+    EXPECT_EQ(run.variables.value("r"), u"cb");
 }
 
 TEST_F(TextAndFileCommands, FileReadInTheWorkflowFolder) {
-    engine::Run().curapp = "demo";
+    run.workflowName = "demo";
     QDir().mkpath(temp.filePath("config/apps/demo"));
     QFile notes(temp.filePath("config/apps/demo/notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
@@ -83,33 +83,33 @@ TEST_F(TextAndFileCommands, FileReadInTheWorkflowFolder) {
         {R"("_pfold_\missing.txt","1","t")", ""},
     };
     for (const auto& c : cases) {
-        SetVariable("t", "before");
-        RunFileCommand("read", QString::fromUtf8(c.args));
-        EXPECT_EQ(GetVariable("t"), QString::fromUtf8(c.stored)) << c.args;
+        run.variables.set("t", "before");
+        RunFileCommand(run, "read", QString::fromUtf8(c.args));
+        EXPECT_EQ(run.variables.value("t"), QString::fromUtf8(c.stored)) << c.args;
     }
-    RunFileCommand("Read", R"("_pfold_\notes.txt","1","u")");
-    EXPECT_EQ(GetVariable("u"), u"one");
+    RunFileCommand(run, "Read", R"("_pfold_\notes.txt","1","u")");
+    EXPECT_EQ(run.variables.value("u"), u"one");
 }
 
 TEST_F(TextAndFileCommands, FileSaveUsesItsPathAsWritten) {
     QDir::setCurrent(temp.path());
-    SetVariable("t", "value");
+    run.variables.set("t", "value");
     const QString log = temp.filePath("log.txt");
-    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"\"").arg(log));
-    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"append\"").arg(log));
+    RunFileCommand(run, "save", QStringLiteral("\"%1\",\"t\",\"\"").arg(log));
+    RunFileCommand(run, "save", QStringLiteral("\"%1\",\"t\",\"append\"").arg(log));
     EXPECT_EQ(Bytes("log.txt"), "value\r\nvalue\r\n");
-    RunFileCommand("save", QStringLiteral("\"%1\",\"t\",\"overwrite\"").arg(log));
+    RunFileCommand(run, "save", QStringLiteral("\"%1\",\"t\",\"overwrite\"").arg(log));
     EXPECT_EQ(Bytes("log.txt"), "value\r\nvalue\r\n");
-    RunFileCommand("save", QStringLiteral("\"%1\",\"missing\",\"覆盖\"").arg(log));
+    RunFileCommand(run, "save", QStringLiteral("\"%1\",\"missing\",\"覆盖\"").arg(log));
     EXPECT_EQ(Bytes("log.txt"), "\r\n");
     // No prefix expansion: "_pfold_" is a folder of that name; "\" separates folders.
-    engine::Run().curapp = "demo";
+    run.workflowName = "demo";
     QDir(temp.path()).mkpath("_pfold_");
-    RunFileCommand("save", R"("_pfold_\log.txt","t","")");
+    RunFileCommand(run, "save", R"("_pfold_\log.txt","t","")");
     EXPECT_EQ(Bytes("_pfold_/log.txt"), "value\r\n");
     EXPECT_FALSE(QFile::exists(temp.filePath("_pfold_\\log.txt")));
     EXPECT_FALSE(QFile::exists(temp.filePath("config/apps/demo/log.txt")));
     // A folder that does not exist: nothing is written and nothing fails.
-    EXPECT_NO_THROW(RunFileCommand("save", R"("no/such/dir/x.txt","t","")"));
-    EXPECT_NO_THROW(RunFileCommand("save", ""));
+    EXPECT_NO_THROW(RunFileCommand(run, "save", R"("no/such/dir/x.txt","t","")"));
+    EXPECT_NO_THROW(RunFileCommand(run, "save", ""));
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "engine/commands/commands.h"
+#include "engine/host.h"
 #include "engine/script_error.h"
 #include "engine/wait.h"
 
@@ -73,15 +74,17 @@ TEST(Wait, NestedWaitsEachEndAfterTheirOwnLength) {
 }
 
 TEST(Wait, TimeCommand) {
+    EngineHost host;
+    RunContext run(host);
     QElapsedTimer clock;
     clock.start();
-    RunTimeCommand(QStringLiteral("sleep"), QStringLiteral("\"120\""));
+    RunTimeCommand(run, QStringLiteral("sleep"), QStringLiteral("\"120\""));
     EXPECT_GE(clock.elapsed(), 120);
     // The length is the first ":" field; unquoted digits are empty, so the wait fails.
-    EXPECT_THROW(RunTimeCommand(QStringLiteral("sleep"), QStringLiteral("500")), ScriptError);
+    EXPECT_THROW(RunTimeCommand(run, QStringLiteral("sleep"), QStringLiteral("500")), ScriptError);
     clock.restart();
-    RunTimeCommand(QStringLiteral("sleep"), QStringLiteral("\"60\":\"x\""));
+    RunTimeCommand(run, QStringLiteral("sleep"), QStringLiteral("\"60\":\"x\""));
     EXPECT_GE(clock.elapsed(), 60);
     // Any other sub-command does nothing (a sleep of "abc" would fail).
-    EXPECT_NO_THROW(RunTimeCommand(QStringLiteral("Sleep"), QStringLiteral("\"abc\"")));
+    EXPECT_NO_THROW(RunTimeCommand(run, QStringLiteral("Sleep"), QStringLiteral("\"abc\"")));
 }

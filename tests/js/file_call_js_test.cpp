@@ -7,9 +7,9 @@
 
 #include "engine/arguments.h"
 #include "engine/commands/commands.h"
+#include "engine/host.h"
 #include "engine/js/eval_javascript.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/run_context.h"
 #include "tests/net/loopback_server.h"
 #include "tests/support/peak_memory.h"
 
@@ -43,10 +43,10 @@ const char kLibrary[] =
 class FileCallJs : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::vardict().removeAll();
+        run.variables.clear();
         // Script mode: _pfold_ is the folder of the running script.
-        engine::Run().curapp.clear();
-        engine::Run().runinfo[0] = dir_.filePath(QStringLiteral("main.wf"));
+        run.workflowName.clear();
+        run.scriptPath = dir_.filePath(QStringLiteral("main.wf"));
         write(QStringLiteral("lib.js"), kLibrary);
     }
     void TearDown() override { engine::SetJavaScriptTimeLimit(std::chrono::seconds(30)); }
@@ -61,17 +61,19 @@ protected:
     // the interpreter's comma marker.
     static void Run(const QString& fields) {
         engine::RunFileCommand(
-            QStringLiteral("call_js"),
+            run, QStringLiteral("call_js"),
             QString(fields).replace(QStringLiteral("_,_"), engine::kCommaMarker));
     }
     // The same with "v" as the variable; returns what v holds.
     static QString Call(const QString& fields) {
-        engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
+        run.variables.set(QStringLiteral("v"), QStringLiteral("old"));
         Run(fields);
-        return engine::GetVariable(QStringLiteral("v"));
+        return run.variables.value(QStringLiteral("v"));
     }
 
     QTemporaryDir dir_;
+    inline static engine::EngineHost host_;
+    inline static engine::RunContext run{host_};
 };
 
 TEST_F(FileCallJs, ResultsAsText) {
@@ -145,9 +147,9 @@ TEST_F(FileCallJs, TheTimeLimitEndsAnyEvaluation) {
 }
 
 TEST_F(FileCallJs, VariableHtmlStoresNothing) {
-    engine::vardict().removeAll();
+    run.variables.clear();
     Run(QStringLiteral("\"_pfold_/lib.js\",\"add\",\"1_,_2\",\"html\""));
-    EXPECT_EQ(engine::vardict().count(), 0);
+    EXPECT_EQ(run.variables.size(), 0);
 }
 
 TEST_F(FileCallJs, SourceFromAnAddress) {

@@ -40,10 +40,10 @@ protected:
 
     // `net.get "<url>","v"`; what v holds afterwards ("old" when v was not written).
     static QString Get(const QString& path) {
-        engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
-        engine::RunNetCommand(QStringLiteral("get"),
+        run.variables.set(QStringLiteral("v"), QStringLiteral("old"));
+        engine::RunNetCommand(run, QStringLiteral("get"),
                               u'"' + server_->url(path) + QStringLiteral("\",\"v\""));
-        return engine::GetVariable(QStringLiteral("v"));
+        return run.variables.value(QStringLiteral("v"));
     }
 
     // `net.upload "<url>","<small file>","f","","v"`; what v holds afterwards.
@@ -52,11 +52,11 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("abc");
         file.close();
-        engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
-        engine::RunNetCommand(QStringLiteral("upload"),
+        run.variables.set(QStringLiteral("v"), QStringLiteral("old"));
+        engine::RunNetCommand(run, QStringLiteral("upload"),
                               u'"' + server_->url(path) + QStringLiteral("\",\"") +
                                   file.fileName() + QStringLiteral("\",\"f\",\"\",\"v\""));
-        return engine::GetVariable(QStringLiteral("v"));
+        return run.variables.value(QStringLiteral("v"));
     }
 
     static void ReportPeak(const char* what) {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/variables.h"
+#include "engine/host.h"
+#include "engine/run_context.h"
 #include "tests/net/loopback_server.h"
 
 namespace testnet {
 
-// A test suite that shares one loopback server among its tests and starts each test with
-// no script variables.
+// A test suite that shares one loopback server among its tests, and a run context (no
+// windows) for the commands it calls, whose variables are empty when each test starts.
 class LoopbackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server_ = new LoopbackServer; }
@@ -18,10 +19,12 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(server_->started());
-        engine::vardict().removeAll();
+        run.variables.clear();
     }
 
     inline static LoopbackServer* server_ = nullptr;
+    inline static engine::EngineHost host_;
+    inline static engine::RunContext run{host_};
 };
 
 }  // namespace testnet

@@ -19,9 +19,9 @@ class NetGet : public LoopbackTest {
 protected:
     // Runs `net.get "<url>","v"` and returns what v holds; v must exist afterwards.
     static QString Get(const QString& url) {
-        engine::SetVariable(QStringLiteral("v"), QStringLiteral("old"));
-        engine::RunNetCommand(QStringLiteral("get"), u'"' + url + QStringLiteral("\",\"v\""));
-        return engine::GetVariable(QStringLiteral("v"));
+        run.variables.set(QStringLiteral("v"), QStringLiteral("old"));
+        engine::RunNetCommand(run, QStringLiteral("get"), u'"' + url + QStringLiteral("\",\"v\""));
+        return run.variables.value(QStringLiteral("v"));
     }
 };
 
@@ -137,26 +137,27 @@ TEST_F(NetGet, APageFetchedAgainIntoItsVariableReplacesTheOldTextWhole) {
     };
     const QString longText = QString::fromUtf16(u"a中").repeated(3000);
     EXPECT_EQ(Get(page("61e4b8ad", 3000)), longText);
-    engine::RunNetCommand(QStringLiteral("get"),
+    engine::RunNetCommand(run, QStringLiteral("get"),
                           u'"' + page("62e4b8ad", 2900) + QStringLiteral("\",\"v\""));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QString::fromUtf16(u"b中").repeated(2900));
+    EXPECT_EQ(run.variables.value(QStringLiteral("v")), QString::fromUtf16(u"b中").repeated(2900));
 
-    engine::SetVariable(QStringLiteral("copy"), engine::GetVariable(QStringLiteral("v")));
-    engine::RunNetCommand(QStringLiteral("get"),
+    run.variables.set(QStringLiteral("copy"), run.variables.value(QStringLiteral("v")));
+    engine::RunNetCommand(run, QStringLiteral("get"),
                           u'"' + page("63e4b8ad", 2950) + QStringLiteral("\",\"v\""));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QString::fromUtf16(u"c中").repeated(2950));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("copy")),
+    EXPECT_EQ(run.variables.value(QStringLiteral("v")), QString::fromUtf16(u"c中").repeated(2950));
+    EXPECT_EQ(run.variables.value(QStringLiteral("copy")),
               QString::fromUtf16(u"b中").repeated(2900));
 
-    engine::RunNetCommand(QStringLiteral("get"), u'"' + page("64", 3) + QStringLiteral("\",\"v\""));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("v")), QStringLiteral("ddd"));
+    engine::RunNetCommand(run, QStringLiteral("get"),
+                          u'"' + page("64", 3) + QStringLiteral("\",\"v\""));
+    EXPECT_EQ(run.variables.value(QStringLiteral("v")), QStringLiteral("ddd"));
 }
 
 TEST_F(NetGet, FailedRequestsStoreEmptyText) {
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(testnet::ClosedPort());
     EXPECT_THROW(engine::HttpGet(refused), engine::ScriptError);
     EXPECT_TRUE(Get(refused).isEmpty());
-    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("v")));
+    EXPECT_TRUE(run.variables.contains(QStringLiteral("v")));
     EXPECT_TRUE(Get(QStringLiteral("not an address")).isEmpty());
     EXPECT_TRUE(Get(QStringLiteral("file:///etc/hostname")).isEmpty());
 }
@@ -170,13 +171,14 @@ TEST_F(NetGet, StalledServerEndsAfterTheStallLimit) {
 }
 
 TEST_F(NetGet, OtherSubCommandsDoNothing) {
-    engine::RunNetCommand(QStringLiteral("post"), QStringLiteral("\"x\",\"y\""));
-    engine::RunNetCommand(QString(), QStringLiteral("\"x\",\"y\""));
-    EXPECT_EQ(engine::vardict().count(), 0);
+    engine::RunNetCommand(run, QStringLiteral("post"), QStringLiteral("\"x\",\"y\""));
+    engine::RunNetCommand(run, QString(), QStringLiteral("\"x\",\"y\""));
+    EXPECT_EQ(run.variables.size(), 0);
     // The sub-command is lowered first.
-    engine::RunNetCommand(QStringLiteral("GET"), u'"' + server_->url(QStringLiteral("/utf8")) +
-                                                     QStringLiteral("\",\"w\""));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("w")), kPage);
+    engine::RunNetCommand(
+        run, QStringLiteral("GET"),
+        u'"' + server_->url(QStringLiteral("/utf8")) + QStringLiteral("\",\"w\""));
+    EXPECT_EQ(run.variables.value(QStringLiteral("w")), kPage);
 }
 
 }  // namespace

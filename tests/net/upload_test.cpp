@@ -110,7 +110,7 @@ protected:
     static void Upload(const QString& path, const QString& file, const QString& field,
                        const QString& type, const QString& var) {
         const QStringList fields{server_->url(path), file, field, type, var};
-        engine::RunNetCommand(QStringLiteral("upload"),
+        engine::RunNetCommand(run, QStringLiteral("upload"),
                               u'"' + fields.join(QStringLiteral("\",\"")) + u'"');
     }
 
@@ -138,7 +138,7 @@ TEST_F(NetUpload, SendsExactlyTheBodyItBuilds) {
     const QByteArray expected = engine::BuildMultipartBody(
         "abc", boundary, written, QStringLiteral("f"), QStringLiteral("text/plain"));
     EXPECT_EQ(server_->recorded(QStringLiteral("request.body")), expected);
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")),
+    EXPECT_EQ(run.variables.value(QStringLiteral("r")),
               QStringLiteral("received %1 bytes").arg(expected.size()));
 }
 
@@ -161,19 +161,19 @@ TEST_F(NetUpload, BinaryFileSurvivesAMultipartParser) {
     EXPECT_EQ(server_->recorded(QStringLiteral("part.type")), "application/octet-stream");
     const QByteArray headers = server_->recorded(QStringLiteral("request.headers")).toLower();
     EXPECT_FALSE(headers.contains("expect:")) << headers.constData();
-    EXPECT_FALSE(engine::GetVariable(QStringLiteral("r")).isEmpty());
+    EXPECT_FALSE(run.variables.value(QStringLiteral("r")).isEmpty());
 }
 
 TEST_F(NetUpload, MissingFileSendsNothing) {
     const QString path = writeFile(QStringLiteral("a.txt"), "abc");
     Upload(QStringLiteral("/upload"), path, QStringLiteral("f"), QString(), QStringLiteral("r"));
-    ASSERT_FALSE(engine::GetVariable(QStringLiteral("r")).isEmpty());
+    ASSERT_FALSE(run.variables.value(QStringLiteral("r")).isEmpty());
     const int before = server_->posts();
 
     Upload(QStringLiteral("/upload"), dir_.filePath(QStringLiteral("missing.txt")),
            QStringLiteral("f"), QString(), QStringLiteral("r"));
-    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("r")));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString());
+    EXPECT_TRUE(run.variables.contains(QStringLiteral("r")));
+    EXPECT_EQ(run.variables.value(QStringLiteral("r")), QString());
     Upload(QStringLiteral("/upload"), dir_.path(), QStringLiteral("f"), QString(),
            QStringLiteral("r"));  // a folder is no file
     EXPECT_EQ(server_->posts(), before);
@@ -203,33 +203,33 @@ TEST_F(NetUpload, ResponseTextFollowsTheCharsetParameter) {
         const QString url = QStringLiteral("/typed?type=%1&body=%2")
                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(c.type)),
                                      QString::fromLatin1(c.body.toHex()));
-        engine::vardict().removeAll();
+        run.variables.clear();
         Upload(url, path, QStringLiteral("f"), QStringLiteral("text/plain"), QStringLiteral("r"));
-        EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString::fromUtf8(c.text)) << c.type;
+        EXPECT_EQ(run.variables.value(QStringLiteral("r")), QString::fromUtf8(c.text)) << c.type;
     }
 }
 
 TEST_F(NetUpload, ResponseOfAnyStatusAndDefaults) {
     const QString path = writeFile(QStringLiteral("a.txt"), "abc");
     Upload(QStringLiteral("/upload500"), path, QStringLiteral("f"), QString(), QStringLiteral("r"));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QStringLiteral("上传失败 page"));
+    EXPECT_EQ(run.variables.value(QStringLiteral("r")), QStringLiteral("上传失败 page"));
     // An empty content type is sent as application/upload.
     EXPECT_EQ(server_->recorded(QStringLiteral("part.type")), "application/upload");
 
     // No variable: the upload is sent and nothing is stored.
-    engine::vardict().removeAll();
+    run.variables.clear();
     const int before = server_->posts();
     Upload(QStringLiteral("/upload"), path, QStringLiteral("f"), QString(), QString());
     EXPECT_EQ(server_->posts(), before + 1);
-    EXPECT_EQ(engine::vardict().count(), 0);
+    EXPECT_EQ(run.variables.size(), 0);
 
     // A refused connection gives "".
-    engine::RunNetCommand(QStringLiteral("upload"),
+    engine::RunNetCommand(run, QStringLiteral("upload"),
                           QStringLiteral("\"http://127.0.0.1:%1/u\",\"%2\",\"f\",\"\",\"r\"")
                               .arg(testnet::ClosedPort())
                               .arg(path));
-    EXPECT_TRUE(engine::vardict().Exists(QStringLiteral("r")));
-    EXPECT_EQ(engine::GetVariable(QStringLiteral("r")), QString());
+    EXPECT_TRUE(run.variables.contains(QStringLiteral("r")));
+    EXPECT_EQ(run.variables.value(QStringLiteral("r")), QString());
 }
 
 }  // namespace

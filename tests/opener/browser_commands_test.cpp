@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/commands/commands.h"
-#include "engine/interpreter.h"
+#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/script_error.h"
 #include "platform/program_folder.h"
 #include "tests/opener/recorder.h"
@@ -27,12 +28,14 @@ protected:
 
     testsupport::TempProgramFolder folder_;
     testopener::Recorder recorder_;
+    engine::EngineHost host_;
+    engine::RunContext run{host_};
     QString browser_, download_;
 };
 
 TEST_F(ProgramStarts, WebboxAndPrintPassOneCommandLine) {
     const struct {
-        engine::Handler handler;
+        engine::CommandHandler handler;
         const char* sub;
         const char* args;
         const char* line;
@@ -47,16 +50,16 @@ TEST_F(ProgramStarts, WebboxAndPrintPassOneCommandLine) {
         {engine::RunPrintCommand, "html", "\"a\",\"b\"", "a|||b"},
     };
     for (const auto& c : cases) {
-        c.handler(QString::fromUtf8(c.sub), QString::fromUtf8(c.args));
+        c.handler(run, QString::fromUtf8(c.sub), QString::fromUtf8(c.args));
         EXPECT_EQ(recorder_.next(), (QStringList{browser_, QString::fromUtf8(c.line)})) << c.args;
     }
 }
 
 TEST_F(ProgramStarts, OtherSubCommandsStartNothing) {
-    engine::RunPrintCommand(QStringLiteral("HTML"), QStringLiteral("\"a\",\"b\""));
-    engine::RunWebboxCommand(QStringLiteral("show"), QStringLiteral("\"a\",\"b\""));
+    engine::RunPrintCommand(run, QStringLiteral("HTML"), QStringLiteral("\"a\",\"b\""));
+    engine::RunWebboxCommand(run, QStringLiteral("show"), QStringLiteral("\"a\",\"b\""));
     // A field that cannot be evaluated fails the statement before anything starts.
-    EXPECT_THROW(engine::RunWebboxCommand(QStringLiteral("url"), QStringLiteral("\",\"b\"")),
+    EXPECT_THROW(engine::RunWebboxCommand(run, QStringLiteral("url"), QStringLiteral("\",\"b\"")),
                  engine::ScriptError);
     EXPECT_TRUE(recorder_.noneWithin(300));
 }
@@ -74,7 +77,7 @@ TEST_F(ProgramStarts, DownloadCommandLine) {
         {"\"http://h/p.wfp\",\"/d\",\"n.wfp\",\"f\"", "http://h/p.wfp@@@/d@@@n.wfp@@@f"},
     };
     for (const auto& c : cases) {
-        engine::RunNetCommand(QStringLiteral("download"), QString::fromUtf8(c.args));
+        engine::RunNetCommand(run, QStringLiteral("download"), QString::fromUtf8(c.args));
         EXPECT_EQ(recorder_.next(), (QStringList{download_, c.line})) << c.args;
     }
 }

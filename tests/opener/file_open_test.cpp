@@ -6,7 +6,7 @@
 
 #include "engine/commands/commands.h"
 #include "engine/host.h"
-#include "engine/run_state.h"
+#include "engine/run_context.h"
 #include "platform/program_folder.h"
 #include "tests/opener/recorder.h"
 
@@ -33,24 +33,23 @@ protected:
     void SetUp() override {
         // The running workflow "demo": _pfold_ is its folder.
         platform::SetProgramFolderForTesting(dir_.path());
-        engine::Run().curapp = QStringLiteral("demo");
+        run.workflowName = QStringLiteral("demo");
         tool_ = recorder_.install(dir_.filePath(QStringLiteral("config/apps/demo/tool")));
-        engine::SetHost(&host_);
     }
     void TearDown() override {
-        engine::SetHost(nullptr);
-        engine::Run().curapp.clear();
         platform::SetProgramFolderForTesting(QString());
         qunsetenv("TARNEVIK_OPEN_RUNNER");
     }
 
-    static void File(const char* sub, const char* args) {
-        engine::RunFileCommand(QString::fromUtf8(sub), QString::fromUtf8(args));
+    void File(const char* sub, const char* args) {
+        engine::RunFileCommand(run, QString::fromUtf8(sub), QString::fromUtf8(args));
     }
 
     QTemporaryDir dir_;
     testopener::Recorder recorder_;
     StoreHost host_;
+    // The context of the file commands: what they ask of the store window goes to host_.
+    engine::RunContext run{host_};
     QString tool_;
 };
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "cut_bmp.h"
-#include "engine/run_state.h"
+#include "engine/run_context.h"
 #include "engine/script_error.h"
 #include "engine/search/find_act.h"
 #include "engine/search/find_color.h"
@@ -66,14 +66,10 @@ protected:
         ASSERT_TRUE(platform::ScreenSize(&width_, &height_));
         scene_ = QImage(width_, height_, QImage::Format_RGB32);
         scene_.fill(kGround);
-        engine::CreateVarDictionary();
-        engine::Run().curapp.clear();
-        engine::SetHost(&host_);
         ASSERT_TRUE(files_.isValid());
     }
 
     void TearDown() override {
-        engine::SetHost(nullptr);
         window_.reset();
         QCoreApplication::processEvents();
     }
@@ -114,6 +110,8 @@ protected:
     std::unique_ptr<SceneWindow> window_;
     QTemporaryDir files_;
     testsupport::MessageBoxHost host_;  // shows the engine's boxes
+    // The context of the statements: their variables and workflow, the boxes through host_.
+    engine::RunContext run{host_};
 };
 
 // A 24 x 16 picture without background, with red and blue in it.
@@ -222,8 +220,8 @@ TEST_F(ScreenSearch, ColourFoundInRowMajorOrder) {
     EXPECT_EQ(engine::FindColorOnScreen(260, 150, 100, 100, "FF0000"), "40,50");
     EXPECT_EQ(engine::FindColorOnScreen(0, 0, width_, height_, "FE0000"), "");
 
-    engine::FindColorAndAct(R"("FF0000","","","get_xy")");
-    EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "300:200");
+    engine::FindColorAndAct(run, R"("FF0000","","","get_xy")");
+    EXPECT_EQ(run.variables.value("tarnevik_xy"), "300:200");
 }
 
 TEST_F(ScreenSearch, ColourActionsAtTheHitWithRectangleAndOffset) {
@@ -241,17 +239,17 @@ TEST_F(ScreenSearch, ColourActionsAtTheHitWithRectangleAndOffset) {
     };
     for (const Case& c : cases) {
         engine::FindColorAndAct(
-            QStringLiteral(R"("ff0000","100:100:50:50","5:5","%1")").arg(c.action));
-        EXPECT_EQ(engine::GetVariable(c.variable), c.value) << c.action;
+            run, QStringLiteral(R"("ff0000","100:100:50:50","5:5","%1")").arg(c.action));
+        EXPECT_EQ(run.variables.value(c.variable), c.value) << c.action;
     }
 
     platform::SetClipboardText("before");
-    engine::FindColorAndAct(R"("ff0000","100:100:50:50","5:5","set_clipboard")");
+    engine::FindColorAndAct(run, R"("ff0000","100:100:50:50","5:5","set_clipboard")");
     EXPECT_EQ(platform::ClipboardText(), "125:135");
-    EXPECT_FALSE(engine::vardict().Exists("set_clipboard"));
+    EXPECT_FALSE(run.variables.contains("set_clipboard"));
 
     platform::pointer::MoveTo(10, 10);
-    engine::FindColorAndAct(R"("ff0000","100:100:50:50","5:5","move")");
+    engine::FindColorAndAct(run, R"("ff0000","100:100:50:50","5:5","move")");
     EXPECT_EQ(Pointer(), QPoint(125, 135));
 }
 
@@ -259,7 +257,7 @@ TEST_F(ScreenSearch, ClickActionsUseTheSharedMouseRoutines) {
     Dot(600, 400, QColor(0, 255, 255));
     Show();
 
-    engine::FindColorAndAct(R"("00FFFF","","","click")");
+    engine::FindColorAndAct(run, R"("00FFFF","","","click")");
     Settle();
     EXPECT_EQ(Pointer(), QPoint(600, 400));
     ASSERT_EQ(window_->presses.size(), 1u);
@@ -267,13 +265,13 @@ TEST_F(ScreenSearch, ClickActionsUseTheSharedMouseRoutines) {
     EXPECT_EQ(window_->presses[0].at, QPoint(600, 400));
 
     window_->presses.clear();
-    engine::FindColorAndAct(R"("00FFFF","","0:-10","click")");
+    engine::FindColorAndAct(run, R"("00FFFF","","0:-10","click")");
     Settle();
     ASSERT_EQ(window_->presses.size(), 1u);
     EXPECT_EQ(window_->presses[0].at, QPoint(600, 390)) << "the offset moves the click";
 
     window_->presses.clear();
-    engine::FindColorAndAct(R"("00FFFF","","","d_click")");
+    engine::FindColorAndAct(run, R"("00FFFF","","","d_click")");
     Settle();
     ASSERT_FALSE(window_->presses.empty());
     EXPECT_TRUE(window_->presses.back().doubleClick);
@@ -281,7 +279,7 @@ TEST_F(ScreenSearch, ClickActionsUseTheSharedMouseRoutines) {
 
     window_->presses.clear();
     platform::pointer::MoveTo(700, 700);
-    engine::FindColorAndAct(R"("00FFFF","","","r_click")");
+    engine::FindColorAndAct(run, R"("00FFFF","","","r_click")");
     Settle();
     EXPECT_EQ(Pointer(), QPoint(700, 700)) << "r_click does not move";
     ASSERT_EQ(window_->presses.size(), 1u);
@@ -297,16 +295,17 @@ TEST_F(ScreenSearch, NothingFoundChangesNothing) {
     ASSERT_TRUE(absent.save(absentPath, "bmp"));
     Show();
 
-    engine::SetVariable("tarnevik_xy", "before");
+    run.variables.set("tarnevik_xy", "before");
     platform::SetClipboardText("before");
     platform::pointer::MoveTo(40, 40);
     for (const char* action : {"click", "move", "get_xy", "set_clipboard", "pos", "r_click"}) {
-        engine::FindColorAndAct(QStringLiteral(R"("123456","","","%1")").arg(action));
-        engine::FindPictureAndAct(QStringLiteral(R"("%1","","","%2")").arg(absentPath, action));
+        engine::FindColorAndAct(run, QStringLiteral(R"("123456","","","%1")").arg(action));
+        engine::FindPictureAndAct(run,
+                                  QStringLiteral(R"("%1","","","%2")").arg(absentPath, action));
     }
     Settle();
-    EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "before");
-    EXPECT_FALSE(engine::vardict().Exists("pos"));
+    EXPECT_EQ(run.variables.value("tarnevik_xy"), "before");
+    EXPECT_FALSE(run.variables.contains("pos"));
     EXPECT_EQ(platform::ClipboardText(), "before");
     EXPECT_EQ(Pointer(), QPoint(40, 40));
     EXPECT_TRUE(window_->presses.empty());
@@ -329,12 +328,12 @@ TEST_F(ScreenSearch, PictureFoundWithRectangleAndOffset) {
         {"1501:800:24:16", "", ""},
     };
     for (const Case& c : cases) {
-        engine::SetVariable("tarnevik_xy", "");
+        run.variables.set("tarnevik_xy", "");
         engine::FindPictureAndAct(
-            QStringLiteral(R"("%1","%2","%3","get_xy")").arg(path, c.area, c.offset));
-        EXPECT_EQ(engine::GetVariable("tarnevik_xy"), c.expected) << c.area << " " << c.offset;
+            run, QStringLiteral(R"("%1","%2","%3","get_xy")").arg(path, c.area, c.offset));
+        EXPECT_EQ(run.variables.value("tarnevik_xy"), c.expected) << c.area << " " << c.offset;
     }
-    EXPECT_EQ(engine::FindPictureOnScreen(1400, 700, 300, 200, path, "58DDFF"), "100,100");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 1400, 700, 300, 200, path, "58DDFF"), "100,100");
 }
 
 TEST_F(ScreenSearch, PictureTolerancesOnTheScreen) {
@@ -356,8 +355,8 @@ TEST_F(ScreenSearch, PictureTolerancesOnTheScreen) {
     painter.drawImage(900, 300, near89);
     painter.end();
     Show();
-    EXPECT_EQ(engine::FindPictureOnScreen(0, 0, width_, height_, path, "58DDFF"), "200,300");
-    EXPECT_EQ(engine::FindPictureOnScreen(800, 0, 1000, 1000, path, "58DDFF"), "");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 0, 0, width_, height_, path, "58DDFF"), "200,300");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 800, 0, 1000, 1000, path, "58DDFF"), "");
 }
 
 TEST_F(ScreenSearch, BoxPictureGivesItsBoxCorner) {
@@ -370,27 +369,27 @@ TEST_F(ScreenSearch, BoxPictureGivesItsBoxCorner) {
     }
     const QString path = PlacePicture(picture, 1000, 600);
     Show();
-    engine::FindPictureAndAct(QStringLiteral(R"("%1","","","get_xy")").arg(path));
-    EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "1003:602");
+    engine::FindPictureAndAct(run, QStringLiteral(R"("%1","","","get_xy")").arg(path));
+    EXPECT_EQ(run.variables.value("tarnevik_xy"), "1003:602");
     // Results are relative to the rectangle; the box may touch its right and bottom edges,
     // also in a rectangle smaller than the whole picture.
-    EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 20, 12, path, "58DDFF"), "3,2");
-    EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 17, 10, path, "58DDFF"), "3,2");
-    EXPECT_EQ(engine::FindPictureOnScreen(1000, 600, 16, 10, path, "58DDFF"), "");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 1000, 600, 20, 12, path, "58DDFF"), "3,2");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 1000, 600, 17, 10, path, "58DDFF"), "3,2");
+    EXPECT_EQ(engine::FindPictureOnScreen(run, 1000, 600, 16, 10, path, "58DDFF"), "");
 }
 
 TEST_F(ScreenSearch, PicturePathBesideTheRunningWorkflow) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath("config/apps/demo"));
     platform::SetProgramFolderForTesting(folder.path());
-    engine::Run().curapp = "demo";
+    run.workflowName = "demo";
     const QImage picture = Picture();
     ASSERT_TRUE(picture.save(folder.path() + "/config/apps/demo/ok.bmp", "bmp"));
     QPainter(&scene_).drawImage(50, 900, picture);
     Show();
-    engine::FindPictureAndAct(R"("_pfold_\ok.bmp","","","get_xy")");
-    EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "50:900");
-    engine::Run().curapp.clear();
+    engine::FindPictureAndAct(run, R"("_pfold_\ok.bmp","","","get_xy")");
+    EXPECT_EQ(run.variables.value("tarnevik_xy"), "50:900");
+    run.workflowName.clear();
     platform::SetProgramFolderForTesting({});
 }
 
@@ -432,11 +431,11 @@ private:
 
 TEST_F(ScreenSearch, MissingPictureShowsTheErrorBoxAndNothingElse) {
     Show();
-    engine::SetVariable("tarnevik_xy", "before");
+    run.variables.set("tarnevik_xy", "before");
     platform::pointer::MoveTo(40, 40);
     const QString path = files_.filePath("missing.bmp");
     ModalWatcher watcher;
-    engine::FindPictureAndAct(QStringLiteral(R"("%1","","","click")").arg(path));
+    engine::FindPictureAndAct(run, QStringLiteral(R"("%1","","","click")").arg(path));
     ASSERT_TRUE(watcher.seen);
     EXPECT_EQ(watcher.title, "ERR : Wrong !");
     EXPECT_EQ(watcher.text, "image" + path + "can not finf");
@@ -445,7 +444,7 @@ TEST_F(ScreenSearch, MissingPictureShowsTheErrorBoxAndNothingElse) {
     EXPECT_TRUE(watcher.onTop);
     EXPECT_TRUE(watcher.okOnly);
     Settle();
-    EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "before");
+    EXPECT_EQ(run.variables.value("tarnevik_xy"), "before");
     EXPECT_EQ(Pointer(), QPoint(40, 40));
     EXPECT_TRUE(window_->presses.empty());
 }
@@ -461,7 +460,7 @@ TEST_F(ScreenSearch, BadStatementsFailWithoutActing) {
         file.write(bytes);
     }
     Show();
-    using Statement = void (*)(const QString&);
+    using Statement = void (*)(engine::RunContext&, const QString&);
     const Statement colour = engine::FindColorAndAct, picture = engine::FindPictureAndAct;
     const std::pair<Statement, QString> cases[] = {
         {colour, R"("FF000","","","get_xy")"},
@@ -483,10 +482,10 @@ TEST_F(ScreenSearch, BadStatementsFailWithoutActing) {
         {picture, R"("_pfoldx\a.png","","","get_xy")"},
     };
     ModalWatcher watcher;
-    for (const auto& [run, args] : cases) {
-        engine::SetVariable("tarnevik_xy", "before");
-        EXPECT_THROW(run(args), engine::ScriptError) << args.toStdString();
-        EXPECT_EQ(engine::GetVariable("tarnevik_xy"), "before") << args.toStdString();
+    for (const auto& [statement, args] : cases) {
+        run.variables.set("tarnevik_xy", "before");
+        EXPECT_THROW(statement(run, args), engine::ScriptError) << args.toStdString();
+        EXPECT_EQ(run.variables.value("tarnevik_xy"), "before") << args.toStdString();
     }
     EXPECT_FALSE(watcher.seen) << "no box for statements that fail";
 }

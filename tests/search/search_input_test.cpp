@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cut_bmp.h"
+#include "engine/host.h"
 #include "engine/script_error.h"
 #include "engine/search/colour_text.h"
 #include "engine/search/find_pic.h"
@@ -34,13 +35,13 @@ TEST(ColourText, SixHexadecimalDigits) {
         {"000000", 0, 0, 0},
     };
     for (const Case& c : good) {
-        const engine::Rgb rgb = engine::ParseColourText(QString::fromLatin1(c.text), "test");
+        const engine::Rgb rgb = engine::ParseColourText(QString::fromLatin1(c.text));
         EXPECT_EQ(rgb.r, c.r) << c.text;
         EXPECT_EQ(rgb.g, c.g) << c.text;
         EXPECT_EQ(rgb.b, c.b) << c.text;
     }
     for (const char* bad : {"", "12345", "1234567", "GG0000", " 00000", "0x1234", "#FF000"}) {
-        EXPECT_THROW(engine::ParseColourText(QString::fromLatin1(bad), "test"), engine::ScriptError)
+        EXPECT_THROW(engine::ParseColourText(QString::fromLatin1(bad)), engine::ScriptError)
             << '"' << bad << '"';
     }
 }
@@ -64,6 +65,8 @@ protected:
         file.write(bytes);
     }
     QTemporaryDir dir_;
+    engine::EngineHost host_;
+    engine::RunContext run{host_};
 };
 
 TEST_F(PictureFiles, LosslessFormatsLoadExactly) {
@@ -248,11 +251,13 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
                     engine::LoadPicture(Path(cut));
                     ADD_FAILURE() << name.toStdString() << " cut to " << kept << " loads";
                 } catch (const engine::ScriptError& e) {
-                    EXPECT_EQ(e.code(), 481);
+                    EXPECT_TRUE(e.reason().startsWith(
+                        QStringLiteral("The picture %1 cannot be read").arg(Path(cut))))
+                        << e.what();
                 }
             }
             EXPECT_THROW(
-                engine::FindPictureOnScreen(0, 0, 10, 10, Path(cut), QStringLiteral("58DDFF")),
+                engine::FindPictureOnScreen(run, 0, 0, 10, 10, Path(cut), QStringLiteral("58DDFF")),
                 engine::ScriptError)
                 << name.toStdString() << " cut to " << kept;
         }
@@ -298,7 +303,8 @@ TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
     };
     for (const auto& c : refused) {
         try {
-            engine::FindPictureOnScreen(0, 0, c.w, c.h, Path(c.name), QStringLiteral("58DDFF"));
+            engine::FindPictureOnScreen(run, 0, 0, c.w, c.h, Path(c.name),
+                                        QStringLiteral("58DDFF"));
             ADD_FAILURE() << c.name << " is looked for in " << c.w << " x " << c.h;
         } catch (const engine::ScriptError& e) {
             EXPECT_EQ(e.reason(), c.reason) << c.name << " in " << c.w << " x " << c.h;
@@ -306,7 +312,7 @@ TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
     }
     // A picture that fits the screen is searched in a smaller rectangle without failing.
     EXPECT_NO_THROW(
-        engine::FindPictureOnScreen(0, 0, 5, 4, Path("sample.png"), QStringLiteral("000000")));
+        engine::FindPictureOnScreen(run, 0, 0, 5, 4, Path("sample.png"), QStringLiteral("000000")));
     // As wide and as high as the bound is not larger; one pixel more is.
     EXPECT_EQ(engine::LoadPicture(Path("sample.png"), QSize(6, 4)).width, 6);
     EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(5, 4)), engine::ScriptError);

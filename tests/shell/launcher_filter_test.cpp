@@ -6,9 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
@@ -79,8 +77,8 @@ TEST_F(KeysTest, EnterRunsFirstMatchWhicheverListIsInFront) {
     TypeKeyword("ab");
     Key(KeywordBox(), Qt::Key_Return);
     EXPECT_EQ(Ran(), QStringList({"cab"}));
-    EXPECT_EQ(engine::Run().curapp, "cab");
-    EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/cab/main.wf"));
+    EXPECT_EQ(run.workflowName, "cab");
+    EXPECT_EQ(run.scriptPath, folder.file("config/apps/cab/main.wf"));
 
     // The library list brought to the front by Left keeps the matches for Enter.
     Key(KeywordBox(), Qt::Key_Down);
@@ -136,7 +134,7 @@ TEST_F(KeysTest, DownOnAnEmptyListSelectsNothing) {
     EXPECT_EQ(MatchList()->ListIndex(), -1);
     Key(MatchList(), Qt::Key_Return);  // no selected row: the empty name
     EXPECT_TRUE(Ran().isEmpty());
-    EXPECT_EQ(engine::Run().curapp, "");
+    EXPECT_EQ(run.workflowName, "");
 }
 
 TEST(LibraryName, PlainFolderNamesOnly) {
@@ -169,8 +167,8 @@ TEST_F(RunRoadTest, RowsThatAreNoPlainNamesRunNothing) {
         LibraryList()->SetListIndex(row);
         LibraryList()->setFocus();
         Key(LibraryList(), Qt::Key_Return);
-        EXPECT_EQ(engine::Run().curapp, LibraryList()->List(row));
-        EXPECT_TRUE(engine::Run().runlist.isEmpty());
+        EXPECT_EQ(run.workflowName, LibraryList()->List(row));
+        EXPECT_TRUE(run.lines.isEmpty());
     }
     EXPECT_TRUE(Ran().isEmpty());
     LibraryList()->SetListIndex(4);
@@ -181,13 +179,13 @@ TEST_F(RunRoadTest, RowsThatAreNoPlainNamesRunNothing) {
 TEST_F(RunRoadTest, MissingScriptRunsNothingButNamesTheRun) {
     QDir(folder.path()).mkpath("config/apps/empty");
     StartLauncher();
-    engine::vardict().Set("left", "over");
+    run.variables.set("left", "over");
     TypeKeyword("empty");
     Key(KeywordBox(), Qt::Key_Return);
-    EXPECT_EQ(engine::Run().curapp, "empty");
-    EXPECT_EQ(engine::Run().runinfo[0], folder.file("config/apps/empty/main.wf"));
-    EXPECT_EQ(engine::vardict().count(), 0);  // the run that found nothing still ended
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_EQ(run.workflowName, "empty");
+    EXPECT_EQ(run.scriptPath, folder.file("config/apps/empty/main.wf"));
+    EXPECT_EQ(run.variables.size(), 0);  // the run that found nothing still ended
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
 }
 
 TEST_F(RunRoadTest, EnterDuringARunIsRefused) {
@@ -198,7 +196,7 @@ TEST_F(RunRoadTest, EnterDuringARunIsRefused) {
     StartLauncher();
     bool tried = false;
     QTimer::singleShot(150, [&] {
-        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Running);
+        EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Running);
         KeywordBox()->setText("fast");
         Key(KeywordBox(), Qt::Key_Return);
         tried = true;
@@ -219,7 +217,7 @@ TEST_F(RunRoadTest, EnterWhilePausedDropsThePausedRunAndStarts) {
     StartLauncher();
     TypeKeyword("ask");
     Key(KeywordBox(), Qt::Key_Return);
-    ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    ASSERT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
     ASSERT_TRUE(launcher->Prompt().isVisible());
 
     launcher->activateWindow();
@@ -227,9 +225,9 @@ TEST_F(RunRoadTest, EnterWhilePausedDropsThePausedRunAndStarts) {
     Key(KeywordBox(), Qt::Key_Return);
     EXPECT_FALSE(launcher->Prompt().isVisible());
     EXPECT_FALSE(launcher->Prompt().RunWaits());
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
     EXPECT_EQ(Ran(), QStringList({"fast"}));
-    EXPECT_EQ(engine::Run().curapp, "fast");
+    EXPECT_EQ(run.workflowName, "fast");
 }
 
 }  // namespace

@@ -7,9 +7,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 
@@ -18,18 +15,19 @@ void LauncherTest::SetUp() {
 }
 
 void LauncherTest::TearDown() {
-    engine::DropPausedRun();
-    engine::SetHost(nullptr);
     launcher.reset();
-    host.reset();
-    engine::Run() = engine::RunState();
     platform::SetProgramFolderForTesting(QString());
 }
 
-void LauncherTest::StartLauncher() {
-    launcher = std::make_unique<LauncherWindow>();
+void LauncherTest::MakeLauncher() {
+    // As the program does: the launcher, its host, and the host installed in the engine.
+    launcher = std::make_unique<LauncherWindow>(engine);
     host = std::make_unique<ShellHost>(*launcher);
-    engine::SetHost(host.get());
+    engine.InstallHost(*host);
+}
+
+void LauncherTest::StartLauncher() {
+    MakeLauncher();
     launcher->Start(std::nullopt);
     ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
 }

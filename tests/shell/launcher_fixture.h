@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "engine/engine.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
@@ -22,6 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes the launcher with its host, not started.
+    void MakeLauncher();
     // Start without a command line, then waits until the window is active.
     void StartLauncher();
 
@@ -47,6 +50,9 @@ protected:
     void Key(QWidget* widget, Qt::Key key);
 
     testsupport::TempProgramFolder folder;
+    // The engine that runs the launcher's workflows, and its run's context.
+    engine::Engine engine;
+    engine::RunContext& run = engine.Context();
     std::unique_ptr<LauncherWindow> launcher;
     std::unique_ptr<ShellHost> host;
 };

@@ -13,8 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
 #include "platform/single_instance.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
@@ -59,8 +57,6 @@ TEST_F(StartupTest, LibraryListFromOrderFileThenFolders) {
         ASSERT_EQ(rows.mid(0, c.head.size()), c.head);
         const QStringList rest = rows.mid(c.head.size());
         EXPECT_EQ(rest, c.foldersFollow ? folders : QStringList());
-        EXPECT_EQ(engine::Run().runinfo[1], engine::kLauncherMode);
-        EXPECT_EQ(engine::Run().runrange[2], 0);
         launcher.reset();
     }
 }
@@ -212,7 +208,7 @@ TEST_F(StartupTest, PressOnPanelBackgroundFocusesKeywordBox) {
     EXPECT_FALSE(KeywordBox()->hasFocus());  // the title is no background
 }
 
-TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
+TEST_F(StartupTest, DropOnKeywordBoxSetsTheDroppedFile) {
     folder.writeFile("target.txt", "t");
     folder.writeFile("second.txt", "s");
     folder.writeFile("plain.txt", "p");
@@ -223,7 +219,7 @@ TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
     struct Case {
         const char* name;
         std::unique_ptr<QMimeData> data;
-        QString dragfile;
+        QString droppedFile;
     };
     Case cases[] = {
         {"shortcut: its target", FileDrop({folder.file("x.lnk")}), folder.file("target.txt")},
@@ -236,7 +232,7 @@ TEST_F(StartupTest, DropOnKeywordBoxSetsDragfile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DropOn(KeywordBox(), c.data.get());
-        EXPECT_EQ(engine::Run().dragfile, c.dragfile);
+        EXPECT_EQ(host->droppedFile(), c.droppedFile);
         EXPECT_EQ(KeywordBox()->text(), "kw");
     }
 }
@@ -273,9 +269,7 @@ namespace {
 // installed from the store window there must still keep every workflow of the order file.
 TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
     WriteLibraryOrder({"first", "second"});
-    launcher = std::make_unique<LauncherWindow>();
-    host = std::make_unique<ShellHost>(*launcher);
-    engine::SetHost(host.get());
+    MakeLauncher();
     EXPECT_EQ(LibraryList(), nullptr);  // nothing of the launcher is made up front
     EXPECT_EQ(host->keywordText(), QString());
 

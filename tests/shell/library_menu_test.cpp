@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "engine/run_state.h"
+#include "engine/engine.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 #include "tests/opener/recorder.h"
@@ -83,7 +83,7 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
 TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
     folder.writeWorkflow("edit me", {"line 1", "line 2"});
     StartLauncher();
-    engine::Run().runinfo[0] = "kept";
+    run.scriptPath = "kept";
     TypeKeyword("edit");
     ClickAtScreen(RowOnScreen(MatchList(), 0), 1, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Part("editPanel")->isVisible(); }));
@@ -91,7 +91,7 @@ TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
     EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
     EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), "line 1\nline 2");
     EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Edit);
-    EXPECT_EQ(engine::Run().runinfo[0], "kept");
+    EXPECT_EQ(run.scriptPath, "kept");
 }
 
 TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {

@@ -9,10 +9,7 @@
 #include <QTest>
 
 #include "engine/arguments.h"
-#include "engine/host.h"
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
-#include "engine/variables.h"
+#include "engine/engine.h"
 #include "shell/prompt_window.h"
 #include "tests/shell/launcher_fixture.h"
 #include "ui/click_label.h"
@@ -51,7 +48,7 @@ protected:
 
 TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
     PromptWindow& prompt = Ask();
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "promptTitle")->text(), "Your name?");
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "variableName")->text(), "answer");
     EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "inputBox")->hasFocus());
@@ -63,7 +60,7 @@ TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
     EXPECT_FALSE(QFile::exists(Out()));
 
     QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "Tom");
-    EXPECT_EQ(engine::ExpandVariable("me.text_input", 1), "Tom");
+    EXPECT_EQ(engine::ExpandVariable(run, "me.text_input", 1), "Tom");
 }
 
 TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
@@ -73,8 +70,8 @@ TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
         ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(QString::fromUtf8(OutText()), "[" + typed + "]\r\n");
-        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
-        EXPECT_EQ(engine::vardict().count(), 0);  // the run ended
+        EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_EQ(run.variables.size(), 0);  // the run ended
         QFile::remove(Out());
     }
 }
@@ -102,10 +99,10 @@ TEST_F(PromptTest, EscAndEnterDropTheRun) {
         QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "typed");
         PressKey(key);
         EXPECT_FALSE(prompt.isVisible());
-        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
         EXPECT_FALSE(QFile::exists(Out()));
-        EXPECT_FALSE(engine::vardict().Exists("answer"));
-        EXPECT_EQ(engine::vardict().Item("before"), "kept");  // left to the next run
+        EXPECT_FALSE(run.variables.contains("answer"));
+        EXPECT_EQ(run.variables.value("before"), "kept");  // left to the next run
     }
 }
 
@@ -124,8 +121,8 @@ TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {
     PromptWindow& prompt = RunUpToPause("last");
     ASSERT_TRUE(prompt.isVisible());
     ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
-    EXPECT_EQ(engine::vardict().count(), 0);
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_EQ(run.variables.size(), 0);
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
 }
 
 // The os handler shows the tip through the host; a stand-in does the same here.
@@ -133,25 +130,17 @@ class TipTest : public PromptTest {
 protected:
     void SetUp() override {
         PromptTest::SetUp();
-        for (auto& entry : engine::DispatchTable()) {
+        for (auto& entry : engine.Commands()) {
             if (QStringView(entry.word) == u"os") {
-                saved_ = entry.handler;
-                entry.handler = [](const QString& sub, const QString& args) {
+                entry.handler = [](engine::RunContext& run, const QString& sub,
+                                   const QString& args) {
                     if (sub == u"tips")
-                        engine::Host().showTip(engine::GetArgument(args, ":", 0, 0));
+                        run.host().showTip(engine::GetArgument(run, args, ":", 0, 0));
                 };
             }
         }
     }
-    void TearDown() override {
-        for (auto& entry : engine::DispatchTable()) {
-            if (QStringView(entry.word) == u"os")
-                entry.handler = saved_;
-        }
-        PromptTest::TearDown();
-    }
     PromptWindow& Tip() { return RunUpToPause("tip"); }
-    engine::Handler saved_ = nullptr;
 };
 
 TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
@@ -190,7 +179,7 @@ TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
     PromptWindow& prompt = Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
     ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine::CurrentPhase() == engine::RunPhase::Idle; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.CurrentPhase() == engine::RunPhase::Idle; }));
 
     Tip();
     EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
@@ -208,7 +197,7 @@ TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {
     NamedChild<QPlainTextEdit>(&prompt, "tipBox")->setFocus();
     PressKey("Return");
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
     EXPECT_FALSE(QFile::exists(Out()));
 }
 

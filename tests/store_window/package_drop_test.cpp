@@ -9,8 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "engine/interpreter.h"
-#include "engine/run_state.h"
+#include "engine/engine.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
 #include "shell/package_install.h"
@@ -189,7 +188,7 @@ TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
         EXPECT_TRUE(WaitUntil([&] { return !prompt.isVisible(); }));
         EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
         EXPECT_EQ(Apps(), QStringList{"keep"});
-        EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Idle);
+        EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
         EXPECT_TRUE(messages.texts.isEmpty());
     }
 }
@@ -370,14 +369,14 @@ TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
-    ASSERT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    ASSERT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
 
     Drop({SimplePackage("keep.wfp", "x\r\n")});
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_NE(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
     ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_EQ(engine::CurrentPhase(), engine::RunPhase::Paused);
+    EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/interpreter.h"
+#include "engine/engine.h"
 #include "platform/clipboard.h"
 #include "shell/store_link.h"
 #include "store/web_view.h"

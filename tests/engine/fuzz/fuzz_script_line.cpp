@@ -9,27 +9,31 @@
 #include <algorithm>
 
 #include "engine/arguments.h"
-#include "engine/run_state.h"
+#include "engine/host.h"
+#include "engine/run_context.h"
 #include "engine/script_error.h"
 #include "engine/statement.h"
-#include "engine/variables.h"
 #include "tests/engine/fuzz/fuzz_support.h"
 
 namespace {
 
 using enginefuzz::Check;
 
+// The run the lines are evaluated in: no windows, the variables below.
+engine::EngineHost host;
+engine::RunContext run(host);
+
 // Variables a line may name, one of them holding the template placeholder itself.
 const qsizetype kLongestValue = 64;
 
 void SetUpVariables() {
-    engine::CreateVarDictionary();
-    engine::SetVariable(QStringLiteral("a"), QStringLiteral("1"));
-    engine::SetVariable(QStringLiteral("b"), QStringLiteral("x,y:z"));
-    engine::SetVariable(QStringLiteral("p"), QStringLiteral("+?+"));
-    engine::SetVariable(QStringLiteral("long"), QString(kLongestValue, u'L'));
-    engine::Run().runinfo[0] = QStringLiteral("/tmp/fuzz/pack/main.wf");
-    engine::Run().curapp = QStringLiteral("pack");
+    run.variables.clear();
+    run.variables.set(QStringLiteral("a"), QStringLiteral("1"));
+    run.variables.set(QStringLiteral("b"), QStringLiteral("x,y:z"));
+    run.variables.set(QStringLiteral("p"), QStringLiteral("+?+"));
+    run.variables.set(QStringLiteral("long"), QString(kLongestValue, u'L'));
+    run.scriptPath = QStringLiteral("/tmp/fuzz/pack/main.wf");
+    run.workflowName = QStringLiteral("pack");
 }
 
 // A value made of the argument text's own characters and expanded names: the longest a
@@ -69,14 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& separator : {QStringLiteral(","), QStringLiteral(":"), QString()}) {
         for (int index = 0; index < 4; ++index) {
             for (int mode = 0; mode < 2; ++mode) {
-                Evaluated(args, [&] { return engine::GetArgument(args, separator, index, mode); });
+                Evaluated(args,
+                          [&] { return engine::GetArgument(run, args, separator, index, mode); });
             }
             Evaluated(args, [&] { return engine::GetField(args, separator, index); });
             Evaluated(args, [&] { return engine::TypedField(args, separator, index + 1); });
         }
     }
-    Evaluated(args, [&] { return engine::OptionalArgument(args, 1); });
-    Evaluated(args, [&] { return engine::EvaluateArgument(args, 1); });
-    Evaluated(args, [&] { return engine::EvaluateArgument(args, 0); });
+    Evaluated(args, [&] { return engine::OptionalArgument(run, args, 1); });
+    Evaluated(args, [&] { return engine::EvaluateArgument(run, args, 1); });
+    Evaluated(args, [&] { return engine::EvaluateArgument(run, args, 0); });
     return 0;
 }
