@@ -43,9 +43,9 @@ BrowserWindow::BrowserWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
 
     // The title strip's caption begins beside the left strip (of the same colour), which
     // would otherwise cover its first letter.
-    strips_ = std::make_unique<WindowStrips>(
+    strips_ = std::make_unique<ui::WindowStrips>(
         this, QStringLiteral(" Tarnevik Run"), ui::YaheiFont(9, true),
-        WindowStrips::Edges{.titleLeft = kStripWidth, .closeTop = 52});
+        ui::WindowStrips::Edges{.titleLeft = kStripWidth, .closeTop = 52});
 
     // The web view lies over the strips, as a windowed control lies over labels.
     view_ = new QWebEngineView(this);
@@ -61,15 +61,15 @@ BrowserWindow::BrowserWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWind
         pendingHtml_.clear();
     });
 
-    ClickLabel* close = strips_->CloseButton();
+    ui::ClickLabel* close = strips_->CloseButton();
     close->setPixmap(ui::ClosePicture(close->width()));
-    connect(close, &ClickLabel::clicked, this, &BrowserWindow::EndProgram);
+    connect(close, &ui::ClickLabel::clicked, this, &BrowserWindow::EndProgram);
 
     FitStrips(kDesignedWidth, kDesignedHeight);
     resize(Twips(kDesignedWidth), Twips(kDesignedHeight));
 
     // Keys reach the window before its controls (the web view included).
-    auto* escapeKey = new EscapeKeyFilter(this, [this] { EndProgram(); });
+    auto* escapeKey = new ui::EscapeKeyFilter(this, [this] { EndProgram(); });
     escapeKey->SetListening(true);
 }
 
@@ -120,7 +120,7 @@ void BrowserWindow::ViewSurfaceReady() {
 // program's first window does: Esc and the page's keys reach it without a click first.
 void BrowserWindow::ShowActive() {
     show();
-    ActivateWhenShown(this, view_);
+    ui::ActivateWhenShown(this, view_);
 }
 
 void BrowserWindow::ShowContent(const Request& request) {

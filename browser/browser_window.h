@@ -5,8 +5,11 @@
 
 #include "browser/command_line.h"
 
-class QWebEngineView;
+namespace ui {
 class WindowStrips;
+}  // namespace ui
+
+class QWebEngineView;
 
 namespace browser {
 
@@ -51,7 +54,7 @@ private:
     void ShowContent(const Request& request);
     void EndProgram();
 
-    std::unique_ptr<WindowStrips> strips_;
+    std::unique_ptr<ui::WindowStrips> strips_;
     QWebEngineView* view_ = nullptr;
 
     QString pendingHtml_;

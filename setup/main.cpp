@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     window.show();
     // Started beside another window, setup takes the keyboard, as a desktop program's
     // first window does.
-    ActivateWhenShown(&window, nullptr);
+    ui::ActivateWhenShown(&window, nullptr);
     return app.exec();
 }

@@ -37,11 +37,11 @@ SetupWindow::SetupWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     title_->setObjectName(QStringLiteral("title"));
     title_->setGeometry(TwipsRect(120, 90, 3600, 300));
     title_->setFont(ui::YaheiFont(9, true));
-    closePicture_ = new ClickLabel(header_);
+    closePicture_ = new ui::ClickLabel(header_);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(4260, 90, 300, 300));
     closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
-    connect(closePicture_, &ClickLabel::clicked, this, &SetupWindow::EndProgram);
+    connect(closePicture_, &ui::ClickLabel::clicked, this, &SetupWindow::EndProgram);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("panel"));
@@ -56,7 +56,7 @@ SetupWindow::SetupWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     installButton_->setGeometry(TwipsRect(1425, 1500, 1800, 555));
     connect(installButton_, &QPushButton::clicked, this, &SetupWindow::Install);
 
-    auto* drag = new DragSurfaces(this);
+    auto* drag = new ui::DragSurfaces(this);
     drag->add(header_, false);
     drag->add(title_, true);
 

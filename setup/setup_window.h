@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+namespace ui {
 class ClickLabel;
+}  // namespace ui
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -29,7 +32,7 @@ protected:
 private:
     QWidget* header_ = nullptr;
     QLabel* title_ = nullptr;
-    ClickLabel* closePicture_ = nullptr;
+    ui::ClickLabel* closePicture_ = nullptr;
     QWidget* panel_ = nullptr;
     QCheckBox* shortcutBox_ = nullptr;
     QPushButton* installButton_ = nullptr;

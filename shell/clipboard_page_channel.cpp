@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "platform/clipboard.h"
-#include "shell/launcher_window.h"
-#include "shell/store_link.h"
 #include "store/store_window.h"
+
+namespace shell {
 
 namespace {
 
@@ -73,7 +73,4 @@ void PageChannel::Poll() {
     }
 }
 
-void LauncherWindow::BuildPageChannel() {
-    pageChannel_ =
-        new PageChannel([this]() -> store::StoreWindow& { return SharedStoreWindow(*this); }, this);
-}
+}  // namespace shell

@@ -9,6 +9,8 @@ namespace store {
 class StoreWindow;
 }
 
+namespace shell {
+
 // The clipboard page channel: another program hands an HTML page to the store window by
 // putting a marker text on the clipboard, which is polled every 500 ms while the channel
 // listens. Made switched off; file.call switches it on, hiding the store window off.
@@ -31,3 +33,5 @@ private:
     std::function<store::StoreWindow&()> storeWindow_;
     QTimer* timer_;
 };
+
+}  // namespace shell

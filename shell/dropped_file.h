@@ -4,9 +4,10 @@
 
 class QMimeData;
 
+namespace shell {
+
 // The files dropped on the launcher's keyword box, the code editor and the prompt's input
 // box.
-namespace shell {
 
 // The path of the first local file the data lists; "" when it lists none (or no data).
 QString FirstDroppedFile(const QMimeData* data);

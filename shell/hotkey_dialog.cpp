@@ -9,7 +9,6 @@
 
 #include "engine/arguments.h"
 #include "shell/launcher_hotkey.h"
-#include "shell/launcher_window.h"
 #include "shell/settings_file.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
@@ -17,6 +16,8 @@
 #include "ui/drag_form.h"
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
+
+namespace shell {
 
 using ui::TwipsRect;
 
@@ -42,14 +43,14 @@ QPushButton* HiddenButton(const QString& caption, const char* role, QRect place,
 
 // A dialog window: the window manager is told its owner only for dialogs, and keeps it in
 // front of the launcher.
-HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner) {
+HotkeyDialog::HotkeyDialog(QWidget& owner, LauncherHotkey& hotkey)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), hotkey_(hotkey) {
     setWindowTitle(QStringLiteral("hotkey"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(4215), ui::Twips(2880));
     ui::PaintWidget(this, kDialogColour, Qt::white);
     BuildControls();
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(this, false);
 
     // Centred on the screen when loaded; afterwards it keeps the place it is dragged to.
@@ -57,16 +58,12 @@ HotkeyDialog::HotkeyDialog(LauncherWindow& owner)
     FillLetters();
 }
 
-LauncherHotkey& HotkeyDialog::Key() {
-    return launcher_.Hotkey();
-}
-
 void HotkeyDialog::BuildControls() {
-    closeImage_ = new ClickLabel(this);
+    closeImage_ = new ui::ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("hotkeyCloseImage"));
     closeImage_->setGeometry(TwipsRect(3885, 15, 300, 300));
     closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
-    connect(closeImage_, &ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
+    connect(closeImage_, &ui::ClickLabel::clicked, this, &HotkeyDialog::HideDialog);
 
     settingsPanel_ = new QWidget(this);
     settingsPanel_->setObjectName(QStringLiteral("settingsPanel"));
@@ -132,7 +129,7 @@ void HotkeyDialog::BuildControls() {
     unhookButton_ = HiddenButton(QStringLiteral("退出"), "unhookButton",
                                  TwipsRect(1440, 3420, 1200, 360), this);
     connect(hookToggleButton_, &QPushButton::clicked, this, &HotkeyDialog::ToggleHook);
-    connect(unloadButton_, &QPushButton::clicked, this, [this] { Key().UnloadDialog(); });
+    connect(unloadButton_, &QPushButton::clicked, this, [this] { emit unloadClicked(); });
     connect(hookButton_, &QPushButton::clicked, this,
             [this] { Key().Hook(letterBox_->currentText()); });
     connect(unhookButton_, &QPushButton::clicked, this, [this] { Key().Unhook(); });
@@ -198,12 +195,12 @@ void HotkeyDialog::ShowModeless() {
     raise();
     activateWindow();
     unloadButton_->setFocus();
-    ActivateWhenShown(this, unloadButton_);
+    ui::ActivateWhenShown(this, unloadButton_);
 }
 
 void HotkeyDialog::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
-    KeepWithOwner(this);
+    ui::KeepWithOwner(this);
     QWidget::showEvent(event);
     unloadButton_->setFocus();
 }
@@ -217,7 +214,25 @@ void HotkeyDialog::Confirm() {
 }
 
 void HotkeyDialog::HideDialog() {
-    HideOwnedWindow(this);
+    ui::HideOwnedWindow(this);
+}
+
+HotkeyDialog& HotkeyDialogLoader::Dialog() {
+    if (!dialog_) {
+        dialog_ = new HotkeyDialog(owner_, hotkey_);
+        QObject::connect(dialog_, &HotkeyDialog::unloadClicked, dialog_, [this] { Unload(); });
+    }
+    return *dialog_;
+}
+
+void HotkeyDialogLoader::Unload() {
+    HotkeyDialog* dialog = dialog_;
+    if (!dialog)
+        return;
+    dialog_ = nullptr;
+    dialog->HideDialog();
+    hotkey_.Unhook();
+    dialog->deleteLater();
 }
 
 void HotkeyDialog::ToggleHook() {
@@ -240,3 +255,5 @@ void HotkeyDialog::EnableChoices(bool enabled) {
         control->setEnabled(enabled);
     }
 }
+
+}  // namespace shell

@@ -1,9 +1,11 @@
 #include "shell/launcher_hotkey.h"
 
-#include "shell/hotkey_dialog.h"
-#include "shell/launcher_window.h"
+#include <QWidget>
 
-LauncherHotkey::LauncherHotkey(LauncherWindow& launcher) : launcher_(launcher) {
+namespace shell {
+
+LauncherHotkey::LauncherHotkey(QWidget& launcher, std::function<void()> showActive)
+    : launcher_(launcher), showActive_(std::move(showActive)) {
     // Queued: the toggle runs after the key press has been handled by the toolkit, never
     // inside its event processing.
     QObject::connect(
@@ -35,25 +37,7 @@ void LauncherHotkey::ToggleLauncher() {
         launcher_.hide();
         return;
     }
-    launcher_.ShowActive();
+    showActive_();
 }
 
-HotkeyDialog& LauncherHotkey::Dialog() {
-    if (!dialog_)
-        dialog_ = new HotkeyDialog(launcher_);
-    return *dialog_;
-}
-
-HotkeyDialog* LauncherHotkey::LoadedDialog() const {
-    return dialog_;
-}
-
-void LauncherHotkey::UnloadDialog() {
-    HotkeyDialog* dialog = dialog_;
-    if (!dialog)
-        return;
-    dialog_ = nullptr;
-    dialog->HideDialog();
-    Unhook();
-    dialog->deleteLater();
-}
+}  // namespace shell

@@ -1,19 +1,22 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/global_hotkey.h"
 
-class HotkeyDialog;
-class LauncherWindow;
+class QWidget;
 
-// The launcher's global hotkey: its registration, the show/hide toggle it drives, the
-// hotkey text set.ini holds, and the hotkey dialog that edits it. One hotkey at a time; it
-// lives from Hook to Unhook, and goes with the launcher that owns it.
+namespace shell {
+
+// The launcher's global hotkey: its registration, the show/hide toggle it drives and the
+// hotkey text set.ini holds (the hotkey dialog edits it). One hotkey at a time; it lives
+// from Hook to Unhook, and goes with the launcher that owns it.
 class LauncherHotkey {
 public:
-    explicit LauncherHotkey(LauncherWindow& launcher);
+    // Shows and hides `launcher`; `showActive` shows it in front, active, with the keyword
+    // box focused.
+    LauncherHotkey(QWidget& launcher, std::function<void()> showActive);
     ~LauncherHotkey();
     LauncherHotkey(const LauncherHotkey&) = delete;
     LauncherHotkey& operator=(const LauncherHotkey&) = delete;
@@ -43,20 +46,14 @@ public:
     // visible one is hidden (even when other windows cover it).
     void ToggleLauncher();
 
-    // The hotkey dialog, loading it hidden (owned by the launcher) when it is not loaded.
-    HotkeyDialog& Dialog();
-    // The loaded dialog, or null.
-    HotkeyDialog* LoadedDialog() const;
-    // Unloads the dialog; its unload releases the hotkey. The window goes once the handler
-    // that unloaded it has returned.
-    void UnloadDialog();
-
 private:
-    LauncherWindow& launcher_;
+    QWidget& launcher_;
+    std::function<void()> showActive_;
     platform::GlobalHotkey grab_;
     int modifiers_ = 0;
     int key_ = 0;
     QString text_;
     bool hooked_ = false;
-    QPointer<HotkeyDialog> dialog_;
 };
+
+}  // namespace shell

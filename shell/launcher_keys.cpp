@@ -5,10 +5,14 @@
 
 #include "engine/engine.h"
 #include "engine/filefunc.h"
+#include "library/library.h"
+#include "library/workflow_name.h"
+#include "platform/text_file.h"
 #include "shell/launcher_window.h"
-#include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
+
+namespace shell {
 
 namespace {
 bool IsEnter(int key) {
@@ -32,7 +36,7 @@ void LauncherWindow::FilterMatches() {
 
 QStringList LauncherWindow::Matches(const QString& keyword) const {
     QStringList matches;
-    for (const QString& row : libraryList_->Rows()) {
+    for (const QString& row : library_.Names()) {
         // The empty keyword is contained in every row but the empty one.
         if (!row.isEmpty() && row.contains(keyword))
             matches.append(row);
@@ -98,7 +102,9 @@ void LauncherWindow::RunWorkflow(const QString& name) {
     request.scriptPath = engine::WorkflowFolder(name) + QStringLiteral("/main.wf");
     // A row that is no plain folder name (empty, ".", "..", a path) loads nothing, so the
     // run never reads outside the library.
-    if (IsLibraryName(name))
-        AppendLines(request.scriptPath, request.lines);
+    if (library::IsLibraryName(name))
+        request.lines.append(platform::ReadLines(request.scriptPath).value_or(QStringList()));
     engine_.Start(std::move(request));
 }
+
+}  // namespace shell

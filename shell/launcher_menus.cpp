@@ -7,20 +7,24 @@
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
 
+namespace shell {
+
 void LauncherWindow::PopMainMenu() {
     raise();
     activateWindow();
-    if (TrayWindow* tray = TrayWindow::Instance())
+    if (TrayWindow* tray = tray_->Loaded())
         tray->PopupMenu(tray->MainMenu());
 }
 
 void LauncherWindow::PopLearnMoreMenu() {
     raise();
     activateWindow();
-    if (TrayWindow* tray = TrayWindow::Instance())
+    if (TrayWindow* tray = tray_->Loaded())
         tray->PopupMenu(tray->LearnMoreMenu());
 }
 
 void LauncherWindow::OpenHotkeyDialog() {
-    hotkey_->Dialog().ShowModeless();
+    hotkeyDialog_->Dialog().ShowModeless();
 }
+
+}  // namespace shell

@@ -9,15 +9,21 @@
 #include <QWindow>
 
 #include "engine/engine.h"
-#include "platform/text_file.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
+#include "shell/clipboard_page_channel.h"
 #include "shell/dropped_file.h"
+#include "shell/hotkey_dialog.h"
 #include "shell/launcher_hotkey.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
+#include "shell/package_drop.h"
 #include "shell/prompt_window.h"
+#include "shell/store_link.h"
+#include "shell/tray_window.h"
+#include "store/store_links.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -25,6 +31,8 @@
 #include "ui/drop_filter.h"
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
+
+namespace shell {
 
 using ui::TwipsRect;
 
@@ -43,15 +51,31 @@ bool IsEnter(int key) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(engine::Engine& engine, QWidget* parent)
+LauncherWindow::LauncherWindow(engine::Engine& engine, library::Library& library,
+                               library::PackageInstaller& installer, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       engine_(engine),
-      packages_(new PackageInstall(*this)),
-      hotkey_(std::make_unique<LauncherHotkey>(*this)) {
+      library_(library),
+      installer_(installer),
+      packageDrop_(new PackageDrop(*this, installer, [this] { return &Prompt(); })),
+      hotkey_(std::make_unique<LauncherHotkey>(*this, [this] { ShowActive(); })),
+      hotkeyDialog_(std::make_unique<HotkeyDialogLoader>(*this, *hotkey_)),
+      store_(std::make_unique<StoreLink>(*this, installer, [this] { return MakeStoreLinks(); })),
+      tray_(std::make_unique<TrayLoader>(TrayActions{
+          .showLauncher = [this] { ShowActive(); },
+          .hideLauncher = [this] { setVisible(false); },
+          .exitProgram = [this] { ExitProgram(); },
+          .openHotkeySettings = [this] { OpenHotkeyDialog(); },
+          .releaseHotkey = [this] { hotkey_->Unhook(); },
+          .editor = [this] { return editor_; },
+      })) {
     setWindowTitle(QStringLiteral("设置"));
     setWindowIcon(ui::ProgramIcon());
     ui::PaintWidget(this, kWindowColour);
     BuildPageChannel();
+    // A package whose workflow exists (dropped or from the store): the prompt window asks.
+    installer_.SetAskExisting([this] { Prompt().ShowPackagePrompt(); });
+    FollowLibrary();
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (!window) {
@@ -71,20 +95,20 @@ void LauncherWindow::EnsureControls() {
     if (launcherPanel_)
         return;
     BuildControls();
-    editor_ = new LibraryEditor(*this);
+    editor_ = new LibraryEditor(*this, *this, library_, libraryList_, matchList_, *tray_);
     launcherPanel_->raise();
-    connect(mainMenuImage_, &ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
-    connect(learnMoreImage_, &ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
-    connect(hotkeyImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
-    packages_->AcceptDrops(libraryList_, matchList_);
+    connect(mainMenuImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
+    connect(learnMoreImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);
+    connect(hotkeyImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::OpenHotkeyDialog);
+    packageDrop_->AcceptDrops(libraryList_, matchList_);
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(launcherPanel_, false);
     dragSurfaces_->add(title_, true);
     dragSurfaces_->add(editor_->EditPanel(), false);
     dragSurfaces_->add(editor_->RenamePanel(), false);
     // A press on the launcher panel's background gives the keyword box the focus.
-    connect(dragSurfaces_, &DragSurfaces::pressed, this, [this](QWidget* surface) {
+    connect(dragSurfaces_, &ui::DragSurfaces::pressed, this, [this](QWidget* surface) {
         if (surface == launcherPanel_)
             keywordBox_->setFocus();
     });
@@ -109,7 +133,7 @@ void LauncherWindow::BuildControls() {
     title_->setGeometry(TwipsRect(90, 15, 1620, 285));
     title_->setFont(ui::ConsolasFont(10.5, true));
 
-    mainMenuImage_ = Named(new ClickLabel(launcherPanel_), "mainMenuImage");
+    mainMenuImage_ = Named(new ui::ClickLabel(launcherPanel_), "mainMenuImage");
     mainMenuImage_->setGeometry(TwipsRect(6345, 15, 300, 300));
     mainMenuImage_->setPixmap(ui::MorePicture(mainMenuImage_->width()));
     mainMenuImage_->setToolTip(QStringLiteral("More Functions"));
@@ -133,23 +157,19 @@ void LauncherWindow::BuildControls() {
     }
     front_ = libraryList_;
     matchList_->hide();
+    libraryList_->SetRows(library_.Names());
 
     // Below the panel's lower edge: never seen, though their actions exist.
-    storeImage_ = Named(new ClickLabel(launcherPanel_), "storeImage");
+    storeImage_ = Named(new ui::ClickLabel(launcherPanel_), "storeImage");
     storeImage_->setGeometry(TwipsRect(2340, 3600, 390, 390));
     storeImage_->setToolTip(QStringLiteral("功能商店"));
-    connect(storeImage_, &ClickLabel::clicked, this, &LauncherWindow::OpenStore);
-    learnMoreImage_ = Named(new ClickLabel(launcherPanel_), "learnMoreImage");
+    connect(storeImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::OpenStore);
+    learnMoreImage_ = Named(new ui::ClickLabel(launcherPanel_), "learnMoreImage");
     learnMoreImage_->setGeometry(TwipsRect(2985, 3615, 390, 390));
     learnMoreImage_->setToolTip(QStringLiteral("Online"));
-    hotkeyImage_ = Named(new ClickLabel(launcherPanel_), "hotkeyImage");
+    hotkeyImage_ = Named(new ui::ClickLabel(launcherPanel_), "hotkeyImage");
     hotkeyImage_->setGeometry(TwipsRect(3555, 3630, 375, 390));
     hotkeyImage_->setToolTip(QStringLiteral("设置"));
-}
-
-void LauncherWindow::AppendLines(const QString& file, QStringList& list) {
-    if (const auto lines = platform::ReadLines(file))
-        list.append(*lines);
 }
 
 void LauncherWindow::CentreOnScreen() {
@@ -162,12 +182,12 @@ void LauncherWindow::ShowActive() {
     activateWindow();
     if (launcherPanel_->isVisible())
         keywordBox_->setFocus();
-    ActivateWhenShown(this, keywordBox_);
+    ui::ActivateWhenShown(this, keywordBox_);
 }
 
 PromptWindow& LauncherWindow::Prompt() {
     if (!prompt_)
-        prompt_ = new PromptWindow(*this, engine_);
+        prompt_ = new PromptWindow(*this, engine_, installer_);
     return *prompt_;
 }
 
@@ -198,6 +218,60 @@ void LauncherWindow::ShowLauncherPanel() {
     editor_->RenamePanel()->hide();
     if (focusInPanel)
         keywordBox_->setFocus();
+}
+
+void LauncherWindow::BuildPageChannel() {
+    pageChannel_ =
+        new PageChannel([this]() -> store::StoreWindow& { return store_->Window(); }, this);
+}
+
+// Changes made before the controls exist (a script-mode install) reach the list when it is
+// made: it is filled from the library then.
+void LauncherWindow::FollowLibrary() {
+    connect(&library_, &library::Library::reset, this, [this] {
+        if (libraryList_)
+            libraryList_->SetRows(library_.Names());
+    });
+    connect(&library_, &library::Library::added, this, [this] {
+        if (!libraryList_)
+            return;
+        const int selected = libraryList_->ListIndex();
+        libraryList_->SetRows(library_.Names());
+        libraryList_->SetListIndex(selected >= 0 ? selected + 1 : -1);
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::renamed, this, [this] {
+        if (!libraryList_)
+            return;
+        const int selected = libraryList_->ListIndex();
+        libraryList_->SetRows(library_.Names());
+        libraryList_->SetListIndex(selected);
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::removed, this, [this] {
+        if (!libraryList_)
+            return;
+        libraryList_->SetRows(library_.Names());
+        ShowChangedLibrary();
+    });
+    connect(&library_, &library::Library::installed, this, &LauncherWindow::ListInstalled);
+}
+
+void LauncherWindow::ListInstalled(const QString& name) {
+    if (!libraryList_)
+        return;
+    for (ListBox* list : {libraryList_, matchList_}) {
+        const int selected = list->ListIndex();
+        const QString selectedRow = list->List(selected);
+        QStringList rows = list == libraryList_ ? library_.Names() : list->Rows();
+        if (list == matchList_) {
+            rows.removeAll(name);
+            rows.prepend(name);
+        }
+        list->SetRows(rows);
+        if (selected >= 0)
+            list->SetListIndex(static_cast<int>(rows.indexOf(selectedRow)));
+    }
 }
 
 void LauncherWindow::BringToFront(ListBox* list) {
@@ -267,3 +341,5 @@ void LauncherWindow::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+}  // namespace shell

@@ -3,21 +3,32 @@
 #include <QObject>
 #include <QString>
 
-class ClickLabel;
-class LauncherWindow;
-class ListBox;
 class QLineEdit;
 class QMimeData;
 class QPixmap;
 class QWidget;
+
+namespace ui {
+class ClickLabel;
+}  // namespace ui
+
+namespace library {
+class Library;
+}
+
+namespace shell {
+
+class LauncherPanels;
+class ListBox;
 class ScriptEditor;
+class TrayLoader;
 
 // The library editor: the lists' menu and the two panels that take the launcher panel's
 // place in the launcher window. The add/edit panel ("editPanel": name box "nameBox", code
 // editor "codeEditor", Save picture "saveImage") makes a workflow or saves its script; the
 // rename panel ("renamePanel": old name "oldNameBox", new name "newNameBox", OK picture
-// "renameOkImage") renames one. Its changes reach the lists and the library order file
-// through the launcher.
+// "renameOkImage") renames one. Its changes go to the library model, whose signals the
+// launcher's lists follow.
 class LibraryEditor : public QObject {
     Q_OBJECT
 
@@ -28,8 +39,10 @@ public:
     // What Save does.
     enum class Mode { None, Add, Edit };
 
-    // Makes the panels in `launcher`, hidden behind the launcher panel.
-    explicit LibraryEditor(LauncherWindow& launcher);
+    // Makes the panels in `window`, hidden behind the launcher panel; `libraryList` and
+    // `matchList` are the launcher's lists, `tray` holds the lists' menu.
+    LibraryEditor(QWidget& window, LauncherPanels& panels, library::Library& library,
+                  ListBox* libraryList, ListBox* matchList, TrayLoader& tray);
 
     // Both panels at the window's top left corner, hidden.
     void PlacePanels();
@@ -74,17 +87,24 @@ private:
     // The workflow name the lists' menu acts on: the selected row of its list.
     QString ChosenName() const;
 
-    LauncherWindow& launcher_;
+    QWidget& launcher_;
+    LauncherPanels& panels_;
+    library::Library& library_;
+    ListBox* libraryList_;
+    ListBox* matchList_;
+    TrayLoader& tray_;
     QWidget* editPanel_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
     ScriptEditor* codeEditor_ = nullptr;
-    ClickLabel* saveImage_ = nullptr;
-    ClickLabel* editCloseImage_ = nullptr;
+    ui::ClickLabel* saveImage_ = nullptr;
+    ui::ClickLabel* editCloseImage_ = nullptr;
     QWidget* renamePanel_ = nullptr;
     QLineEdit* oldNameBox_ = nullptr;
     QLineEdit* newNameBox_ = nullptr;
-    ClickLabel* renameOkImage_ = nullptr;
-    ClickLabel* renameCloseImage_ = nullptr;
+    ui::ClickLabel* renameOkImage_ = nullptr;
+    ui::ClickLabel* renameCloseImage_ = nullptr;
     MenuList menuList_ = MenuList::None;
     Mode mode_ = Mode::None;
 };
+
+}  // namespace shell

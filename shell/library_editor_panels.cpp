@@ -9,13 +9,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
 #include "ui/drop_filter.h"
+
+namespace shell {
 
 using ui::TwipsRect;
 
@@ -83,10 +84,18 @@ bool HoldsFiles(const QMimeData* data) {
 
 }  // namespace
 
-LibraryEditor::LibraryEditor(LauncherWindow& launcher) : QObject(&launcher), launcher_(launcher) {
+LibraryEditor::LibraryEditor(QWidget& window, LauncherPanels& panels, library::Library& library,
+                             ListBox* libraryList, ListBox* matchList, TrayLoader& tray)
+    : QObject(&window),
+      launcher_(window),
+      panels_(panels),
+      library_(library),
+      libraryList_(libraryList),
+      matchList_(matchList),
+      tray_(tray) {
     BuildPanels();
-    for (QWidget* view : {launcher.LibraryList()->viewport(), launcher.MatchList()->viewport(),
-                          codeEditor_->viewport()})
+    for (QWidget* view :
+         {libraryList_->viewport(), matchList_->viewport(), codeEditor_->viewport()})
         view->installEventFilter(this);
 }
 
@@ -100,7 +109,7 @@ void LibraryEditor::BuildPanels() {
         return panel;
     };
     const auto Image = [](const char* role, QWidget* panel, QRect place) {
-        auto* image = new ClickLabel(panel);
+        auto* image = new ui::ClickLabel(panel);
         image->setObjectName(QLatin1String(role));
         image->setGeometry(place);
         return image;
@@ -132,10 +141,10 @@ void LibraryEditor::BuildPanels() {
     renameOkImage_ = Image("renameOkImage", renamePanel_, TwipsRect(3000, 2040, 600, 600));
     renameOkImage_->setPixmap(OkPicture(renameOkImage_->width()));
 
-    connect(saveImage_, &ClickLabel::clicked, this, &LibraryEditor::Save);
-    connect(renameOkImage_, &ClickLabel::clicked, this, &LibraryEditor::ConfirmRename);
-    connect(editCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseEditPanel);
-    connect(renameCloseImage_, &ClickLabel::clicked, this, &LibraryEditor::CloseRenamePanel);
+    connect(saveImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::Save);
+    connect(renameOkImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::ConfirmRename);
+    connect(editCloseImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::CloseEditPanel);
+    connect(renameCloseImage_, &ui::ClickLabel::clicked, this, &LibraryEditor::CloseRenamePanel);
 }
 
 void LibraryEditor::PlacePanels() {
@@ -155,14 +164,13 @@ void LibraryEditor::SetClosePicture(const QPixmap& picture) {
 bool LibraryEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == codeEditor_->viewport())
         return CodeEditorEvent(event);
-    ListBox* list = watched == launcher_.LibraryList()->viewport() ? launcher_.LibraryList()
-                                                                   : launcher_.MatchList();
+    ListBox* list = watched == libraryList_->viewport() ? libraryList_ : matchList_;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         PopListMenu(list);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && list == launcher_.MatchList() &&
+    if (event->type() == QEvent::MouseButtonDblClick && list == matchList_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         EditMatch();
         return true;
@@ -174,3 +182,5 @@ bool LibraryEditor::CodeEditorEvent(QEvent* event) {
     return ui::FilterDrop(event, HoldsFiles,
                           [this](const QMimeData* data) { AppendDroppedPaths(data); });
 }
+
+}  // namespace shell

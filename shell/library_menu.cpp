@@ -7,17 +7,18 @@
 #include <QUrl>
 
 #include "engine/commands/mouse.h"
-#include "engine/filefunc.h"
+#include "library/library.h"
 #include "platform/opener.h"
 #include "platform/text_file.h"
 #include "shell/dropped_file.h"
-#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/script_editor.h"
 #include "shell/tray_window.h"
 #include "ui/message_box.h"
+
+namespace shell {
 
 namespace {
 
@@ -43,8 +44,8 @@ void LibraryEditor::PopListMenu(ListBox* list) {
     }
     launcher_.raise();
     launcher_.activateWindow();
-    menuList_ = list == launcher_.LibraryList() ? MenuList::Library : MenuList::Matches;
-    if (TrayWindow* tray = TrayWindow::Instance())
+    menuList_ = list == libraryList_ ? MenuList::Library : MenuList::Matches;
+    if (TrayWindow* tray = tray_.Loaded())
         tray->PopupMenu(tray->ListMenu());
 }
 
@@ -53,15 +54,14 @@ void LibraryEditor::OpenFolder() {
     // With no row selected the library folder itself opens.
     if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    platform::OpenWithShell(engine::WorkflowFolder(name) + u'/', QString());
+    platform::OpenWithShell(library::WorkflowFolder(name) + u'/', QString());
 }
 
 void LibraryEditor::ShowGuide() {
     const QString name = ChosenName();
     if (!name.isEmpty() && shell::RefuseBadName(name, &launcher_))
         return;
-    const auto lines =
-        platform::ReadLines(engine::WorkflowFolder(name) + QStringLiteral("/main.wf"));
+    const auto lines = platform::ReadLines(library::ScriptPath(name));
     if (!lines || lines->isEmpty() || !lines->first().startsWith(u"//"))
         return;
     const QString rest = lines->first().mid(2);
@@ -70,8 +70,8 @@ void LibraryEditor::ShowGuide() {
         if (!address.isEmpty())
             platform::OpenWithShell(address, QString());
     } else if (rest.startsWith(u"guide:")) {
-        OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6), QMessageBox::Ok,
-                              &launcher_);
+        ui::OwnedMessageBox guide(QMessageBox::NoIcon, ui::kProgramTitle, rest.mid(6),
+                                  QMessageBox::Ok, &launcher_);
         guide.exec();
     } else {
         ui::ShowMessage(&launcher_, QStringLiteral("Guide does not exist"));
@@ -96,3 +96,5 @@ void LibraryEditor::EditMatch() {
     menuList_ = MenuList::Matches;
     OpenEdit();
 }
+
+}  // namespace shell

@@ -1,17 +1,7 @@
 #include "shell/library_name.h"
 
+#include "library/workflow_name.h"
 #include "ui/message_box.h"
-
-bool IsLibraryName(const QString& name) {
-    // A leading "." also covers "." and "..".
-    if (name.isEmpty() || name.startsWith(u'.'))
-        return false;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    }
-    return true;
-}
 
 namespace shell {
 
@@ -20,7 +10,16 @@ QString BadNameMessage() {
 }
 
 bool RefuseBadName(const QString& name, QWidget* owner) {
-    if (IsLibraryName(name))
+    if (library::IsLibraryName(name))
+        return false;
+    ui::ShowMessage(owner, BadNameMessage());
+    return true;
+}
+
+bool RefuseFolderCharacters(const QString& name, QWidget* owner) {
+    if (name.isEmpty())
+        return true;
+    if (!library::HoldsRefusedCharacter(name))
         return false;
     ui::ShowMessage(owner, BadNameMessage());
     return true;

@@ -4,13 +4,9 @@
 
 class QWidget;
 
-// True when `name` can name a workflow folder under config/apps: not empty, not beginning
-// with "." (so not "." or "..", nor a hidden folder, which the library never lists), and
-// free of "/", "\", NUL and control characters. A name that fails never becomes a path of
-// the library; the package installs stage their work under such names.
-bool IsLibraryName(const QString& name);
-
 namespace shell {
+
+// The messages for workflow names the library cannot take (see library/workflow_name.h).
 
 // The message for a name that cannot name a workflow folder.
 QString BadNameMessage();
@@ -18,5 +14,10 @@ QString BadNameMessage();
 // Shows the message for bad names (system modal, owned by the window of `owner`) and gives
 // true when `name` is no library name; gives false, showing nothing, for a good one.
 bool RefuseBadName(const QString& name, QWidget* owner);
+
+// The check of the name boxes (the editor's and the package prompt's): true for the empty
+// name (no message) and for a name holding, blanks at its ends aside, one of
+// \ / : * ? " < | > (after the message for bad names, owned by the window of `owner`).
+bool RefuseFolderCharacters(const QString& name, QWidget* owner);
 
 }  // namespace shell

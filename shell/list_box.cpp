@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace shell {
+
 namespace {
 constexpr int kTextMargin = 3;
 }
@@ -153,3 +155,5 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     }
     event->accept();
 }
+
+}  // namespace shell

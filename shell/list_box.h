@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QStringList>
 
+namespace shell {
+
 // A list box: rows of text in order, at most one of them selected. Rows have one height,
 // so only the rows in sight are ever measured or painted: a list of 100,000 rows is
 // replaced in one step at the cost of copying the list.
@@ -51,3 +53,5 @@ private:
     QStringList rows_;
     int selected_ = -1;
 };
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
 #include "shell/shell_host.h"
@@ -35,12 +37,12 @@ int main(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
-    std::optional<ScriptFile> script;
+    std::optional<shell::ScriptFile> script;
     if (argc > 1) {
         // Before the toolkit connects to the display: a script that cannot be run is named
         // whether or not there is one.
         QString failure;
-        script = ReadScriptFile(words.join(u' '), &failure);
+        script = shell::ReadScriptFile(words.join(u' '), &failure);
         if (!script) {
             std::fprintf(stderr, "%s\n", qPrintable(failure));
             return 1;
@@ -53,8 +55,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     engine::Engine engine;
-    LauncherWindow launcher(engine);
-    ShellHost host(launcher);
+    library::Library library;
+    library::PackageInstaller installer(library);
+    shell::LauncherWindow launcher(engine, library, installer);
+    shell::ShellHost host(launcher);
     engine.InstallHost(host);
     launcher.Start(script);
     return app.exec();

@@ -5,13 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/filefunc.h"
-#include "shell/launcher_window.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/library_name.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
+
+namespace shell {
 
 using ui::TwipsRect;
 
@@ -21,8 +22,9 @@ const QColor kPanelColour(240, 240, 240);
 const QColor kButtonColour(128, 128, 128);
 const QColor kMessageColour(255, 0, 0);
 
-ClickLabel* Button(const QString& caption, const char* role, QWidget* panel, const QRect& place) {
-    auto* button = new ClickLabel(caption, panel);
+ui::ClickLabel* Button(const QString& caption, const char* role, QWidget* panel,
+                       const QRect& place) {
+    auto* button = new ui::ClickLabel(caption, panel);
     button->setObjectName(QLatin1String(role));
     button->setGeometry(place);
     button->setFont(ui::YaheiFont(12, true));
@@ -43,12 +45,12 @@ void PromptWindow::BuildPackagePanels() {
     exists->setGeometry(TwipsRect(0, 420, 6075, 600));
     exists->setFont(ui::YaheiFont(14.25, true));
     exists->setAlignment(Qt::AlignCenter);
-    ClickLabel* overwrite = Button(QStringLiteral("Overwrite"), "overwriteButton", existsPanel_,
-                                   TwipsRect(600, 1380, 2250, 600));
-    ClickLabel* rename = Button(QStringLiteral("Rename"), "renameButton", existsPanel_,
-                                TwipsRect(3225, 1380, 2250, 600));
-    connect(overwrite, &ClickLabel::clicked, this, &PromptWindow::Overwrite);
-    connect(rename, &ClickLabel::clicked, this, &PromptWindow::AskNewName);
+    ui::ClickLabel* overwrite = Button(QStringLiteral("Overwrite"), "overwriteButton", existsPanel_,
+                                       TwipsRect(600, 1380, 2250, 600));
+    ui::ClickLabel* rename = Button(QStringLiteral("Rename"), "renameButton", existsPanel_,
+                                    TwipsRect(3225, 1380, 2250, 600));
+    connect(overwrite, &ui::ClickLabel::clicked, this, &PromptWindow::Overwrite);
+    connect(rename, &ui::ClickLabel::clicked, this, &PromptWindow::AskNewName);
 
     renamePanel_ = new QWidget(this);
     renamePanel_->setObjectName(QStringLiteral("packageRenamePanel"));
@@ -61,9 +63,9 @@ void PromptWindow::BuildPackagePanels() {
     packageNameBox_->setObjectName(QStringLiteral("packageNameBox"));
     packageNameBox_->setGeometry(TwipsRect(450, 900, 4200, 495));
     packageNameBox_->setFont(ui::YaheiFont(12, false));
-    ClickLabel* ok =
+    ui::ClickLabel* ok =
         Button(QStringLiteral("OK"), "packageNameOk", renamePanel_, TwipsRect(4800, 900, 825, 495));
-    connect(ok, &ClickLabel::clicked, this, &PromptWindow::InstallUnderNewName);
+    connect(ok, &ui::ClickLabel::clicked, this, &PromptWindow::InstallUnderNewName);
     packageMessage_ = new QLabel(renamePanel_);
     packageMessage_->setObjectName(QStringLiteral("packageMessage"));
     packageMessage_->setGeometry(TwipsRect(450, 1650, 5175, 450));
@@ -89,7 +91,7 @@ void PromptWindow::ShowPackagePrompt() {
 }
 
 void PromptWindow::Overwrite() {
-    launcher_.Packages().Overwrite(this);
+    installer_.Overwrite();
     Unload();
 }
 
@@ -105,17 +107,18 @@ void PromptWindow::InstallUnderNewName() {
         packageMessage_->setText(exists);
         return;
     }
-    if (!launcher_.CheckFolderName(name, this))
+    if (shell::RefuseFolderCharacters(name, this))
         return;
     // Names that pass that check but can still not name a workflow folder (".", "..",
     // control characters) are refused with the same message.
     if (shell::RefuseBadName(name, this))
         return;
-    if (QFileInfo::exists(engine::WorkflowFolder(name)) ||
-        QFileInfo(engine::WorkflowFolder(name)).isSymLink()) {
+    if (library::WorkflowExists(name)) {
         packageMessage_->setText(name + exists);
         return;
     }
-    launcher_.Packages().InstallAs(name, this);
+    installer_.InstallAs(name);
     Unload();
 }
+
+}  // namespace shell

@@ -12,7 +12,6 @@
 
 #include "engine/engine.h"
 #include "shell/dropped_file.h"
-#include "shell/launcher_window.h"
 #include "ui/centre.h"
 #include "ui/click_label.h"
 #include "ui/design.h"
@@ -20,6 +19,8 @@
 #include "ui/drop_filter.h"
 #include "ui/pictures.h"
 #include "ui/window_activation.h"
+
+namespace shell {
 
 using ui::TwipsRect;
 
@@ -37,8 +38,11 @@ bool IsEscOrEnter(int key) {
 
 }  // namespace
 
-PromptWindow::PromptWindow(LauncherWindow& owner, engine::Engine& engine)
-    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint), launcher_(owner), engine_(engine) {
+PromptWindow::PromptWindow(QWidget& owner, engine::Engine& engine,
+                           library::PackageInstaller& installer)
+    : QWidget(&owner, Qt::Dialog | Qt::FramelessWindowHint),
+      engine_(engine),
+      installer_(installer) {
     setWindowTitle(QStringLiteral("shurubox"));
     setWindowIcon(ui::ProgramIcon());
     setFixedSize(ui::Twips(6240), ui::Twips(3045));
@@ -46,7 +50,7 @@ PromptWindow::PromptWindow(LauncherWindow& owner, engine::Engine& engine)
     BuildControls();
     BuildPackagePanels();
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(this, false);
     // Key preview: Esc and Enter reach the window whatever control has the focus.
     for (QWidget* child : findChildren<QWidget*>())
@@ -56,11 +60,11 @@ PromptWindow::PromptWindow(LauncherWindow& owner, engine::Engine& engine)
 }
 
 void PromptWindow::BuildControls() {
-    closeImage_ = new ClickLabel(this);
+    closeImage_ = new ui::ClickLabel(this);
     closeImage_->setObjectName(QStringLiteral("promptCloseImage"));
     closeImage_->setGeometry(TwipsRect(5850, 15, 300, 300));
     closeImage_->setPixmap(ui::ClosePicture(closeImage_->width()));
-    connect(closeImage_, &ClickLabel::clicked, this, &PromptWindow::Dismiss);
+    connect(closeImage_, &ui::ClickLabel::clicked, this, &PromptWindow::Dismiss);
 
     inputPanel_ = new QWidget(this);
     inputPanel_->setObjectName(QStringLiteral("inputPanel"));
@@ -85,13 +89,13 @@ void PromptWindow::BuildControls() {
     inputBox_->setAcceptDrops(true);
     ui::PaintWidget(inputBox_, kInputColour, Qt::black);
 
-    submitButton_ = new ClickLabel(QStringLiteral("Submit"), inputPanel_);
+    submitButton_ = new ui::ClickLabel(QStringLiteral("Submit"), inputPanel_);
     submitButton_->setObjectName(QStringLiteral("submitButton"));
     submitButton_->setGeometry(TwipsRect(1395, 2010, 3135, 465));
     submitButton_->setFont(ui::YaheiFont(15.75, true));
     submitButton_->setAlignment(Qt::AlignCenter);
     ui::PaintWidget(submitButton_, kSubmitColour, Qt::white);
-    connect(submitButton_, &ClickLabel::clicked, this, &PromptWindow::Submit);
+    connect(submitButton_, &ui::ClickLabel::clicked, this, &PromptWindow::Submit);
 
     tipBox_ = new QPlainTextEdit(this);
     tipBox_->setObjectName(QStringLiteral("tipBox"));
@@ -139,7 +143,7 @@ void PromptWindow::CentreOnFirstShow() {
 }
 
 void PromptWindow::Unload() {
-    HideOwnedWindow(this);
+    ui::HideOwnedWindow(this);
     inputBox_->clear();
     tipBox_->clear();
     title_->clear();
@@ -231,6 +235,8 @@ void PromptWindow::closeEvent(QCloseEvent* event) {
 
 void PromptWindow::showEvent(QShowEvent* event) {
     // Owned by the launcher: kept in front of it, and out of the taskbar.
-    KeepWithOwner(this);
+    ui::KeepWithOwner(this);
     QWidget::showEvent(event);
 }
+
+}  // namespace shell

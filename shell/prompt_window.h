@@ -2,17 +2,24 @@
 
 #include <QWidget>
 
-class ClickLabel;
-class DragSurfaces;
-class LauncherWindow;
 class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
 
+namespace ui {
+class ClickLabel;
+class DragSurfaces;
+}  // namespace ui
+
+namespace library {
+class PackageInstaller;
+}
 namespace engine {
 class Engine;
 }
+
+namespace shell {
 
 // The prompt window: a small borderless window whose panels lie on top of each other. A
 // paused run shows it with its input panel (input.text, me.text_input) or with its tip box
@@ -31,8 +38,9 @@ class PromptWindow : public QWidget {
 
 public:
     // `owner`: the launcher window, which the prompt stays in front of; `engine` holds the
-    // run that a pause of the prompt belongs to.
-    PromptWindow(LauncherWindow& owner, engine::Engine& engine);
+    // run that a pause of the prompt belongs to; `installer` takes the package prompt's
+    // answers.
+    PromptWindow(QWidget& owner, engine::Engine& engine, library::PackageInstaller& installer);
 
     // The input pause: `titleText` in the title label, `name` the variable Submit fills.
     void ShowInput(const QString& titleText, const QString& name);
@@ -86,13 +94,13 @@ private:
     // Makes the window topmost or not, shown or hidden.
     void SetTopmost(bool topmost);
 
-    LauncherWindow& launcher_;
     engine::Engine& engine_;
-    ClickLabel* closeImage_ = nullptr;
+    library::PackageInstaller& installer_;
+    ui::ClickLabel* closeImage_ = nullptr;
     QWidget* inputPanel_ = nullptr;
     QLabel* title_ = nullptr;
     QLineEdit* inputBox_ = nullptr;
-    ClickLabel* submitButton_ = nullptr;
+    ui::ClickLabel* submitButton_ = nullptr;
     QPlainTextEdit* tipBox_ = nullptr;
     // The name of the variable Submit fills; below the window's lower edge, never seen.
     QLabel* variableName_ = nullptr;
@@ -103,7 +111,9 @@ private:
     QLineEdit* packageNameBox_ = nullptr;
     QLabel* packageMessage_ = nullptr;
 
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
     bool runWaits_ = false;
     bool centreOnShow_ = true;
 };
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <utility>
 
+namespace shell {
+
 namespace {
 
 // The break before a block, kept with the block after the break rather than the one
@@ -87,3 +89,5 @@ QString ScriptEditor::Script() const {
 QString ScriptEditor::FileText() const {
     return Script() + fileEnd_;
 }
+
+}  // namespace shell

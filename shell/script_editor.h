@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+namespace shell {
+
 // The library editor's code editor: a plain-text editor that gives back a script's text
 // exactly as it was put in.
 //
@@ -30,3 +32,5 @@ public:
 private:
     QString fileEnd_ = QStringLiteral("\r\n");
 };
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 
 #include "platform/text_file.h"
 
+namespace shell {
+
 std::optional<ScriptFile> ReadScriptFile(const QString& commandLine, QString* failure) {
     QString path = commandLine;
     if (commandLine.startsWith(u'"'))
@@ -28,3 +30,5 @@ std::optional<ScriptFile> ReadScriptFile(const QString& commandLine, QString* fa
     }
     return ScriptFile{path, *lines};
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace shell {
+
 // The script named on the command line of script mode, read before anything of the desktop
 // is needed: a script that cannot be run is named and the program ends, with or without a
 // display.
@@ -18,3 +20,5 @@ struct ScriptFile {
 // why it cannot be run, when the name is empty, does not end in ".wf" (exact case) or the
 // file cannot be read.
 std::optional<ScriptFile> ReadScriptFile(const QString& commandLine, QString* failure);
+
+}  // namespace shell

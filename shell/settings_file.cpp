@@ -3,6 +3,8 @@
 #include "platform/private_profile.h"
 #include "platform/program_folder.h"
 
+namespace shell {
+
 namespace {
 // The profile functions' buffer: 1024 characters and the terminating NUL.
 constexpr int kBufferSize = 1025;
@@ -23,3 +25,5 @@ QString ReadIni(const QString& section, const QString& key) {
 void WriteIni(const QString& section, const QString& key, const QString& value) {
     platform::profile::WriteString(SettingsFilePath(), section, key, value);
 }
+
+}  // namespace shell

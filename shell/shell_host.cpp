@@ -10,6 +10,8 @@
 #include "store/store_window.h"
 #include "ui/message_box.h"
 
+namespace shell {
+
 QString ShellHost::keywordText() {
     return launcher_.KeywordText();
 }
@@ -41,11 +43,11 @@ void ShellHost::hideLauncher() {
 }
 
 void ShellHost::loadTrayWindow() {
-    TrayWindow::Load(launcher_);
+    launcher_.Tray().Load();
 }
 
 void ShellHost::prepareStorePageView(std::optional<int> width, std::optional<int> height) {
-    store::StoreWindow& store = SharedStoreWindow(launcher_);
+    store::StoreWindow& store = launcher_.Store().Window();
     const auto twips = [](std::optional<int> pixels) {
         return pixels ? std::optional<int>(*pixels * 15) : std::nullopt;
     };
@@ -55,8 +57,10 @@ void ShellHost::prepareStorePageView(std::optional<int> width, std::optional<int
 
 // The page is awaited through the clipboard page channel, which polls from here on.
 void ShellHost::showStoreLoading() {
-    store::StoreWindow& store = SharedStoreWindow(launcher_);
+    store::StoreWindow& store = launcher_.Store().Window();
     store.FitAndShow();
     store.SetLoadingShown(true);
     launcher_.ClipboardPageChannel().Start();
 }
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 
 #include "engine/host.h"
 
+namespace shell {
+
 class LauncherWindow;
 
 // The engine's view of tarnevik_one's windows: the launcher's keyword box, the prompt
@@ -25,3 +27,5 @@ public:
 private:
     LauncherWindow& launcher_;
 };
+
+}  // namespace shell

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/filefunc.h"
+#include "library/library.h"
 #include "platform/process_exit.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -15,12 +16,12 @@
 #include "shell/launcher_hotkey.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
-#include "shell/library_name.h"
 #include "shell/list_box.h"
-#include "shell/reading_order.h"
 #include "shell/settings_file.h"
 #include "shell/tray_window.h"
 #include "ui/click_label.h"
+
+namespace shell {
 
 void LauncherWindow::Start(const std::optional<ScriptFile>& script) {
     if (script) {
@@ -65,41 +66,15 @@ void LauncherWindow::LoadLauncherMode() {
     editor_->PlacePanels();
     CentreOnScreen();
 
-    LoadLibraryList();
+    library_.Load();
 
-    TrayWindow::Load(*this);
+    tray_->Load();
     if (QFileInfo::exists(SettingsFilePath())) {
         hotkey_->SetText(ReadIni(QStringLiteral("hotkey"), QStringLiteral("hotkey")));
-        hotkey_->Dialog().ApplyText(true);
+        hotkeyDialog_->Dialog().ApplyText(true);
     }
     // The store's web view is created when the store is first opened: nothing is loaded
     // for it here.
-}
-
-void LauncherWindow::LoadLibraryList() {
-    EnsureControls();
-    const QString folder = platform::ProgramFolder();
-    QStringList rows;
-    AppendLines(folder + QStringLiteral("/config/load/config.txt"), rows);
-    if (rows.isEmpty() || rows.first().isEmpty()) {
-        QStringList folders;
-        try {
-            engine::ListSubfolders(folders, engine::LibraryFolder() + u'/');
-        } catch (const std::exception&) {
-            // A library folder that cannot be read adds no rows.
-        }
-        // The folders come in the order a person reads them; the order file's rows stay
-        // in the order the file gives.
-        shell::SortAsRead(folders);
-        // A folder whose name holds a line break or another control character names no
-        // workflow: as a row it would break config.txt into other names.
-        for (const QString& name : folders) {
-            if (IsLibraryName(name))
-                rows.append(name);
-        }
-    }
-    libraryList_->SetRows(rows);
-    libraryLoaded_ = true;
 }
 
 // Both modes: the close icons of the library editor's panels take the hotkey dialog's. In
@@ -107,13 +82,15 @@ void LauncherWindow::LoadLibraryList() {
 void LauncherWindow::FinishStart() {
     if (!launcherPanel_)
         return;
-    editor_->SetClosePicture(hotkey_->Dialog().ClosePicture());
+    editor_->SetClosePicture(hotkeyDialog_->Dialog().ClosePicture());
 }
 
 void LauncherWindow::ExitProgram() {
-    TrayWindow::RemoveTrayIcon();
+    tray_->RemoveTrayIcon();
     hotkey_->Unhook();
     hide();
     // Never through the event loop: a run waiting in nested loops must not go on.
     platform::EndProcessNow(0);
 }
+
+}  // namespace shell

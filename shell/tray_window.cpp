@@ -10,19 +10,16 @@
 #include "platform/maker_hosts.h"
 #include "platform/opener.h"
 #include "platform/process_exit.h"
-#include "shell/hotkey_dialog.h"
-#include "shell/launcher_hotkey.h"
-#include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "ui/pictures.h"
+
+namespace shell {
 
 namespace {
 
 // The mouse messages the tray callback tells apart.
 constexpr int kLeftButtonUp = 0x0202;
 constexpr int kRightButtonUp = 0x0205;
-
-TrayWindow* g_tray = nullptr;
 
 // The window the toolkit embeds in the tray for the icon (desktops with an XEmbed tray).
 bool IsTrayIconWindow(const QObject* object) {
@@ -43,27 +40,22 @@ void OpenMakerPage(const QString& pathAndQuery) {
 
 }  // namespace
 
-void TrayWindow::Load(LauncherWindow& launcher) {
-    if (g_tray)
-        return;
-    g_tray = new TrayWindow(launcher);
+void TrayLoader::Load() {
+    if (!window_)
+        window_ = new TrayWindow(actions_);
 }
 
-void TrayWindow::RemoveTrayIcon() {
-    if (g_tray)
-        g_tray->trayIcon_->hide();
+void TrayLoader::Unload() {
+    delete window_.data();
 }
 
-TrayWindow* TrayWindow::Instance() {
-    return g_tray;
+void TrayLoader::RemoveTrayIcon() {
+    if (window_)
+        window_->RemoveTrayIcon();
 }
 
-void TrayWindow::Unload() {
-    delete g_tray;
-}
-
-TrayWindow::TrayWindow(LauncherWindow& launcher)
-    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), launcher_(&launcher) {
+TrayWindow::TrayWindow(TrayActions actions)
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), launcher_(std::move(actions)) {
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(ui::ProgramIcon());
     BuildMenus();
@@ -72,10 +64,11 @@ TrayWindow::TrayWindow(LauncherWindow& launcher)
 
 TrayWindow::~TrayWindow() {
     // The window that receives the hotkey is gone: the hotkey goes with it.
-    if (launcher_)
-        launcher_->Hotkey().Unhook();
-    if (g_tray == this)
-        g_tray = nullptr;
+    launcher_.releaseHotkey();
+}
+
+void TrayWindow::RemoveTrayIcon() {
+    trayIcon_->hide();
 }
 
 QAction* TrayWindow::AddItem(QMenu* menu, const QString& caption, std::function<void()> action) {
@@ -98,7 +91,7 @@ void TrayWindow::BuildMenus() {
     listMenu_ = new QMenu(QStringLiteral("list右键菜单"), this);
     auto editor = [this](void (LibraryEditor::*handler)()) {
         return [this, handler] {
-            if (LibraryEditor* editor = launcher_ ? launcher_->Editor() : nullptr)
+            if (LibraryEditor* editor = launcher_.editor())
                 (editor->*handler)();
         };
     };
@@ -179,13 +172,11 @@ void TrayWindow::PopupMenu(QMenu* menu) {
 }
 
 void TrayWindow::ShowLauncher() {
-    if (launcher_)
-        launcher_->ShowActive();
+    launcher_.showLauncher();
 }
 
 void TrayWindow::ExitFromTray() {
-    if (launcher_)
-        launcher_->ExitProgram();
+    launcher_.exitProgram();
 }
 
 void TrayWindow::OpenAboutPage() {
@@ -193,13 +184,11 @@ void TrayWindow::OpenAboutPage() {
 }
 
 void TrayWindow::HideLauncher() {
-    if (launcher_)
-        launcher_->setVisible(false);
+    launcher_.hideLauncher();
 }
 
 void TrayWindow::OpenHotkeySettings() {
-    if (launcher_)
-        launcher_->OpenHotkeyDialog();
+    launcher_.openHotkeySettings();
 }
 
 void TrayWindow::OpenProductPage() {
@@ -208,7 +197,8 @@ void TrayWindow::OpenProductPage() {
 
 void TrayWindow::ExitFromMainMenu() {
     RemoveTrayIcon();
-    if (launcher_)
-        launcher_->Hotkey().Unhook();
+    launcher_.releaseHotkey();
     platform::EndProcessNow(0);
 }
+
+}  // namespace shell

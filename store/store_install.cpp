@@ -6,11 +6,11 @@
 #include <QUrl>
 
 #include "download/download.h"
-#include "engine/filefunc.h"
+#include "library/library.h"
+#include "library/package_installer.h"
+#include "library/workflow_name.h"
 #include "platform/maker_hosts.h"
 #include "platform/program_folder.h"
-#include "store/package_unpack.h"
-#include "store/store_links.h"
 #include "store/store_window.h"
 #include "store/web_view.h"
 #include "ui/message_box.h"
@@ -32,10 +32,6 @@ bool OnHost(const QUrl& url, const QString& host) {
 
 }  // namespace
 
-bool StoreWindow::AcceptsPackageName(const QString& name) const {
-    return links_->IsLibraryName(name) && !name.contains(u':') && !name.contains(u'\\');
-}
-
 // A page of the maker's store asks for a package by opening its address on the download
 // host ("/one/download/<name>.wfp"); that address is never loaded in the view, the
 // package is installed instead. Other pages cannot ask for installs.
@@ -51,20 +47,24 @@ bool StoreWindow::AllowNavigation(const QUrl& target) {
 }
 
 void StoreWindow::RequestPackage(const QString& name) {
-    if (download_->Busy() || !AcceptsPackageName(name))
+    if (download_->Busy() || !library::IsStorePackageName(name))
         return;
     packageName_ = name;
-    if (!QFileInfo::exists(engine::WorkflowFolder(name))) {
-        InstallPackageAs(name);
-    } else {
-        links_->AskPackageExists();
-    }
+    // The installer asks about an existing workflow; the answer downloads the package.
+    installer_.Offer({name, QString(),
+                      [this](const QString& localName, library::PackageInstaller::Answer answer) {
+                          if (answer == library::PackageInstaller::Answer::Overwrite)
+                              ReinstallPackage();
+                          else
+                              InstallPackageAs(localName);
+                      }},
+                     QFileInfo::exists(library::WorkflowFolder(name)));
 }
 
 void StoreWindow::ReinstallPackage() {
     // A running download keeps its target and address: a second request would otherwise
     // redirect it and install one package under another's name.
-    if (download_->Busy() || !AcceptsPackageName(packageName_))
+    if (download_->Busy() || !library::IsStorePackageName(packageName_))
         return;
     // The installed workflow is replaced only once its new package is unpacked: a
     // download or an archive that fails leaves it as it was.
@@ -73,7 +73,8 @@ void StoreWindow::ReinstallPackage() {
 }
 
 void StoreWindow::InstallPackageAs(const QString& name) {
-    if (download_->Busy() || !AcceptsPackageName(packageName_) || !AcceptsPackageName(name))
+    if (download_->Busy() || !library::IsStorePackageName(packageName_) ||
+        !library::IsStorePackageName(name))
         return;
     const QString package = packageName_;
     packageName_ = name;
@@ -109,20 +110,23 @@ void StoreWindow::ShowDownloadState(download::Download::State state) {
 void StoreWindow::InstallDownloadedPackage() {
     const QString stored = download_->SavedPath();
     const QString fileName = download_->TargetPath();
-    const bool installed =
-        !stored.isEmpty() &&
-        UnpackPackageWhole(stored, engine::WorkflowFolder(packageName_), replaceInstalled_);
-    for (const QString& file :
-         {stored, fileName + QStringLiteral(".dl"), fileName + QStringLiteral(".dl.cfg")}) {
-        if (!file.isEmpty() && QFileInfo::exists(file))
-            QFile::remove(file);
-    }
-    if (!installed) {
-        ui::ShowSystemModalMessage(QStringLiteral("Error"));
+    const auto report = [stored, fileName](bool installed) {
+        for (const QString& file :
+             {stored, fileName + QStringLiteral(".dl"), fileName + QStringLiteral(".dl.cfg")}) {
+            if (!file.isEmpty() && QFileInfo::exists(file))
+                QFile::remove(file);
+        }
+        ui::ShowSystemModalMessage(installed ? QStringLiteral("installed successfully")
+                                             : QStringLiteral("Error"));
+    };
+    if (stored.isEmpty()) {
+        report(false);
         return;
     }
-    ui::ShowSystemModalMessage(QStringLiteral("installed successfully"));
-    links_->ListInstalled(packageName_);
+    installer_.Install(
+        stored, packageName_,
+        replaceInstalled_ ? library::ExistingFolder::Replace : library::ExistingFolder::Keep,
+        report);
 }
 
 }  // namespace store

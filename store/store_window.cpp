@@ -49,8 +49,11 @@ private:
 
 }  // namespace
 
-StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), links_(std::move(links)) {
+StoreWindow::StoreWindow(std::unique_ptr<StoreLinks> links, library::PackageInstaller& installer,
+                         QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
+      links_(std::move(links)),
+      installer_(installer) {
     setWindowTitle(QStringLiteral("Tarnevik Run"));
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(Twips(16185), Twips(9195));
@@ -70,11 +73,11 @@ void StoreWindow::BuildControls() {
 
     // As designed: the left strip begins inside the title strip, the right strip a pixel
     // above the window, the bottom strip a pixel right of its left edge.
-    strips_ = std::make_unique<WindowStrips>(
+    strips_ = std::make_unique<ui::WindowStrips>(
         this, QStringLiteral(" Tarnevik One"), ui::ConsolasFont(10.5, true),
-        WindowStrips::Edges{
+        ui::WindowStrips::Edges{
             .titleLeft = 0, .leftTop = 255, .rightTop = -15, .bottomLeft = 15, .closeTop = 30});
-    connect(strips_->CloseButton(), &ClickLabel::clicked, this, &StoreWindow::HideWindow);
+    connect(strips_->CloseButton(), &ui::ClickLabel::clicked, this, &StoreWindow::HideWindow);
 
     loadingPanel_ = new QWidget(this);
     loadingPanel_->setObjectName(QStringLiteral("loadingPanel"));
@@ -102,7 +105,7 @@ void StoreWindow::BuildControls() {
 
     // Key preview while shown: Esc reaches the window before any control, the web view
     // included.
-    escapeKey_ = new EscapeKeyFilter(this, [this] { HideWindow(); });
+    escapeKey_ = new ui::EscapeKeyFilter(this, [this] { HideWindow(); });
 }
 
 void StoreWindow::MakeWebView() {
@@ -117,7 +120,7 @@ void StoreWindow::MakeWebView() {
 
 // The close picture: the picture of the hotkey dialog's close icon.
 void StoreWindow::LoadClosePicture() {
-    ClickLabel* button = strips_->CloseButton();
+    ui::ClickLabel* button = strips_->CloseButton();
     const QPixmap close = links_->ClosePicture();
     button->setPixmap(close.isNull() ? close
                                      : close.scaled(button->size(), Qt::KeepAspectRatio,

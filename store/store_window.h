@@ -8,10 +8,17 @@
 
 #include "download/download.h"
 
+namespace ui {
 class EscapeKeyFilter;
+class WindowStrips;
+}  // namespace ui
+
 class QLabel;
 class QPushButton;
-class WindowStrips;
+
+namespace library {
+class PackageInstaller;
+}
 
 namespace store {
 
@@ -21,8 +28,7 @@ class WebView;
 // The store window: a borderless window around a web view that shows the maker's store
 // page and, for `file.call` and the clipboard page channel, any HTML page. It also carries
 // the store package install: a package `<name>.wfp` is downloaded from the maker's
-// download host with the download control, unpacked into config/apps/<name>, listed and
-// saved.
+// download host with the download control and handed to the library's package installer.
 //
 // One per process, made on first use (never at start-up, so that the web engine starts
 // only when a page is shown); closing it only hides it. Each hiding switches the
@@ -35,7 +41,8 @@ class StoreWindow : public QWidget {
     Q_OBJECT
 
 public:
-    StoreWindow(std::unique_ptr<StoreLinks> links, QWidget* owner);
+    StoreWindow(std::unique_ptr<StoreLinks> links, library::PackageInstaller& installer,
+                QWidget* owner);
     ~StoreWindow() override;
 
     // Lays the window out around the web view, centres it and shows it.
@@ -52,7 +59,7 @@ public:
     // plain workflow name.
 
     // The store page asks for the package `name`: it is downloaded and installed when no
-    // workflow of that name exists, else the prompt window asks first. Ignored while a
+    // workflow of that name exists, else the installer asks first. Ignored while a
     // download runs and for a name that is no plain folder name.
     void RequestPackage(const QString& name);
     // The package last asked for.
@@ -90,14 +97,14 @@ private:
     void StartDownload(const QString& package, const QString& localName);
     void ShowDownloadState(download::Download::State state);
     void InstallDownloadedPackage();
-    bool AcceptsPackageName(const QString& name) const;
     bool AllowNavigation(const QUrl& target);
     void OpenNewWindowAddress(const QUrl& target);
 
     std::unique_ptr<StoreLinks> links_;
+    library::PackageInstaller& installer_;
     std::unique_ptr<WebView> view_;
-    std::unique_ptr<WindowStrips> strips_;
-    EscapeKeyFilter* escapeKey_ = nullptr;
+    std::unique_ptr<ui::WindowStrips> strips_;
+    ui::EscapeKeyFilter* escapeKey_ = nullptr;
     QWidget* loadingPanel_ = nullptr;
     QLabel* loadingLabel_ = nullptr;
     QPushButton* fitButton_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace ui {
+
 // A picture or caption that answers a click of the left button: pressed and released
 // over it, as a click on an image control is.
 class ClickLabel : public QLabel {
@@ -20,3 +22,5 @@ protected:
 private:
     bool pressed_ = false;
 };
+
+}  // namespace ui

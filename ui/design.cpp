@@ -9,6 +9,7 @@
 #include <QWidget>
 
 namespace ui {
+
 namespace {
 
 // The designed family when this desktop has it, else the family that stands in for it.

@@ -7,10 +7,11 @@
 class QLineEdit;
 class QWidget;
 
+namespace ui {
+
 // Measures, colours and fonts of the windows as they were designed: places and sizes in
 // twips (15 to a pixel), colours as RGB, fonts by their designed family with the family
 // that stands in for it on this desktop.
-namespace ui {
 
 constexpr int Twips(int twips) {
     return twips / 15;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace ui {
+
 namespace {
 
 // Follows the pointer for a window that the window manager cannot move: an application
@@ -103,3 +105,5 @@ bool DragSurfaces::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // Moving a borderless window by pressing the left button on one of its drag surfaces
 // (a title strip, a panel's background) and dragging.
 
@@ -45,3 +47,5 @@ private:
     QWidget* window_;
     QPointer<QWidget> pressedSurface_;
 };
+
+}  // namespace ui

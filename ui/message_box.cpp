@@ -8,6 +8,8 @@
 
 #include "ui/window_activation.h"
 
+namespace ui {
+
 // The box closes on a button (also pressed by its key or by Esc), which it reports before
 // it hides, or by the window manager's close, which ends in done(): both while the box
 // still has the focus.
@@ -36,7 +38,6 @@ void OwnedMessageBox::HandBack() {
     HandBackToOwner(this, focus_);
 }
 
-namespace ui {
 namespace {
 
 // Room for what the window manager puts beside the title: its icon and its buttons, with

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+namespace ui {
+
 // A message box owned by the window it speaks for: kept in front of that window and
 // centred over it, wide enough to show its title, and, when it closes, the keyboard goes
 // back to that window, to the widget that had the focus before the box opened.
@@ -25,8 +27,6 @@ private:
     QPointer<QWidget> focus_;
     bool handedBack_ = false;
 };
-
-namespace ui {
 
 // The program's title, which titles every message box that gives none of its own.
 inline const QString kProgramTitle = QStringLiteral("Tarnevik one");

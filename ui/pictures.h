@@ -3,8 +3,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The pictures of the windows' images, drawn at the size of the image that shows them.
 namespace ui {
+
+// The pictures of the windows' images, drawn at the size of the image that shows them.
 
 // A transparent square: the canvas a picture is drawn on.
 QPixmap Blank(int size);

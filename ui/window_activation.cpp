@@ -10,6 +10,8 @@
 #include "platform/desktop_windows.h"
 #include "platform/window_hints.h"
 
+namespace ui {
+
 namespace {
 
 // Polled every 20 ms for about five seconds: the window manager maps and activates the
@@ -127,3 +129,5 @@ QWidget* FocusedWidget(QWidget* window) {
         return focus;
     return window->focusWidget();
 }
+
+}  // namespace ui

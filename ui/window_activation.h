@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // How the program's windows take and hand back the keyboard: a launcher is a keyboard
 // tool, so whatever window of the program the user closes, the keys typed next must land
 // in the window it belonged to. Every owned window (the prompt, the hotkey dialog, the
@@ -37,3 +39,5 @@ void HideOwnedWindow(QWidget* window);
 // The widget that holds the keyboard focus in the window of `widget` (the one that takes it
 // again when that window is next active), or null.
 QWidget* FocusedWidget(QWidget* widget);
+
+}  // namespace ui

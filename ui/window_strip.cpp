@@ -8,8 +8,7 @@
 #include "ui/design.h"
 #include "ui/drag_form.h"
 
-using ui::Twips;
-using ui::TwipsRect;
+namespace ui {
 
 namespace {
 
@@ -85,3 +84,5 @@ bool EscapeKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     onEscape_();
     return true;
 }
+
+}  // namespace ui

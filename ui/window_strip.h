@@ -3,11 +3,14 @@
 #include <QObject>
 #include <functional>
 
-class ClickLabel;
 class QFont;
 class QLabel;
 class QString;
 class QWidget;
+
+namespace ui {
+
+class ClickLabel;
 
 // The frame of a borderless window that shows a web page (the store window, the browser):
 // a dark title strip holding the caption, strips down the left and right sides and along
@@ -70,3 +73,5 @@ private:
     std::function<void()> onEscape_;
     bool listening_ = false;
 };
+
+}  // namespace ui

@@ -4,6 +4,7 @@
 // the keystroke turns an empty keyword into "7", which about four rows in ten contain.
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 
 #include "bench/bench_report.h"
 #include "engine/engine.h"
+#include "library/library.h"
+#include "library/package_installer.h"
+#include "platform/file_write.h"
 #include "platform/program_folder.h"
 #include "shell/launcher_window.h"
 #include "shell/list_box.h"
@@ -71,7 +75,9 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     platform::SetProgramFolderForTesting(folder.path());
     engine::Engine engine;
-    LauncherWindow launcher(engine);
+    library::Library library;
+    library::PackageInstaller installer(library);
+    shell::LauncherWindow launcher(engine, library, installer);
     launcher.show();
     auto* keywordBox = launcher.findChild<QLineEdit*>(QStringLiteral("keywordBox"));
     keywordBox->setFocus();
@@ -82,7 +88,14 @@ int main(int argc, char** argv) {
     } cases[] = {{"filter-1k", 1000}, {"filter-10k", 10000}, {"filter-100k", 100000}};
     for (const auto& c : cases) {
         const QStringList rows = MakeRows(c.rows);
-        launcher.LibraryList()->SetRows(rows);
+        // The library as the launcher reads it: its order file.
+        QByteArray order;
+        for (const QString& row : rows)
+            order += row.toUtf8() + "\r\n";
+        QDir().mkpath(folder.path() + QStringLiteral("/config/load"));
+        platform::WriteFileBytes(folder.path() + QStringLiteral("/config/load/config.txt"), order,
+                                 platform::WriteMode::Overwrite);
+        library.Load();
         keywordBox->setText(QStringLiteral("x"));
         std::vector<double> ours, ref;
         QStringList matches;

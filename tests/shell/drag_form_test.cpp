@@ -24,7 +24,7 @@ TEST(ManualMove, WindowFollowsThePointerUntilRelease) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QPoint start = window.pos();
 
-    StartManualMove(&window, start + QPoint(10, 10));
+    ui::StartManualMove(&window, start + QPoint(10, 10));
     SendMouse(&window, QEvent::MouseMove, start + QPoint(60, 40), Qt::LeftButton);
     EXPECT_EQ(window.pos(), start + QPoint(50, 30));
     SendMouse(&window, QEvent::MouseMove, start + QPoint(20, 90), Qt::LeftButton);

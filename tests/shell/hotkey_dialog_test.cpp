@@ -54,7 +54,7 @@ protected:
     }
     QByteArray Settings() const { return folder.readFile("config/load/set.ini"); }
 
-    HotkeyDialog& Dialog() { return *launcher->Hotkey().LoadedDialog(); }
+    shell::HotkeyDialog& Dialog() { return *launcher->HotkeyDialogs().Loaded(); }
     // The modifier options by their index: 0 Alt, 1 Control, 2 Shift.
     QRadioButton* Option(int index) {
         static const char* const roles[] = {"altOption", "controlOption", "shiftOption"};
@@ -115,7 +115,7 @@ TEST_F(HotkeyTest, StartUpShowsAndRegistersTheStoredKey) {
         if (c.value)
             WriteSettings(*c.value);
         StartLauncher();
-        ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+        ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
         EXPECT_FALSE(Dialog().isVisible());
         EXPECT_EQ(launcher->Hotkey().Text(), c.value ? QString::fromUtf8(*c.value) : QString());
         EXPECT_EQ(CheckedOption(), c.option);
@@ -164,7 +164,7 @@ TEST_F(HotkeyTest, OkRegistersTheNewKeyThenStoresIt) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(dialog.size(), QSize(281, 192));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
@@ -219,7 +219,7 @@ QList<quint64> Stacking() {
 TEST_F(HotkeyTest, DialogStaysAboveTheLauncherWhenTheLauncherIsClicked) {
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     EXPECT_EQ(
         Property(QString::number(dialog.winId()), "WM_TRANSIENT_FOR"),
@@ -238,11 +238,11 @@ TEST_F(HotkeyTest, ClosePictureKeepsTheRegisteredKey) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
     launcher->OpenHotkeyDialog();
-    HotkeyDialog& dialog = Dialog();
+    shell::HotkeyDialog& dialog = Dialog();
     ASSERT_TRUE(WaitFocused(&dialog));
     ClickOption(Option(0));
     Letter()->setCurrentIndex(Letter()->findText("B"));
-    QTest::mouseClick(NamedChild<ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
+    QTest::mouseClick(NamedChild<ui::ClickLabel>(&dialog, "hotkeyCloseImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(Settings(), "[hotkey]\r\nhotkey=Ctrl+Q\r\n");
     EXPECT_TRUE(Ignored("alt+b"));
@@ -255,13 +255,13 @@ TEST_F(HotkeyTest, SpaceRightAfterOpeningUnloadsTheDialogAndReleasesTheKey) {
     launcher->OpenHotkeyDialog();
     ASSERT_TRUE(WaitFocused(&Dialog()));
     PressKey("space");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->Hotkey().LoadedDialog() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->HotkeyDialogs().Loaded() == nullptr; }));
     EXPECT_FALSE(launcher->Hotkey().Hooked());
     EXPECT_TRUE(Ignored("alt+k"));
 
     // Loaded afresh: Control and no letter.
     launcher->OpenHotkeyDialog();
-    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+    ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
     EXPECT_EQ(CheckedOption(), 1);
     EXPECT_EQ(Letter()->currentText(), "");
     EXPECT_EQ(launcher->Hotkey().Modifiers(), 2);
@@ -273,7 +273,7 @@ TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
     for (const char* typed : {"W", "7"}) {
         SCOPED_TRACE(typed);
         launcher->OpenHotkeyDialog();
-        HotkeyDialog& dialog = Dialog();
+        shell::HotkeyDialog& dialog = Dialog();
         Letter()->lineEdit()->clear();
         TypeInto(Letter()->lineEdit(), typed);
         dialog.Confirm();
@@ -289,7 +289,7 @@ TEST_F(HotkeyTest, TypedLetterIsStoredAndItsCharacterCodeRegistered) {
 TEST_F(HotkeyTest, KeyboardOnlyButtonsReleaseAndRegister) {
     WriteSettings("Ctrl+Q");
     StartLauncher();
-    ASSERT_TRUE(launcher->Hotkey().LoadedDialog());
+    ASSERT_TRUE(launcher->HotkeyDialogs().Loaded());
     ASSERT_TRUE(launcher->Hotkey().Hooked());
     Button("hookToggleButton")->click();
     EXPECT_EQ(Button("hookToggleButton")->text(), "OK");

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "engine/engine.h"
+#include "library/workflow_name.h"
 #include "shell/library_name.h"
 #include "shell/list_box.h"
 #include "shell/prompt_window.h"
@@ -139,14 +140,14 @@ TEST_F(KeysTest, DownOnAnEmptyListSelectsNothing) {
 
 TEST(LibraryName, PlainFolderNamesOnly) {
     for (const char* good : {"a", "中文工作", "x.y", "trailing.", "a b", " lead"}) {
-        EXPECT_TRUE(IsLibraryName(QString::fromUtf8(good))) << good;
+        EXPECT_TRUE(library::IsLibraryName(QString::fromUtf8(good))) << good;
     }
     for (const QString& bad :
          {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("..."),
           QStringLiteral(".hidden"), QStringLiteral(".wfp"), QStringLiteral("a/b"),
           QStringLiteral("..\\x"), QStringLiteral("/etc"), QStringLiteral("a\tb"),
           QString(QChar(0)) + "x", QStringLiteral("a\x7f")}) {
-        EXPECT_FALSE(IsLibraryName(bad)) << bad.toStdString();
+        EXPECT_FALSE(library::IsLibraryName(bad)) << bad.toStdString();
     }
 }
 

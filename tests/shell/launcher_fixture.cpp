@@ -21,8 +21,8 @@ void LauncherTest::TearDown() {
 
 void LauncherTest::MakeLauncher() {
     // As the program does: the launcher, its host, and the host installed in the engine.
-    launcher = std::make_unique<LauncherWindow>(engine);
-    host = std::make_unique<ShellHost>(*launcher);
+    launcher = std::make_unique<shell::LauncherWindow>(engine, library, installer);
+    host = std::make_unique<shell::ShellHost>(*launcher);
     engine.InstallHost(*host);
 }
 
@@ -47,6 +47,11 @@ void LauncherTest::WriteLibraryOrder(const QStringList& rows) {
     for (const QString& row : rows)
         bytes += row.toUtf8() + "\r\n";
     folder.writeFile(QStringLiteral("config/load/config.txt"), bytes);
+}
+
+void LauncherTest::ShowLibrary(const QStringList& rows) {
+    WriteLibraryOrder(rows);
+    library.Load();
 }
 
 void LauncherTest::TypeKeyword(const QString& text) {

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "library/library.h"
+#include "library/package_installer.h"
 #include "shell/launcher_window.h"
 #include "shell/library_editor.h"
 #include "shell/list_box.h"
@@ -34,9 +36,9 @@ protected:
         return NamedChild<T>(launcher.get(), name);
     }
     QLineEdit* KeywordBox() const { return Part<QLineEdit>("keywordBox"); }
-    ListBox* LibraryList() const { return launcher->LibraryList(); }
-    ListBox* MatchList() const { return launcher->MatchList(); }
-    LibraryEditor& Editor() const { return *launcher->Editor(); }
+    shell::ListBox* LibraryList() const { return launcher->LibraryList(); }
+    shell::ListBox* MatchList() const { return launcher->MatchList(); }
+    shell::LibraryEditor& Editor() const { return *launcher->Editor(); }
 
     // A workflow that appends its own name to ran.txt: runs show up there in order.
     void AddRecordingWorkflow(const QString& name);
@@ -44,6 +46,9 @@ protected:
     QStringList Ran() const;
     // Writes config/load/config.txt with these lines, each followed by CR LF.
     void WriteLibraryOrder(const QStringList& rows);
+    // Writes the order file with these rows and reads the library afresh: the lists show
+    // them.
+    void ShowLibrary(const QStringList& rows);
 
     // Types `text` into the keyword box key by key.
     void TypeKeyword(const QString& text);
@@ -53,8 +58,10 @@ protected:
     // The engine that runs the launcher's workflows, and its run's context.
     engine::Engine engine;
     engine::RunContext& run = engine.Context();
-    std::unique_ptr<LauncherWindow> launcher;
-    std::unique_ptr<ShellHost> host;
+    library::Library library;
+    library::PackageInstaller installer{library};
+    std::unique_ptr<shell::LauncherWindow> launcher;
+    std::unique_ptr<shell::ShellHost> host;
 };
 
 // Types `text` into `widget` key by key.

@@ -68,7 +68,7 @@ TEST_F(StartupTest, FoldersNamedWithControlCharactersAreNotListed) {
         ASSERT_TRUE(QDir(folder.path()).mkpath(QString("config/apps/") + name)) << name;
     StartLauncher();
     EXPECT_EQ(LibraryList()->Rows(), QStringList{"ok"});
-    launcher->SaveLibraryOrder();
+    library.Save();
     EXPECT_EQ(folder.readFile("config/load/config.txt"), "ok\r\n");
 }
 
@@ -86,11 +86,11 @@ TEST_F(StartupTest, WindowAsLaidOutAndKeywordBoxFocused) {
     EXPECT_EQ(KeywordBox()->geometry(), QRect(5, 22, 434, 23));
     EXPECT_EQ(LibraryList()->geometry(), QRect(5, 49, 434, 155));
     EXPECT_EQ(MatchList()->geometry(), LibraryList()->geometry());
-    EXPECT_EQ(Part<ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
+    EXPECT_EQ(Part<ui::ClickLabel>("mainMenuImage")->toolTip(), "More Functions");
     // The store, Online and settings images lie below the panel's lower edge.
-    for (QWidget* image : {static_cast<QWidget*>(Part<ClickLabel>("storeImage")),
-                           static_cast<QWidget*>(Part<ClickLabel>("learnMoreImage")),
-                           static_cast<QWidget*>(Part<ClickLabel>("hotkeyImage"))}) {
+    for (QWidget* image : {static_cast<QWidget*>(Part<ui::ClickLabel>("storeImage")),
+                           static_cast<QWidget*>(Part<ui::ClickLabel>("learnMoreImage")),
+                           static_cast<QWidget*>(Part<ui::ClickLabel>("hotkeyImage"))}) {
         EXPECT_GE(image->y(), Part("launcherPanel")->height());
     }
     EXPECT_FALSE(Part("renamePanel")->isVisible());
@@ -166,7 +166,7 @@ TEST_F(StartupTest, ActivationFromAnotherWindowOfTheProgramFocusesKeywordBox) {
     Key(KeywordBox(), Qt::Key_Down);
     ASSERT_TRUE(MatchList()->hasFocus());
     PressKey("Return");
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitFocused(&prompt));
     PressKey("Escape");
     ASSERT_TRUE(WaitFocused(launcher.get()));
@@ -273,8 +273,11 @@ TEST_F(StartupTest, InstallWithoutTheLauncherKeepsTheLibraryOrder) {
     EXPECT_EQ(LibraryList(), nullptr);  // nothing of the launcher is made up front
     EXPECT_EQ(host->keywordText(), QString());
 
-    launcher->ListInstalled("fresh");
+    library.PutFirst("fresh");
     EXPECT_EQ(folder.readFile("config/load/config.txt"), "fresh\r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(library.Names(), (QStringList{"fresh", "first", "second"}));
+    // The list, made when the launcher is first shown, shows the library as it now is.
+    launcher->EnsureControls();
     EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "first", "second"}));
 }
 

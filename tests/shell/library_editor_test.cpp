@@ -52,7 +52,7 @@ protected:
     }
 
     void SelectInList(const QString& name) {
-        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        Editor().SetMenuList(shell::LibraryEditor::MenuList::Library);
         LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 };
@@ -66,11 +66,11 @@ TEST_F(LibraryEditorTest, AddMakesTheWorkflowAsTheFirstRow) {
     EXPECT_EQ(launcher->size(), QSize(800, 490));
     EXPECT_EQ(launcher->pos(), Centred());
     EXPECT_TRUE(Part<QLineEdit>("nameBox")->isEnabled());
-    EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Add);
+    EXPECT_EQ(Editor().CurrentMode(), shell::LibraryEditor::Mode::Add);
 
     TypeInto(Part<QLineEdit>("nameBox"), "new 工作");
-    Part<ScriptEditor>("codeEditor")->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
-    QTest::mouseClick(Part<ClickLabel>("saveImage"), Qt::LeftButton);
+    Part<shell::ScriptEditor>("codeEditor")->setPlainText("mouse.move \"1\",\"2\"\nkey.enter");
+    QTest::mouseClick(Part<ui::ClickLabel>("saveImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Script("new 工作"), "mouse.move \"1\",\"2\"\r\nkey.enter\r\n");
@@ -107,7 +107,7 @@ TEST_F(LibraryEditorTest, AddRefusesNamesAndWritesNothing) {
         SCOPED_TRACE(c.name.toStdString());
         Editor().OpenAdd();
         Part<QLineEdit>("nameBox")->setText(c.name);
-        Part<ScriptEditor>("codeEditor")->setPlainText("x");
+        Part<shell::ScriptEditor>("codeEditor")->setPlainText("x");
         Editor().Save();
         EXPECT_EQ(boxes.take(), QStringList{c.message});
         EXPECT_EQ(Workflows(), before);
@@ -200,8 +200,8 @@ TEST_F(LibraryEditorTest, EditThenSaveKeepsTheScriptByteForByte) {
         EXPECT_TRUE(Part("editPanel")->isVisible());
         EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "w");
         EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
-        EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Edit);
-        EXPECT_EQ(Part<ScriptEditor>("codeEditor")->Script(), QString::fromUtf8(c.editor));
+        EXPECT_EQ(Editor().CurrentMode(), shell::LibraryEditor::Mode::Edit);
+        EXPECT_EQ(Part<shell::ScriptEditor>("codeEditor")->Script(), QString::fromUtf8(c.editor));
         Editor().Save();
         EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
         EXPECT_EQ(Script("w"), c.saved);
@@ -219,7 +219,7 @@ TEST_F(LibraryEditorTest, EditOfAnotherLineKeepsBytesNoEncodingReads) {
     const QByteArray script = "set.x \"caf\xe9\"\r\n\xff\xfe\x80\r\nkey.enter\r\n";
     folder.writeFile("config/apps/w/main.wf", script);
     const auto changeLine = [&](int line, const QString& text) {
-        ScriptEditor* editor = Part<ScriptEditor>("codeEditor");
+        shell::ScriptEditor* editor = Part<shell::ScriptEditor>("codeEditor");
         QTextCursor cursor(editor->document()->findBlockByNumber(line));
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.insertText(text);
@@ -238,7 +238,7 @@ TEST_F(LibraryEditorTest, EditOfAnotherLineKeepsBytesNoEncodingReads) {
     EXPECT_EQ(boxes.take(), QStringList{"Line 1 cannot be written in the file's encoding"});
     EXPECT_EQ(Script("w"), saved);
     EXPECT_TRUE(Part("editPanel")->isVisible());
-    EXPECT_TRUE(Part<ScriptEditor>("codeEditor")->Script().startsWith("set.x \"caf"));
+    EXPECT_TRUE(Part<shell::ScriptEditor>("codeEditor")->Script().startsWith("set.x \"caf"));
 }
 
 // A line break typed into a script is CR LF; the script's other lines keep their breaks
@@ -248,7 +248,7 @@ TEST_F(LibraryEditorTest, TypedLineBreaksAreCrLfAndTheOthersStay) {
     folder.writeFile("config/apps/w/main.wf", "one\ntwo\rthree\r\n");
     SelectInList("w");
     Editor().OpenEdit();
-    ScriptEditor* editor = Part<ScriptEditor>("codeEditor");
+    shell::ScriptEditor* editor = Part<shell::ScriptEditor>("codeEditor");
     QTextCursor caret = editor->textCursor();
     caret.setPosition(6);  // "one\ntw|o"
     editor->setTextCursor(caret);
@@ -285,7 +285,7 @@ TEST_F(LibraryEditorTest, EditOfAGoneFolderOrNoRow) {
     EXPECT_EQ(boxes.take(), QStringList{"Keyword is required"});
 
     // A row that is no folder name is not read, and the panel does not open.
-    LibraryList()->SetRows({"..", "kept"});
+    ShowLibrary({"..", "kept"});
     SelectInList("..");
     Editor().OpenEdit();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
@@ -328,7 +328,7 @@ TEST_F(LibraryEditorTest, RenameKeepsTheRowsPlaceAndTheWindowsPlace) {
     launcher->move(20, 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->pos() == QPoint(20, 30); }));
     TypeInto(Part<QLineEdit>("newNameBox"), "delta");
-    QTest::mouseClick(Part<ClickLabel>("renameOkImage"), Qt::LeftButton);
+    QTest::mouseClick(Part<ui::ClickLabel>("renameOkImage"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.take(), QStringList{"Successfully"});
     EXPECT_EQ(Workflows(), QStringList({"alpha", "delta", "gamma"}));
@@ -376,7 +376,7 @@ TEST_F(LibraryEditorTest, TheListInSightFollowsAddRenameAndDelete) {
     // Deleted from the matches of a keyword: gone from both lists.
     TypeKeyword("e");
     ASSERT_EQ(rowsInSight(), QStringList({"renamed", "beta"}));
-    Editor().SetMenuList(LibraryEditor::MenuList::Matches);
+    Editor().SetMenuList(shell::LibraryEditor::MenuList::Matches);
     MatchList()->SetListIndex(1);
     boxes.answer(QMessageBox::Yes);
     Editor().DeleteWorkflow();
@@ -433,10 +433,10 @@ TEST_F(LibraryEditorTest, RenameRefusalsLeaveThePanelAndTheLibrary) {
 
 TEST_F(LibraryEditorTest, DeleteAsksThenRemovesFolderAndEveryRowOfTheName) {
     StartWithLibrary({"keep", "drop"});
-    LibraryList()->SetRows({"keep", "drop", "drop"});
+    ShowLibrary({"keep", "drop", "drop"});
     TypeKeyword("dr");
     ASSERT_EQ(MatchList()->Rows(), QStringList({"drop", "drop"}));
-    Editor().SetMenuList(LibraryEditor::MenuList::Matches);
+    Editor().SetMenuList(shell::LibraryEditor::MenuList::Matches);
     MatchList()->SetListIndex(0);
 
     boxes.answer(QMessageBox::No);
@@ -477,7 +477,7 @@ TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
     QDir(folder.path()).mkpath("config/apps");
     ASSERT_TRUE(QFile::link(folder.file("elsewhere"), folder.file("config/apps/linked")));
     StartWithLibrary({"keep"});
-    LibraryList()->SetRows({"linked", "keep"});
+    ShowLibrary({"linked", "keep"});
     SelectInList("linked");
     boxes.answer(QMessageBox::Yes);
     Editor().DeleteWorkflow();
@@ -495,7 +495,7 @@ TEST_F(LibraryEditorTest, DeleteOfALinkedWorkflowRemovesTheLinkOnly) {
 
 TEST_F(LibraryEditorTest, DeleteNeverLeavesTheLibrary) {
     StartWithLibrary({"a"});
-    LibraryList()->SetRows({"..", "a"});
+    ShowLibrary({"..", "a"});
     SelectInList("..");
     boxes.answer(QMessageBox::Yes);
     Editor().DeleteWorkflow();
@@ -525,9 +525,9 @@ TEST_F(LibraryEditorTest, ClosePicturesReturnWithoutSaving) {
             Part<QLineEdit>("nameBox")->setText("b");
         }
         launcher->move(5, 5);
-        QTest::mouseClick(
-            rename ? Part<ClickLabel>("renameCloseImage") : Part<ClickLabel>("editCloseImage"),
-            Qt::LeftButton);
+        QTest::mouseClick(rename ? Part<ui::ClickLabel>("renameCloseImage")
+                                 : Part<ui::ClickLabel>("editCloseImage"),
+                          Qt::LeftButton);
         ExpectLauncherPanel();
         EXPECT_EQ(launcher->pos(), Centred());
         EXPECT_TRUE(KeywordBox()->hasFocus());

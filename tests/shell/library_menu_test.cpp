@@ -30,7 +30,7 @@ protected:
     }
 
     void Select(const QString& name) {
-        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        Editor().SetMenuList(shell::LibraryEditor::MenuList::Library);
         LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 
@@ -50,7 +50,7 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
                   QStringList({"Add", "Edit", "Rename", "Delete", "Open the folder", "Guide"}));
     }
     EXPECT_EQ(LibraryList()->ListIndex(), 1);
-    EXPECT_EQ(Editor().CurrentMenuList(), LibraryEditor::MenuList::Library);
+    EXPECT_EQ(Editor().CurrentMenuList(), shell::LibraryEditor::MenuList::Library);
     EXPECT_TRUE(Part("renamePanel")->isVisible());
     EXPECT_EQ(Part<QLineEdit>("oldNameBox")->text(), "two");
     Editor().CloseRenamePanel();
@@ -64,7 +64,7 @@ TEST_F(LibraryMenuTest, RightButtonOnARowSelectsItAndOpensTheMenu) {
         ClickAtScreen(RowOnScreen(MatchList(), 1), 3);
         ASSERT_TRUE(chooser.waitAnswered());
     }
-    EXPECT_EQ(Editor().CurrentMenuList(), LibraryEditor::MenuList::Matches);
+    EXPECT_EQ(Editor().CurrentMenuList(), shell::LibraryEditor::MenuList::Matches);
     EXPECT_TRUE(Part("editPanel")->isVisible());
     EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "three");
 
@@ -89,8 +89,8 @@ TEST_F(LibraryMenuTest, DoubleClickOnAMatchOpensItForEditing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Part("editPanel")->isVisible(); }));
     EXPECT_EQ(Part<QLineEdit>("nameBox")->text(), "edit me");
     EXPECT_FALSE(Part<QLineEdit>("nameBox")->isEnabled());
-    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), "line 1\nline 2");
-    EXPECT_EQ(Editor().CurrentMode(), LibraryEditor::Mode::Edit);
+    EXPECT_EQ(Part<shell::ScriptEditor>("codeEditor")->toPlainText(), "line 1\nline 2");
+    EXPECT_EQ(Editor().CurrentMode(), shell::LibraryEditor::Mode::Edit);
     EXPECT_EQ(run.scriptPath, "kept");
 }
 
@@ -141,7 +141,7 @@ TEST_F(LibraryMenuTest, GuideOpensAnAddressOrShowsTheText) {
         QDir(folder.path()).mkpath("config/apps/g");
         if (c.script)
             folder.writeFile("config/apps/g/main.wf", *c.script);
-        LibraryList()->SetRows({"g"});
+        ShowLibrary({"g"});
         Select("g");
         Editor().ShowGuide();
         EXPECT_EQ(boxes.texts(), c.messages);
@@ -179,7 +179,7 @@ TEST_F(LibraryMenuTest, OpenTheFolderOpensTheWorkflowsFolder) {
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", folder.file("config/apps/")}));
 
     // A row that is no folder name opens nothing outside the library.
-    LibraryList()->SetRows({".."});
+    ShowLibrary({".."});
     Select("..");
     Editor().OpenFolder();
     EXPECT_EQ(boxes.take(), QStringList{kBadName});
@@ -193,24 +193,24 @@ TEST_F(LibraryMenuTest, FilesDroppedOnTheCodeEditorAppendTheirPaths) {
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("CAPS.LNK")));
     StartLauncher();
     Editor().OpenAdd();
-    Part<ScriptEditor>("codeEditor")->setPlainText("start");
-    QTextCursor caret = Part<ScriptEditor>("codeEditor")->textCursor();
+    Part<shell::ScriptEditor>("codeEditor")->setPlainText("start");
+    QTextCursor caret = Part<shell::ScriptEditor>("codeEditor")->textCursor();
     caret.setPosition(2);
-    Part<ScriptEditor>("codeEditor")->setTextCursor(caret);
+    Part<shell::ScriptEditor>("codeEditor")->setTextCursor(caret);
 
     const auto files = FileDrop({folder.file("plain.txt"), folder.file("short.lnk"),
                                  folder.file("CAPS.LNK"), folder.file("gone.lnk")});
-    DropOn(Part<ScriptEditor>("codeEditor")->viewport(), files.get());
-    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(),
+    DropOn(Part<shell::ScriptEditor>("codeEditor")->viewport(), files.get());
+    EXPECT_EQ(Part<shell::ScriptEditor>("codeEditor")->toPlainText(),
               "start" + folder.file("plain.txt") + "\n" + folder.file("target.txt") + "\n" +
                   folder.file("CAPS.LNK") + "\n\n");
-    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->textCursor().position(), 2);
+    EXPECT_EQ(Part<shell::ScriptEditor>("codeEditor")->textCursor().position(), 2);
 
     // Text is no list of files: nothing is added.
-    const QString before = Part<ScriptEditor>("codeEditor")->toPlainText();
+    const QString before = Part<shell::ScriptEditor>("codeEditor")->toPlainText();
     const auto text = TextDrop("some text");
-    DropOn(Part<ScriptEditor>("codeEditor")->viewport(), text.get());
-    EXPECT_EQ(Part<ScriptEditor>("codeEditor")->toPlainText(), before);
+    DropOn(Part<shell::ScriptEditor>("codeEditor")->viewport(), text.get());
+    EXPECT_EQ(Part<shell::ScriptEditor>("codeEditor")->toPlainText(), before);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ QStringList Numbered(int count) {
 }
 
 TEST(ListBox, KeysMoveTheSelectionWithinTheList) {
-    ListBox list;
+    shell::ListBox list;
     list.resize(200, 100);
     list.SetRows(Numbered(50));
     list.show();
@@ -39,7 +39,7 @@ TEST(ListBox, KeysMoveTheSelectionWithinTheList) {
 }
 
 TEST(ListBox, SelectedRowIsScrolledIntoSightAndClicksSelect) {
-    ListBox list;
+    shell::ListBox list;
     list.resize(200, 100);
     list.SetRows(Numbered(1000));
     list.show();

@@ -35,19 +35,19 @@ protected:
     QByteArray OutText() const { return folder.readFile("out.txt"); }
 
     // Runs `name` by its keyword and Enter up to its pause.
-    PromptWindow& RunUpToPause(const QString& name) {
+    shell::PromptWindow& RunUpToPause(const QString& name) {
         KeywordBox()->setText(name);
         EXPECT_TRUE(WaitFocused(launcher.get()));
         PressKey("Return");
-        PromptWindow& prompt = launcher->Prompt();
+        shell::PromptWindow& prompt = launcher->Prompt();
         EXPECT_TRUE(WaitFocused(&prompt));
         return prompt;
     }
-    PromptWindow& Ask() { return RunUpToPause("ask"); }
+    shell::PromptWindow& Ask() { return RunUpToPause("ask"); }
 };
 
 TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "promptTitle")->text(), "Your name?");
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "variableName")->text(), "answer");
@@ -65,9 +65,9 @@ TEST_F(PromptTest, InputPauseShowsPromptAndHoldsTheRun) {
 
 TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
     for (const QString& typed : {QStringLiteral("Tom 中文"), QString()}) {
-        PromptWindow& prompt = Ask();
+        shell::PromptWindow& prompt = Ask();
         TypeInto(NamedChild<QLineEdit>(&prompt, "inputBox"), typed);
-        ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
+        ClickOn(NamedChild<ui::ClickLabel>(&prompt, "submitButton"));
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(QString::fromUtf8(OutText()), "[" + typed + "]\r\n");
         EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
@@ -77,15 +77,15 @@ TEST_F(PromptTest, SubmitStoresTheInputAndResumes) {
 }
 
 TEST_F(PromptTest, CloseIconResumesWithoutAValue) {
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "ignored");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(OutText(), "[answer]\r\n");
 }
 
 TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     PressKey("alt+F4");
     EXPECT_TRUE(QTest::qWaitFor([&] { return folder.exists("out.txt"); }));
     EXPECT_FALSE(prompt.isVisible());
@@ -95,7 +95,7 @@ TEST_F(PromptTest, ClosedByTheWindowManagerItGoesOnAsByTheCloseIcon) {
 TEST_F(PromptTest, EscAndEnterDropTheRun) {
     for (const char* key : {"Escape", "Return", "KP_Enter"}) {
         SCOPED_TRACE(key);
-        PromptWindow& prompt = Ask();
+        shell::PromptWindow& prompt = Ask();
         QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "typed");
         PressKey(key);
         EXPECT_FALSE(prompt.isVisible());
@@ -107,7 +107,7 @@ TEST_F(PromptTest, EscAndEnterDropTheRun) {
 }
 
 TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     QTest::keyClicks(NamedChild<QLineEdit>(&prompt, "inputBox"), "old");
     prompt.move(10, 10);
     PressKey("Escape");
@@ -118,9 +118,9 @@ TEST_F(PromptTest, EachPromptStartsCentredAndEmpty) {
 }
 
 TEST_F(PromptTest, PauseOnTheLastLineEndsTheRunOnSubmit) {
-    PromptWindow& prompt = RunUpToPause("last");
+    shell::PromptWindow& prompt = RunUpToPause("last");
     ASSERT_TRUE(prompt.isVisible());
-    ClickOn(NamedChild<ClickLabel>(&prompt, "submitButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "submitButton"));
     EXPECT_EQ(run.variables.size(), 0);
     EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Idle);
 }
@@ -140,23 +140,23 @@ protected:
             }
         }
     }
-    PromptWindow& Tip() { return RunUpToPause("tip"); }
+    shell::PromptWindow& Tip() { return RunUpToPause("tip"); }
 };
 
 TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
-    PromptWindow& prompt = Tip();
+    shell::PromptWindow& prompt = Tip();
     EXPECT_EQ(NamedChild<QPlainTextEdit>(&prompt, "tipBox")->toPlainText(), "Time: 10");
     // The tip box covers the input panel and its Submit label.
     const QPoint submit =
-        NamedChild<ClickLabel>(&prompt, "submitButton")
-            ->mapTo(&prompt, NamedChild<ClickLabel>(&prompt, "submitButton")->rect().center());
+        NamedChild<ui::ClickLabel>(&prompt, "submitButton")
+            ->mapTo(&prompt, NamedChild<ui::ClickLabel>(&prompt, "submitButton")->rect().center());
     EXPECT_TRUE(
         NamedChild<QPlainTextEdit>(&prompt, "tipBox")->isAncestorOf(prompt.childAt(submit)));
     QTRY_VERIFY(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_FALSE(QFile::exists(Out()));
 
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_EQ(OutText(), "after\r\n");
 
     // The next prompt is no longer topmost.
@@ -169,21 +169,21 @@ TEST_F(TipTest, TipShowsTopmostAndGoesOnByTheCloseIcon) {
 // keeps the window out of the taskbar each time; also when it is made topmost while shown
 // (the package prompt over a paused input).
 TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
-    const auto states = [](PromptWindow& prompt) {
+    const auto states = [](shell::PromptWindow& prompt) {
         return QTest::qWaitFor(
                    [&] { return WindowStates(&prompt).contains("_NET_WM_STATE_SKIP_TASKBAR"); },
                    5000)
                    ? WindowStates(&prompt)
                    : QString("not out of the taskbar: " + WindowStates(&prompt));
     };
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.CurrentPhase() == engine::RunPhase::Idle; }));
 
     Tip();
     EXPECT_TRUE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
 
     Ask();
     EXPECT_FALSE(states(prompt).contains("_NET_WM_STATE_ABOVE")) << states(prompt).toStdString();
@@ -193,7 +193,7 @@ TEST_F(TipTest, PromptStaysOutOfTheTaskbarWhenItTurnsTopmostAndBack) {
 }
 
 TEST_F(TipTest, EnterInTheTipBoxDropsTheRun) {
-    PromptWindow& prompt = Tip();
+    shell::PromptWindow& prompt = Tip();
     NamedChild<QPlainTextEdit>(&prompt, "tipBox")->setFocus();
     PressKey("Return");
     EXPECT_FALSE(prompt.isVisible());
@@ -206,7 +206,7 @@ TEST_F(PromptTest, DropIntoTheInputBox) {
     folder.writeFile("second.txt", "s");
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("x.lnk")));
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("X.LNK")));
-    PromptWindow& prompt = Ask();
+    shell::PromptWindow& prompt = Ask();
     struct Case {
         const char* name;
         std::unique_ptr<QMimeData> data;

@@ -109,14 +109,14 @@ protected:
 };
 
 TEST_F(SettingsFileTest, WriteThenReadThroughTheProgramFolder) {
-    EXPECT_EQ(SettingsFilePath(), dir.filePath("config/load/set.ini"));
-    EXPECT_EQ(ReadIni("hotkey", "hotkey"), "");
-    WriteIni("hotkey", "hotkey", "Alt+K");
+    EXPECT_EQ(shell::SettingsFilePath(), dir.filePath("config/load/set.ini"));
+    EXPECT_EQ(shell::ReadIni("hotkey", "hotkey"), "");
+    shell::WriteIni("hotkey", "hotkey", "Alt+K");
     EXPECT_EQ(File(), "[hotkey]\r\nhotkey=Alt+K\r\n");
-    WriteIni("hotkey", "hotkey", "Shift+Z");
+    shell::WriteIni("hotkey", "hotkey", "Shift+Z");
     EXPECT_EQ(File(), "[hotkey]\r\nhotkey=Shift+Z\r\n");
-    EXPECT_EQ(ReadIni("hotkey", "hotkey"), "Shift+Z");
-    EXPECT_EQ(ReadIni("hotkey", "other"), "");
+    EXPECT_EQ(shell::ReadIni("hotkey", "hotkey"), "Shift+Z");
+    EXPECT_EQ(shell::ReadIni("hotkey", "other"), "");
     // Nothing but the file itself is left in the folder.
     EXPECT_EQ(QDir(dir.filePath("config/load")).entryList(QDir::Files), QStringList{"set.ini"});
 }
@@ -127,19 +127,19 @@ TEST_F(SettingsFileTest, LegacyCodePageIsRead) {
     QStringEncoder gb18030("GB18030");
     file.write(gb18030.encode(QStringLiteral("[热键]\r\nhotkey=Ctrl+键\r\n")));
     file.close();
-    EXPECT_EQ(ReadIni("热键", "hotkey"), "Ctrl+键");
+    EXPECT_EQ(shell::ReadIni("热键", "hotkey"), "Ctrl+键");
 }
 
 TEST_F(SettingsFileTest, NoFolderNoFile) {
     QDir(dir.filePath("config/load")).removeRecursively();
-    WriteIni("hotkey", "hotkey", "Ctrl+Q");
+    shell::WriteIni("hotkey", "hotkey", "Ctrl+Q");
     EXPECT_FALSE(QFile::exists(dir.filePath("config/load")));
-    EXPECT_EQ(ReadIni("hotkey", "hotkey"), "");
+    EXPECT_EQ(shell::ReadIni("hotkey", "hotkey"), "");
 }
 
 TEST(SettingsFilePath, RootFolderIsNotDoubled) {
     platform::SetProgramFolderForTesting("/");
-    EXPECT_EQ(SettingsFilePath(), "/config/load/set.ini");
+    EXPECT_EQ(shell::SettingsFilePath(), "/config/load/set.ini");
     platform::SetProgramFolderForTesting(QString());
 }
 

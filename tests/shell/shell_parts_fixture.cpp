@@ -5,7 +5,7 @@
 
 #include "shell/list_box.h"
 
-QPoint RowOnScreen(ListBox* list, int row) {
+QPoint RowOnScreen(shell::ListBox* list, int row) {
     int first = -1;
     int last = -1;
     for (int y = 0; y < list->viewport()->height(); ++y) {

@@ -12,22 +12,15 @@
 #include "tests/shell/message_boxes.h"
 #include "tests/support/qt_print.h"
 
+namespace shell {
 class ListBox;
+}  // namespace shell
 
 // A launcher in this process, with its tray window, menus and hotkey loaded afresh for each
-// test (the hotkey and its dialog go with the launcher); message boxes are answered (OK unless told
-// otherwise) and recorded.
+// test (the tray window, the hotkey and its dialog go with the launcher); message boxes are
+// answered (OK unless told otherwise) and recorded.
 class ShellPartsTest : public LauncherTest {
 protected:
-    void SetUp() override {
-        LauncherTest::SetUp();
-        TrayWindow::Unload();
-    }
-    void TearDown() override {
-        TrayWindow::Unload();
-        LauncherTest::TearDown();
-    }
-
     // The folder names under config/apps, sorted.
     QStringList Workflows() const {
         return QDir(folder.file("config/apps")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -37,7 +30,7 @@ protected:
 };
 
 // The middle of row `row` of a list, on the screen.
-QPoint RowOnScreen(ListBox* list, int row);
+QPoint RowOnScreen(shell::ListBox* list, int row);
 // Clicks `button` (1 left, 3 right) at a point of the screen through the X server; a
 // double click with `count` 2.
 void ClickAtScreen(QPoint at, int button, int count = 1);

@@ -42,7 +42,7 @@ protected:
         ShellPartsTest::TearDown();
     }
 
-    TrayWindow& Tray() { return *TrayWindow::Instance(); }
+    shell::TrayWindow& Tray() { return *launcher->Tray().Loaded(); }
 
     // Pops a menu by `trigger` and answers it with `caption` ("" closes it).
     PopupChooser* Pop(const QString& caption, const std::function<void()>& trigger) {
@@ -94,7 +94,7 @@ TEST_F(TrayIconTest, ButtonReleasesOnTheIconOpenTheTrayMenu) {
     }
 
     // The icon goes with RemoveTrayIcon.
-    TrayWindow::RemoveTrayIcon();
+    launcher->Tray().RemoveTrayIcon();
     EXPECT_FALSE(icon->isVisible());
 }
 
@@ -119,7 +119,7 @@ TEST_F(TrayTest, ShowAndHideTheLauncher) {
     Pop("Show", [&] { Tray().TrayIconMessage(0x202); });
     EXPECT_TRUE(launcher->isVisible());
 
-    Pop("Hide", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
+    Pop("Hide", [&] { ClickOn(Part<ui::ClickLabel>("mainMenuImage")); });
     EXPECT_FALSE(launcher->isVisible());
     Tray().HideLauncher();
     EXPECT_FALSE(launcher->isVisible());
@@ -131,7 +131,7 @@ TEST_F(TrayTest, ShowAndHideTheLauncher) {
 
 TEST_F(TrayTest, MainMenuOffersOnlyItsWorkingItems) {
     StartLauncher();
-    PopupChooser* menu = Pop("", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
+    PopupChooser* menu = Pop("", [&] { ClickOn(Part<ui::ClickLabel>("mainMenuImage")); });
     EXPECT_EQ(menu->title, "主菜单");
     EXPECT_EQ(menu->items, QStringList({"Workflows | Discuss (off)", "Hide", "Setting",
                                         "Discuss (off)", "About", "Exit"}));
@@ -151,7 +151,7 @@ TEST_F(TrayTest, PagesOpenOnTheMakersWebHost) {
     EXPECT_EQ(record->mid(1),
               QStringList({"xdg-open", "http://www.tarnevik.example/one/index.html?v=0.01"}));
 
-    Pop("About", [&] { ClickOn(Part<ClickLabel>("mainMenuImage")); });
+    Pop("About", [&] { ClickOn(Part<ui::ClickLabel>("mainMenuImage")); });
     record = recorder.next();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->mid(1), QStringList({"xdg-open", product}));
@@ -172,7 +172,7 @@ TEST_F(TrayTest, HotkeySettingShowsTheDialogOwnedByTheLauncher) {
             launcher->OpenHotkeyDialog();
         else
             Tray().OpenHotkeySettings();
-        HotkeyDialog* dialog = launcher->Hotkey().LoadedDialog();
+        shell::HotkeyDialog* dialog = launcher->HotkeyDialogs().Loaded();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(WaitFocused(dialog));
         EXPECT_EQ(dialog->parentWidget(), launcher.get());

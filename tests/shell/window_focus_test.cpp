@@ -33,7 +33,7 @@ protected:
     }
 
     void Select(const QString& name) {
-        Editor().SetMenuList(LibraryEditor::MenuList::Library);
+        Editor().SetMenuList(shell::LibraryEditor::MenuList::Library);
         LibraryList()->SetListIndex(LibraryList()->Rows().indexOf(name));
     }
 
@@ -80,8 +80,8 @@ TEST_F(WindowFocusTest, LibraryEditorMessagesHandTheKeyboardBack) {
          [&] {
              Select("beta");
              Editor().OpenEdit();
-             ASSERT_TRUE(
-                 Typed("ok", [&] { return Part<ScriptEditor>("codeEditor")->Script().left(2); }));
+             ASSERT_TRUE(Typed(
+                 "ok", [&] { return Part<shell::ScriptEditor>("codeEditor")->Script().left(2); }));
              Editor().Save();
          },
          {"Successfully"},
@@ -173,7 +173,7 @@ TEST_F(WindowFocusTest, PackageMessagesHandTheKeyboardBack) {
     // The package prompt: its own messages are its own, and keep its new-name box in the
     // keys' way; once it is answered, the launcher has them again.
     DropOn(LibraryList()->viewport(), FileDrop({package("keep.wfp", zip)}).get());
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(KeyboardIn(&prompt));
     prompt.AskNewName();
     ASSERT_TRUE(Typed("a:b", TextOf(NamedChild<QLineEdit>(&prompt, "packageNameBox"))));

@@ -139,8 +139,8 @@ TEST_F(ShellProgram, TrayShowActivatesTheLauncherForTheKeyboard) {
     };
 
     Xdo({"key", "ctrl+q"});
-    ASSERT_TRUE(desktop::WaitUntil(
-        [&] { return desktop::VisibleWindows(launcher.pid()).size() == 1; }));
+    ASSERT_TRUE(
+        desktop::WaitUntil([&] { return desktop::VisibleWindows(launcher.pid()).size() == 1; }));
     show();
     EXPECT_EQ(launcher.WaitForActiveWindow(2), window);
     Xdo({"type", "--delay", "20", "sav"});

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "engine/engine.h"
+#include "library/package_installer.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "tests/codec/unzip_fixture.h"
@@ -42,7 +42,7 @@ protected:
     QString SimplePackage(const QString& relative, const QByteArray& script) {
         return Package(relative, {{"main.wf", script}});
     }
-    void Drop(const QStringList& paths, ListBox* list = nullptr) {
+    void Drop(const QStringList& paths, shell::ListBox* list = nullptr) {
         DropOn((list ? list : LibraryList())->viewport(), FileDrop(paths).get());
     }
     QStringList ConfigRows() {
@@ -53,9 +53,9 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // Drops a package named like the workflow "keep" and waits for the prompt.
-    PromptWindow& DropExisting(const QByteArray& script) {
+    shell::PromptWindow& DropExisting(const QByteArray& script) {
         Drop({SimplePackage("keep.wfp", script)});
-        PromptWindow& prompt = launcher->Prompt();
+        shell::PromptWindow& prompt = launcher->Prompt();
         EXPECT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
         return prompt;
     }
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(PackageDropTest, NewPackageIsInstalledListedAndSaved) {
-    for (ListBox* list : {LibraryList(), MatchList()}) {
+    for (shell::ListBox* list : {LibraryList(), MatchList()}) {
         SCOPED_TRACE(list == LibraryList() ? "library list" : "match list");
         const QString name = list == LibraryList() ? "first" : "my.pkg.v2";
         const QString path = Package(name + ".wfp", {{"main.wf", "set.v \"1\"\r\n"},
@@ -109,27 +109,26 @@ TEST_F(PackageDropTest, DropsThatCarryNoPackageDoNothing) {
 
 TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     folder.writeWorkflow("other", {"set.v \"o\""});
-    PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
+    shell::PromptWindow& prompt = DropExisting("set.v \"renamed\"\r\n");
     EXPECT_TRUE(messages.texts.isEmpty());
-    const PackageInstall::Pending& waiting = launcher->Packages().Waiting();
-    EXPECT_EQ(waiting.source, PackageInstall::Pending::Source::Drop);
-    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    const library::PackageInstaller::Request& waiting = installer.Waiting();
+    EXPECT_EQ(waiting.package, folder.file("drops/keep.wfp"));
     EXPECT_EQ(waiting.name, "keep");
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "existsLabel")->text(), "already exists,you can");
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
 
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
     EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "  already exists");
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("other");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "other  already exists");
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("..")}) {
         NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText(bad);
-        ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+        ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
         ASSERT_TRUE(messages.waitFor(1));
         EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
         EXPECT_TRUE(prompt.isVisible());
@@ -137,19 +136,19 @@ TEST_F(PackageDropTest, ExistingNameShowsThePromptAndRenameChecksTheName) {
     EXPECT_EQ(Apps(), (QStringList{"keep", "other"}));
 
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("fresh");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"renamed\"\r\n");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"keep\"\r\n");
-    EXPECT_EQ(waiting.path, folder.file("drops/keep.wfp"));
+    EXPECT_EQ(waiting.package, folder.file("drops/keep.wfp"));
     EXPECT_EQ(waiting.name, "fresh");
     EXPECT_EQ(LibraryList()->Rows(), (QStringList{"fresh", "keep"}));
 
     // The next prompt starts empty.
     DropExisting("x\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_TRUE(NamedChild<QLineEdit>(&prompt, "packageNameBox")->text().isEmpty());
     EXPECT_TRUE(NamedChild<QLabel>(&prompt, "packageMessage")->text().isEmpty());
 }
@@ -158,9 +157,9 @@ TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
     folder.writeFile("config/apps/keep/own.txt", "the user's");
     folder.writeFile("config/apps/keep/data.txt", "old data");
     Drop({Package("keep.wfp", {{"main.wf", "set.v \"new\"\r\n"}, {"data.txt", "new data"}})});
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -174,13 +173,13 @@ TEST_F(PackageDropTest, OverwriteUnpacksOverTheWorkflowAndListsItOnce) {
 TEST_F(PackageDropTest, ClosingThePromptInstallsNothingAndStartsNoRun) {
     for (const char* way : {"close picture", "Esc", "Enter in the new-name box"}) {
         SCOPED_TRACE(way);
-        PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
+        shell::PromptWindow& prompt = DropExisting("set.v \"other\"\r\n");
         if (QByteArray(way) == "close picture") {
-            ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+            ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
         } else if (QByteArray(way) == "Esc") {
             QTest::keyClick(&prompt, Qt::Key_Escape);
         } else {
-            ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+            ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
             NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("typed");
             NamedChild<QLineEdit>(&prompt, "packageNameBox")->setFocus();
             QTest::keyClick(NamedChild<QLineEdit>(&prompt, "packageNameBox"), Qt::Key_Return);
@@ -227,23 +226,23 @@ TEST_F(PackageDropTest, PackagePathHoldingABarInstalls) {
     EXPECT_EQ(folder.readFile("config/apps/new/main.wf"), "set.v \"new\"\r\n");
 
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"over\"\r\n")});
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(launcher->Packages().Waiting().path, folder.file("drops/x|y|z/keep.wfp"));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    EXPECT_EQ(installer.Waiting().package, folder.file("drops/x|y|z/keep.wfp"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/keep/main.wf"), "set.v \"over\"\r\n");
 
     Drop({SimplePackage("x|y|z/keep.wfp", "set.v \"renamed\"\r\n")});
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("a|b");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Can not exist *[\\/:*?\"<|>]*");
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("copy");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts.takeFirst(), "Successfully");
     EXPECT_EQ(folder.readFile("config/apps/copy/main.wf"), "set.v \"renamed\"\r\n");
@@ -281,9 +280,9 @@ TEST_F(PackageDropTest, PackagesThatFailAnEntryInstallNothing) {
             messages.texts.clear();
             Drop({folder.file("drops/" + name + ".wfp")});
             if (name == "keep") {
-                PromptWindow& prompt = launcher->Prompt();
+                shell::PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
+                ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));  // Overwrite
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -305,8 +304,8 @@ TEST_F(PackageDropTest, FoldersNamedLikeStagingFoldersAreLeftAlone) {
     const installtest::StagingLookalikes lookalikes(folder.path(), "keep", "fresh");
     Drop({SimplePackage("fresh.wfp", "set.v \"fresh\"\r\n")});
     ASSERT_TRUE(messages.waitFor(1));
-    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    shell::PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(2));
     EXPECT_EQ(messages.texts, (QStringList{"Successfully", "Successfully"}));
     EXPECT_EQ(folder.readFile("config/apps/fresh/main.wf"), "set.v \"fresh\"\r\n");
@@ -322,8 +321,8 @@ TEST_F(PackageDropTest, OverwriteOverFilesThatCannotBeRemoved) {
     installtest::UnremovableFolder stuck(folder.path(), folder.file("config/apps/keep/stuck"));
     if (!stuck.failure().isEmpty())
         GTEST_SKIP() << stuck.failure().toStdString();
-    PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    shell::PromptWindow& prompt = DropExisting("set.v \"new\"\r\n");
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"Successfully"});
     const std::map<QString, QByteArray> left = stuck.TreeAs("stuck");
@@ -349,9 +348,9 @@ TEST_F(PackageDropTest, HostilePackagesInstallNothingAndTakeNoSpace) {
             installtest::DiskUseMonitor disk(folder.file("config/apps"));
             Drop({folder.file("drops/" + name + ".wfp")});
             if (name == "keep") {
-                PromptWindow& prompt = launcher->Prompt();
+                shell::PromptWindow& prompt = launcher->Prompt();
                 ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-                ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+                ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
             }
             ASSERT_TRUE(messages.waitFor(1));
             EXPECT_EQ(messages.texts, QStringList{"Error"});
@@ -366,7 +365,7 @@ TEST_F(PackageDropTest, HostilePackagesInstallNothingAndTakeNoSpace) {
 TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     folder.writeWorkflow("ask", {"input.text \"answer\",\"Name?\"", "set.after \"1\""});
     launcher->RunWorkflow("ask");
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
     ASSERT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
@@ -374,7 +373,7 @@ TEST_F(PackageDropTest, PackagePromptOverAPausedInputLeavesTheRunPaused) {
     Drop({SimplePackage("keep.wfp", "x\r\n")});
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_NE(FrontPanel(prompt), NamedChild(&prompt, "inputPanel"));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "promptCloseImage"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "promptCloseImage"));
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(engine.CurrentPhase(), engine::RunPhase::Paused);
 }

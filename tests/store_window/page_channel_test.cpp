@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(PageChannelTest, FileCallShowsTheLoadingViewAndStartsThePolling) {
-    EXPECT_EQ(LoadedStoreWindow(), nullptr);
+    EXPECT_EQ(launcher->Store().Loaded(), nullptr);
     EXPECT_FALSE(Channel().IsListening());
     folder.writeFile("tool", "#!/bin/sh\n");
     QFile::setPermissions(folder.file("tool"), QFile::ReadOwner | QFile::ExeOwner);

@@ -49,10 +49,10 @@ void StoreTest::TearDown() {
 }
 
 store::StoreWindow& StoreTest::Store() {
-    return SharedStoreWindow(*launcher);
+    return launcher->Store().Window();
 }
 
-PageChannel& StoreTest::Channel() {
+shell::PageChannel& StoreTest::Channel() {
     return launcher->ClipboardPageChannel();
 }
 
@@ -86,7 +86,7 @@ void StoreTest::OpenStorePage(const QString& text) {
     ASSERT_TRUE(WaitPageText(text));
 }
 
-QWidget* FrontPanel(PromptWindow& prompt) {
+QWidget* FrontPanel(shell::PromptWindow& prompt) {
     QWidget* widget = prompt.childAt(NamedChild(&prompt, "existsPanel")->geometry().center());
     while (widget && widget->parentWidget() != &prompt)
         widget = widget->parentWidget();

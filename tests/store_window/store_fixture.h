@@ -9,6 +9,10 @@
 #include "tests/shell/launcher_fixture.h"
 #include "tests/support/named_child.h"
 
+namespace shell {
+class PromptWindow;
+}  // namespace shell
+
 // Closes every message box of the test process as soon as it shows, and keeps its text.
 class MessageCloser : public QObject {
 public:
@@ -31,7 +35,7 @@ protected:
 
     store::StoreWindow& Store();
     // The launcher's clipboard page channel.
-    PageChannel& Channel();
+    shell::PageChannel& Channel();
     // The text of the page the store window shows.
     QString PageText();
     QString PageHtml();
@@ -46,9 +50,8 @@ protected:
     MessageCloser messages;
 };
 
-class PromptWindow;
 // The panel of the prompt window that is in front (the one the user sees).
-QWidget* FrontPanel(PromptWindow& prompt);
+QWidget* FrontPanel(shell::PromptWindow& prompt);
 
 // Waits until `predicate` holds, handling events, for up to 20 s.
 bool WaitUntil(const std::function<bool()>& predicate);

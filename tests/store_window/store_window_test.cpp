@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "download/download.h"
+#include "library/package_installer.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
-#include "shell/package_install.h"
 #include "shell/prompt_window.h"
 #include "shell/store_link.h"
 #include "store/web_view.h"
@@ -68,10 +68,10 @@ protected:
 };
 
 TEST_F(StoreWindowTest, NotMadeUntilFirstUse) {
-    EXPECT_EQ(LoadedStoreWindow(), nullptr);
+    EXPECT_EQ(launcher->Store().Loaded(), nullptr);
     ServeStorePage("store");
     launcher->OpenStore();
-    ASSERT_NE(LoadedStoreWindow(), nullptr);
+    ASSERT_NE(launcher->Store().Loaded(), nullptr);
     EXPECT_TRUE(Store().isVisible());
 }
 
@@ -131,7 +131,7 @@ TEST_F(StoreWindowTest, HidingKeepsTheWindowSwitchesTheChannelOffAndClearsThePag
         Channel().Start();
         hide(store);
         EXPECT_TRUE(WaitUntil([&] { return !store.isVisible(); }));
-        EXPECT_EQ(LoadedStoreWindow(), &store);
+        EXPECT_EQ(launcher->Store().Loaded(), &store);
         EXPECT_FALSE(Channel().IsListening());
         EXPECT_TRUE(WaitPageText(""));
         store.FitAndShow();
@@ -170,14 +170,16 @@ TEST_F(StoreWindowTest, ExistingStorePackageAsksAndOverwriteReplacesTheWorkflow)
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    EXPECT_EQ(launcher->Packages().Waiting().source, PackageInstall::Pending::Source::Store);
+    // A store package waits undownloaded: it has no package file yet.
+    EXPECT_EQ(installer.Waiting().name, "pkg");
+    EXPECT_TRUE(installer.Waiting().package.isEmpty());
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "existsPanel"));
     EXPECT_TRUE(WindowStates(&prompt).contains("_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(server.requests().filter("pkg.wfp").isEmpty());  // nothing fetched yet
 
-    ClickOn(NamedChild<ClickLabel>(&prompt, "overwriteButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "overwriteButton"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_FALSE(prompt.isVisible());
@@ -193,16 +195,16 @@ TEST_F(StoreWindowTest, RenameInstallsTheStorePackageUnderTheNewName) {
     ServePackage("pkg", Script("set.v \"new\""));
     OpenStoreWithPackage("pkg");
     ClickPage();
-    PromptWindow& prompt = launcher->Prompt();
+    shell::PromptWindow& prompt = launcher->Prompt();
     ASSERT_TRUE(WaitUntil([&] { return prompt.isVisible(); }));
-    ClickOn(NamedChild<ClickLabel>(&prompt, "renameButton"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "renameButton"));
     EXPECT_EQ(FrontPanel(prompt), NamedChild(&prompt, "packageRenamePanel"));
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("taken");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     EXPECT_EQ(NamedChild<QLabel>(&prompt, "packageMessage")->text(), "taken  already exists");
     EXPECT_TRUE(prompt.isVisible());
     NamedChild<QLineEdit>(&prompt, "packageNameBox")->setText("abc");
-    ClickOn(NamedChild<ClickLabel>(&prompt, "packageNameOk"));
+    ClickOn(NamedChild<ui::ClickLabel>(&prompt, "packageNameOk"));
     ASSERT_TRUE(messages.waitFor(1));
     EXPECT_EQ(messages.texts, QStringList{"installed successfully"});
     EXPECT_EQ(folder.readFile("config/apps/abc/main.wf"), Script("set.v \"new\""));

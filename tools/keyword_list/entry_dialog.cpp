@@ -40,7 +40,7 @@ EntryDialog::EntryDialog(ListWindow& list)
     ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(this, false);
 }
 
@@ -50,11 +50,11 @@ void EntryDialog::BuildControls() {
     title_->setGeometry(TwipsRect(150, 45, 2000, 330));
     title_->setFont(ui::YaheiFont(11, true));
 
-    closePicture_ = new ClickLabel(this);
+    closePicture_ = new ui::ClickLabel(this);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(6135, 60, 300, 300));
     closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
-    connect(closePicture_, &ClickLabel::clicked, this, &EntryDialog::Dismiss);
+    connect(closePicture_, &ui::ClickLabel::clicked, this, &EntryDialog::Dismiss);
 
     panel_ = new QWidget(this);
     panel_->setObjectName(QStringLiteral("panel"));
@@ -84,13 +84,13 @@ void EntryDialog::BuildControls() {
     for (QLabel* label : {keywordLabel_, targetLabel_})
         label->setFont(ui::YaheiFont(10.5, false));
 
-    okButton_ = new ClickLabel(QStringLiteral("OK"), panel_);
+    okButton_ = new ui::ClickLabel(QStringLiteral("OK"), panel_);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setGeometry(TwipsRect(2385, 1260, 1500, 435));
     okButton_->setFont(ui::YaheiFont(10.5, true));
     okButton_->setAlignment(Qt::AlignCenter);
     ui::PaintWidget(okButton_, kOkColour, Qt::white);
-    connect(okButton_, &ClickLabel::clicked, this, &EntryDialog::Accept);
+    connect(okButton_, &ui::ClickLabel::clicked, this, &EntryDialog::Accept);
 }
 
 void EntryDialog::SetEntry(const QString& keyword, const QString& target) {

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+namespace ui {
 class DragSurfaces;
+class ClickLabel;
+}  // namespace ui
+
 class QLabel;
 class QLineEdit;
 class QMimeData;
-
-class ClickLabel;
 
 namespace keywordlist {
 
@@ -48,15 +50,15 @@ private:
     QString CheckEntry() const;
 
     ListWindow& list_;
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
     QLabel* title_ = nullptr;
-    ClickLabel* closePicture_ = nullptr;
+    ui::ClickLabel* closePicture_ = nullptr;
     QWidget* panel_ = nullptr;
     QLabel* keywordLabel_ = nullptr;
     QLineEdit* keywordBox_ = nullptr;
     QLabel* targetLabel_ = nullptr;
     QLineEdit* targetBox_ = nullptr;
-    ClickLabel* okButton_ = nullptr;
+    ui::ClickLabel* okButton_ = nullptr;
 };
 
 }  // namespace keywordlist

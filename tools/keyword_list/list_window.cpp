@@ -46,7 +46,7 @@ ListWindow::ListWindow(const KeywordProgram& program, const QString& dataPath)
     ui::PaintWidget(this, kWindowColour, Qt::white);
     BuildControls();
 
-    dragSurfaces_ = new DragSurfaces(this);
+    dragSurfaces_ = new ui::DragSurfaces(this);
     dragSurfaces_->add(header_, false);
     dragSurfaces_->add(title_, true);
 
@@ -73,18 +73,18 @@ void ListWindow::BuildControls() {
     title_->setGeometry(TwipsRect(150, 60, 3000, 330));
     title_->setFont(ui::YaheiFont(11, true));
 
-    helpPicture_ = new ClickLabel(header_);
+    helpPicture_ = new ui::ClickLabel(header_);
     helpPicture_->setObjectName(QStringLiteral("helpPicture"));
     helpPicture_->setGeometry(TwipsRect(6870, 75, 300, 300));
     helpPicture_->setPixmap(HelpPicture(helpPicture_->width()));
     helpPicture_->setToolTip(QStringLiteral("Help"));
-    connect(helpPicture_, &ClickLabel::clicked, this, &ListWindow::OpenHelp);
+    connect(helpPicture_, &ui::ClickLabel::clicked, this, &ListWindow::OpenHelp);
 
-    closePicture_ = new ClickLabel(header_);
+    closePicture_ = new ui::ClickLabel(header_);
     closePicture_->setObjectName(QStringLiteral("closePicture"));
     closePicture_->setGeometry(TwipsRect(7275, 75, 300, 300));
     closePicture_->setPixmap(ui::ClosePicture(closePicture_->width()));
-    connect(closePicture_, &ClickLabel::clicked, this, &ListWindow::End);
+    connect(closePicture_, &ui::ClickLabel::clicked, this, &ListWindow::End);
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list"));

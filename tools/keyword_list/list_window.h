@@ -6,14 +6,16 @@
 
 #include "tools/keyword_list/keyword_program.h"
 
+namespace ui {
 class DragSurfaces;
+class ClickLabel;
+}  // namespace ui
+
 class QLabel;
 class QListWidget;
 class QMenu;
 class QMimeData;
 class QPushButton;
-
-class ClickLabel;
 
 namespace keywordlist {
 
@@ -101,7 +103,7 @@ private:
     QPointer<EntryDialog> entryDialog_;
     // The entry that Edit it opened: OK replaces this one, wherever it moved meanwhile.
     QPersistentModelIndex editedRow_;
-    DragSurfaces* dragSurfaces_ = nullptr;
+    ui::DragSurfaces* dragSurfaces_ = nullptr;
     bool ending_ = false;
     bool changed_ = false;
     int pickedRow_ = -1;
@@ -109,8 +111,8 @@ private:
 
     QWidget* header_ = nullptr;
     QLabel* title_ = nullptr;
-    ClickLabel* helpPicture_ = nullptr;
-    ClickLabel* closePicture_ = nullptr;
+    ui::ClickLabel* helpPicture_ = nullptr;
+    ui::ClickLabel* closePicture_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;

@@ -12,8 +12,8 @@ namespace {
 // there and not on the desktop.
 int Ask(QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    OwnedMessageBox box(QMessageBox::NoIcon, title, text, buttons,
-                        parent && parent->isVisible() ? parent : nullptr);
+    ui::OwnedMessageBox box(QMessageBox::NoIcon, title, text, buttons,
+                            parent && parent->isVisible() ? parent : nullptr);
     box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec();

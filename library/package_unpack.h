@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace store {
+namespace library {
 
 // Installing a workflow package (a ZIP archive) into a workflow folder with the ZIP
 // reader, whose safety rules hold for every entry (nothing is written outside the folder
@@ -16,13 +16,18 @@ namespace store {
 // A link, or anything else that is no folder, in the place of `folder` is never replaced:
 // the install fails.
 
-// Unpacks `zip` into `folder` over whatever the folder holds: entries replace files of
-// the same name, other files stay. A package with a file where the folder holds a folder
-// (or a folder where it holds a file or a link) fails as a whole.
-bool UnpackPackage(const QString& zip, const QString& folder);
+// What an install does with a folder that exists in the workflow's place.
+enum class ExistingFolder {
+    // The package is unpacked over whatever the folder holds: entries replace files of the
+    // same name, other files stay. A package with a file where the folder holds a folder
+    // (or a folder where it holds a file or a link) fails as a whole.
+    Merge,
+    // The package takes the place of the folder, which is removed.
+    Replace,
+    // The install fails.
+    Keep,
+};
 
-// Unpacks `zip` as the whole of `folder`; `replace` lets it take the place of an existing
-// folder, which is removed then.
-bool UnpackPackageWhole(const QString& zip, const QString& folder, bool replace);
+bool UnpackPackage(const QString& zip, const QString& folder, ExistingFolder existing);
 
-}  // namespace store
+}  // namespace library

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace store {
+namespace library {
 
 // The names in the folder `fd` (without "." and ".."), read whole before anything in it
 // changes.
@@ -52,4 +52,4 @@ private:
     QByteArray name_;  // empty once nothing is left under it
 };
 
-}  // namespace store
+}  // namespace library

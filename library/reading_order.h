@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace shell {
+namespace library {
 
 // Sorts names as a person reads them: by the collation of the user's language (an accented
 // letter beside its base letter, letter case second), a run of digits by its value ("9"
@@ -10,4 +10,4 @@ namespace shell {
 // collation, which English uses.
 void SortAsRead(QStringList& names);
 
-}  // namespace shell
+}  // namespace library

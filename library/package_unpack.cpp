@@ -1,4 +1,4 @@
-#include "store/package_unpack.h"
+#include "library/package_unpack.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "codec/unzip.h"
-#include "store/staging_folder.h"
+#include "library/staging_folder.h"
 
-namespace store {
+namespace library {
 
 namespace {
 
@@ -115,10 +115,9 @@ void RestoreModes(int parent, const QByteArray& name, mode_t top,
     ::fchmod(folder.get(), top & 07777);
 }
 
-// What an install does with a folder that exists in the workflow's place.
-enum class Existing { Merge, Replace, Keep };
+}  // namespace
 
-bool Install(const QString& zip, const QString& folder, Existing existing) {
+bool UnpackPackage(const QString& zip, const QString& folder, ExistingFolder existing) {
     const QFileInfo target(folder);
     StagingFolder staging(target.path());
     if (!staging.isValid() || !UnpackInto(zip, staging.path()))
@@ -127,10 +126,10 @@ bool Install(const QString& zip, const QString& folder, Existing existing) {
     struct stat st;
     if (::fstatat(staging.parentFd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT && staging.MoveTo(name);
-    if (!S_ISDIR(st.st_mode) || existing == Existing::Keep)
+    if (!S_ISDIR(st.st_mode) || existing == ExistingFolder::Keep)
         return false;
     std::vector<FolderMode> modes;
-    if (existing == Existing::Merge) {
+    if (existing == ExistingFolder::Merge) {
         const FolderFd old(OpenFolderAt(staging.parentFd(), name.constData()));
         const FolderFd staged(OpenFolderAt(staging.parentFd(), staging.name().constData()));
         if (old.get() < 0 || staged.get() < 0 ||
@@ -140,21 +139,11 @@ bool Install(const QString& zip, const QString& folder, Existing existing) {
     }
     if (!staging.SwapWith(name))
         return false;
-    if (existing == Existing::Merge)
+    if (existing == ExistingFolder::Merge)
         RestoreModes(staging.parentFd(), name, st.st_mode, modes);
     // The old tree, now under the staging name: what cannot be removed stays hidden there.
     staging.Remove();
     return true;
 }
 
-}  // namespace
-
-bool UnpackPackage(const QString& zip, const QString& folder) {
-    return Install(zip, folder, Existing::Merge);
-}
-
-bool UnpackPackageWhole(const QString& zip, const QString& folder, bool replace) {
-    return Install(zip, folder, replace ? Existing::Replace : Existing::Keep);
-}
-
-}  // namespace store
+}  // namespace library

@@ -1,4 +1,4 @@
-#include "store/staging_folder.h"
+#include "library/staging_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace store {
+namespace library {
 
 std::vector<std::string> FolderEntryNames(int fd) {
     std::vector<std::string> names;
@@ -145,4 +145,4 @@ bool StagingFolder::Remove() {
     return true;
 }
 
-}  // namespace store
+}  // namespace library

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "shell/reading_order.h"
+#include "library/reading_order.h"
 #include "tests/support/default_locale.h"
 #include "tests/support/qt_print.h"
 
@@ -38,7 +38,7 @@ TEST(ReadingOrder, ByTheLanguageWithNumbersByValue) {
         SCOPED_TRACE(c.name);
         DefaultLocale locale(c.locale);
         QStringList names = c.names;
-        shell::SortAsRead(names);
+        library::SortAsRead(names);
         EXPECT_EQ(names, c.sorted);
     }
 }

@@ -1,10 +1,10 @@
-#include "shell/reading_order.h"
+#include "library/reading_order.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
 
-namespace shell {
+namespace library {
 
 void SortAsRead(QStringList& names) {
     QLocale locale;
@@ -20,4 +20,4 @@ void SortAsRead(QStringList& names) {
     });
 }
 
-}  // namespace shell
+}  // namespace library
