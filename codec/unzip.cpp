@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "codec/inflate.h"
 #include "codec/mapped_view.h"
-#include "codec/name_pattern.h"
 #include "codec/output_file.h"
 #include "codec/output_tree.h"
 #include "codec/zip_names.h"
@@ -40,10 +40,6 @@ constexpr uint16_t kUnicodeCommentFieldId = 0x6375;
 // Sizes the views and the decoder take: below 2 GiB.
 constexpr uint32_t kLargestEntry = INT32_MAX;
 
-// The message of an entry whose data runs out before its declared size is produced: the
-// decoder's own for input that ends too early.
-const QString kDataEndsShort = QStringLiteral("InStream depleated");
-
 uint16_t U16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -53,78 +49,6 @@ uint32_t U32(const uint8_t* p) {
 uint64_t U64(const uint8_t* p) {
     return U32(p) | static_cast<uint64_t>(U32(p + 4)) << 32;
 }
-
-bool IsTrue(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Bool:
-            return v.toBool();
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return v.toDouble() != 0;
-        case QMetaType::QString: {
-            const QString s = v.toString().trimmed();
-            if (s.compare(u"true", Qt::CaseInsensitive) == 0)
-                return true;
-            if (s.compare(u"false", Qt::CaseInsensitive) == 0)
-                return false;
-            bool number = false;
-            const double d = s.toDouble(&number);
-            return number && d != 0;
-        }
-        default:
-            return false;
-    }
-}
-
-// The entries an unzip call writes: every entry (no filter), a list of truth values by
-// entry index, or a name pattern ("*.*" standing for "*"), worked out once per call.
-class EntryFilter {
-public:
-    explicit EntryFilter(const QVariant& filter) {
-        if (!filter.isValid()) {
-            kind_ = Kind::All;
-        } else if (filter.metaType().id() == QMetaType::QVariantList) {
-            kind_ = Kind::Flags;
-            for (const QVariant& v : filter.toList())
-                flags_.append(IsTrue(v));
-        } else if (filter.metaType() == QMetaType::fromType<QList<bool>>()) {
-            kind_ = Kind::Flags;
-            flags_ = filter.value<QList<bool>>();
-        } else {
-            kind_ = Kind::Pattern;
-            pattern_ = filter.toString();
-            if (pattern_ == u"*.*")
-                pattern_ = QStringLiteral("*");
-        }
-    }
-
-    bool Selects(int32_t idx, const QString& name) const {
-        switch (kind_) {
-            case Kind::All:
-                return true;
-            case Kind::Flags:
-                return idx < flags_.size() && flags_[idx];
-            case Kind::Pattern:
-                break;
-        }
-        return MatchesNamePattern(name, pattern_);
-    }
-
-private:
-    enum class Kind { All, Flags, Pattern };
-    Kind kind_ = Kind::All;
-    QList<bool> flags_;
-    QString pattern_;
-};
 
 // Format notes: the most bytes an entry's compressed data can produce. Stored data is
 // copied as it is. A DEFLATE match of 258 bytes takes at least two bits (a one-bit length
@@ -152,46 +76,49 @@ struct EntrySpan {
 
 }  // namespace
 
+// Passes the decoder's progress on to the observer. The decoder's failure is taken from
+// its outcome once it returns (InflateEntry), so that every error of the reader is raised
+// in one place.
 class Unzip::DecoderEvents : public InflateOwner {
 public:
     explicit DecoderEvents(Unzip& owner) : owner_(owner) {}
-    void RaiseError(const char* message) override {
-        owner_.RaiseError(QString::fromLatin1(message));
-    }
+    void RaiseError(const char*) override {}
     void Progress(int32_t pos, int32_t size) override {
-        if (owner_.Progress)
-            owner_.Progress(owner_.currentIndex_, pos, size);
+        if (owner_.observer_)
+            owner_.observer_->OnProgress(owner_.currentIndex_, pos, size);
     }
 
 private:
     Unzip& owner_;
 };
 
-Unzip::Unzip() = default;
+Unzip::Unzip(UnzipObserver* observer) : observer_(observer) {}
 Unzip::~Unzip() = default;
 
-void Unzip::RaiseError(const QString& text) {
-    lastError_ = text;
-    if (Error)
-        Error(currentIndex_, lastError_);
+void Unzip::Fail(UnzipFailure failure) {
+    lastError_ = std::move(failure);
+    if (observer_)
+        observer_->OnError(currentIndex_, lastError_);
 }
 
-ZipEntry Unzip::GetEntry(int32_t Idx) const {
-    return EntryAt(Idx);
+ZipEntry Unzip::Entry(int32_t index) const {
+    return EntryAt(index);
 }
 
-const ZipEntry& Unzip::EntryAt(int32_t Idx) const {
+const ZipEntry& Unzip::EntryAt(int32_t index) const {
     static const ZipEntry empty;
-    if (Idx < 0 || static_cast<size_t>(Idx) >= directory_.size())
+    if (index < 0 || static_cast<size_t>(index) >= directory_.size())
         return empty;
-    return directory_[static_cast<size_t>(Idx)];
+    return directory_[static_cast<size_t>(index)];
 }
 
 // The failure to map the archive (or an output file) `path`. With no archive given there
 // is no path to name.
-void Unzip::RaiseMappingError(const QString& path) {
-    RaiseError(path.isEmpty() ? QStringLiteral("No archive to open")
-                              : QStringLiteral("Error mapping file ") + path);
+void Unzip::FailMapping(const QString& path) {
+    if (path.isEmpty())
+        Fail(UnzipError::NoArchive);
+    else
+        Fail({UnzipError::MappingFailed, InflateError::None, path});
 }
 
 // Opens (with a path) or moves a read view of `size` bytes at `pos` of the archive; a
@@ -210,21 +137,21 @@ bool Unzip::MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QSt
         } else {
             view.Close();
         }
-        RaiseMappingError(zipName_);
+        FailMapping(archivePath_);
         return false;
     }
     pos += static_cast<uint64_t>(size);
     return true;
 }
 
-bool Unzip::Init(const QString& sZipName) {
-    zipName_ = sZipName;
+bool Unzip::ReadDirectory(const QString& archivePath) {
+    archivePath_ = archivePath;
     comment_.clear();
     currentIndex_ = -1;
     directory_.clear();
     count_ = 0;
     MappedView archive;  // closed however this call ends
-    return ReadDirectory(archive);
+    return ReadCentralDirectory(archive);
 }
 
 // Where the central directory is and how many headers it holds, with the archive comment
@@ -290,7 +217,7 @@ bool Unzip::FindEndRecord(MappedView& archive, DirectoryPlace& place) {
     if (!MapFileView(archive, pos, kZip64EndRecordSize, {}))
         return false;
     if (U32(archive.data()) != kZip64EndSignature) {
-        RaiseError(QStringLiteral("Invalid Zip64 end record"));
+        Fail(UnzipError::InvalidZip64EndRecord);
         return false;
     }
     // A header takes at least 46 bytes: a count beyond what the file can hold would only
@@ -320,7 +247,7 @@ bool Unzip::WalkLocalHeaders(MappedView& archive, DirectoryPlace& place) {
         } else if (signature == kDescriptorSignature) {
             pos += kDescriptorSize;
         } else {
-            RaiseError(QStringLiteral("Unknown header"));
+            Fail(UnzipError::UnknownHeader);
             return false;
         }
     }
@@ -361,9 +288,9 @@ void ApplyZip64Field(ZipEntry& e) {
 
 }  // namespace
 
-bool Unzip::ReadDirectory(MappedView& archive) {
+bool Unzip::ReadCentralDirectory(MappedView& archive) {
     uint64_t pos = 0;
-    if (!MapFileView(archive, pos, 1, zipName_))
+    if (!MapFileView(archive, pos, 1, archivePath_))
         return false;
     DirectoryPlace place;
     if (!FindEndRecord(archive, place))
@@ -380,7 +307,7 @@ bool Unzip::ReadDirectory(MappedView& archive) {
             return false;
         const uint8_t* h = archive.data();
         if (U32(h) != kCentralSignature) {
-            RaiseError(QStringLiteral("Invalid center header"));
+            Fail(UnzipError::InvalidCentralHeader);
             return false;
         }
         ZipEntry& e = directory_.emplace_back();
@@ -426,36 +353,44 @@ bool Unzip::ReadDirectory(MappedView& archive) {
     return true;
 }
 
-bool Unzip::unzip(const QString& sTargetPath, const QVariant& vFilter) {
+bool Unzip::ExtractTo(const QString& targetFolder) {
+    return Extract(targetFolder, nullptr);
+}
+
+bool Unzip::ExtractTo(const QString& targetFolder, const EntryFilter& filter) {
+    return Extract(targetFolder, &filter);
+}
+
+// `filter` null: every entry.
+bool Unzip::Extract(const QString& targetFolder, const EntryFilter* filter) {
     currentIndex_ = -1;
     MappedView archive;  // closed however this call ends
     uint64_t pos = 0;
-    if (!MapFileView(archive, pos, 1, zipName_))
+    if (!MapFileView(archive, pos, 1, archivePath_))
         return false;
     const int32_t overlapping = FindOverlap(archive);
     if (overlapping >= 0) {
         currentIndex_ = overlapping;
-        RaiseError(QStringLiteral("Overlapping entries"));
+        Fail(UnzipError::OverlappingEntries);
         return false;
     }
-    OutputTree tree(sTargetPath);
+    OutputTree tree(targetFolder);
     EntryBuffer buffer;  // released however this call ends
-    const QString base = sTargetPath.endsWith(u'/') ? sTargetPath : sTargetPath + u'/';
-    const EntryFilter filter(vFilter);
+    const QString base = targetFolder.endsWith(u'/') ? targetFolder : targetFolder + u'/';
     for (int32_t i = 0; i < count_; ++i) {
         currentIndex_ = i;
         const ZipEntry& entry = EntryAt(i);
-        if (!filter.Selects(i, entry.Name))
+        if (filter && !filter->Selects(i, entry.Name))
             continue;
         if (IsUnsafeEntryName(entry.Name)) {
-            RaiseError(entry.IsFolder ? QStringLiteral("Error creating folder")
-                                      : QStringLiteral("Error creating output folder"));
+            Fail(entry.IsFolder ? UnzipError::FolderNotCreated
+                                : UnzipError::OutputFolderNotCreated);
             continue;
         }
         const QString path = base + entry.Name;
         if (entry.IsFolder) {
             if (tree.OpenFolder(entry.Name) < 0)
-                RaiseError(QStringLiteral("Error creating folder"));
+                Fail(UnzipError::FolderNotCreated);
             continue;
         }
         bool stop = false;
@@ -516,25 +451,24 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buf
     // header's, place the data.
     const uint64_t dataPos = entry.LocalHeaderOffset + kLocalHeaderSize + U16(h + 26) + U16(h + 28);
     if (U32(h) != kLocalSignature)
-        RaiseError(QStringLiteral("Invalid signature"));
+        Fail(UnzipError::InvalidLocalSignature);
     if (entry.Flags & 1) {
-        RaiseError(QStringLiteral("Encryption not supported"));
+        Fail(UnzipError::EncryptionNotSupported);
         return;
     }
     if (entry.Method != 0 && entry.Method != 8 && entry.Method != 9) {
-        RaiseError(entry.Method >= 2 && entry.Method <= 5
-                       ? QStringLiteral("UnReduce not supported")
-                       : QStringLiteral("Compression not supported"));
+        Fail(entry.Method >= 2 && entry.Method <= 5 ? UnzipError::UnReduceNotSupported
+                                                    : UnzipError::CompressionNotSupported);
         return;
     }
     // Sizes the views cannot take are refused before anything is made, with the message
     // the view would give.
     if (entry.CompressedSize > kLargestEntry) {
-        RaiseMappingError(zipName_);
+        FailMapping(archivePath_);
         return;
     }
     if (entry.UncompressedSize > kLargestEntry) {
-        RaiseMappingError(path);
+        FailMapping(path);
         return;
     }
     if (entry.CompressedSize != 0) {
@@ -545,7 +479,7 @@ void Unzip::ExtractEntry(MappedView& archive, OutputTree& tree, EntryBuffer& buf
     // A declared size beyond what the data can produce would end short: refused before the
     // file is made, so that no space is taken for bytes that can never come.
     if (entry.UncompressedSize > LargestOutput(entry)) {
-        RaiseError(kDataEndsShort);
+        Fail(UnzipError::DataEndsShort);
         return;
     }
     WriteFile(archive, tree, buffer, entry, path);
@@ -556,17 +490,17 @@ void Unzip::WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer
     const qsizetype slash = entry.Name.lastIndexOf(u'/');
     const int folder = tree.OpenFolder(slash < 0 ? QString() : entry.Name.left(slash));
     if (folder < 0) {
-        RaiseError(QStringLiteral("Error creating output folder"));
+        Fail(UnzipError::OutputFolderNotCreated);
         return;
     }
     const int fd = OutputTree::CreateFile(folder, entry.Name.mid(slash + 1));
     if (fd < 0) {
-        RaiseMappingError(path);
+        FailMapping(path);
         return;
     }
     OutputFile out(fd);
     if (!out.Reserve(entry.UncompressedSize)) {
-        RaiseMappingError(path);
+        FailMapping(path);
         return;
     }
     // An empty entry decodes nothing; its CRC is that of no bytes.
@@ -584,7 +518,7 @@ void Unzip::WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer
     times[1] = DateToFileTime(entry.FileDate);
     ::futimens(out.fd(), times);
     if (out.crc() != entry.Crc32)
-        RaiseError(QStringLiteral("CRC error in file ") + entry.Name);
+        Fail({UnzipError::CrcMismatch, InflateError::None, entry.Name});
 }
 
 // The stored bytes go from the archive's view to the file (an entry that holds fewer than
@@ -592,11 +526,11 @@ void Unzip::WriteFile(MappedView& archive, OutputTree& tree, EntryBuffer& buffer
 bool Unzip::CopyStored(const MappedView& in, OutputFile& out, const ZipEntry& entry,
                        const QString& path) {
     if (entry.CompressedSize > entry.UncompressedSize) {
-        RaiseError(QStringLiteral("OutStream overflow"));
+        Fail(UnzipError::StoredDataTooLong);
         return false;
     }
     if (!out.Write(in.data(), entry.CompressedSize)) {
-        RaiseMappingError(path);
+        FailMapping(path);
         return false;
     }
     return true;
@@ -617,26 +551,30 @@ bool Unzip::InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buf
     if (size > EntryBuffer::kLargest) {
         uint8_t* mapped = out.Map(size);
         if (mapped == nullptr) {
-            RaiseMappingError(path);
+            FailMapping(path);
             return false;
         }
         ok = Inflate(data, entry.CompressedSize, mapped, size, deflate64, &events, &outcome);
+        if (!ok)
+            FailDecoding(outcome.error);
         out.CountAndUnmap(size);
     } else {
         uint8_t* decoded = buffer.Get(size);
         if (decoded == nullptr) {
-            RaiseMappingError(path);
+            FailMapping(path);
             return false;
         }
         ok = Inflate(data, entry.CompressedSize, decoded, size, deflate64, &events, &outcome);
+        if (!ok)
+            FailDecoding(outcome.error);
         if (!out.Write(decoded, outcome.written)) {
             if (ok)
-                RaiseMappingError(path);
+                FailMapping(path);
             return false;
         }
     }
     if (ok && outcome.written < size) {
-        RaiseError(kDataEndsShort);
+        Fail(UnzipError::DataEndsShort);
         return false;
     }
     return ok;

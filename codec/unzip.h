@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QVariant>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "codec/dos_time.h"
+#include "codec/entry_filter.h"
+#include "codec/unzip_error.h"
 
 namespace codec {
 
@@ -35,9 +35,24 @@ struct ZipEntry {
     QString Comment;
 };
 
-// Reads a ZIP archive's central directory (Init) and writes its entries into a folder
-// (unzip). Stored, deflate and Deflate64 entries, Zip64 records; no encryption, no
-// multi-disk archives. The archive is read only through memory-mapped views. Every file
+// What the reader tells whoever watches it; both are called synchronously, inside
+// ReadDirectory and ExtractTo. Either may be left as it is (it does nothing).
+class UnzipObserver {
+public:
+    // After the last error has been set to `failure`; `index` is the entry being read or
+    // written, -1 before the first.
+    virtual void OnError(int32_t /*index*/, const UnzipFailure& /*failure*/) {}
+    // After each DEFLATE block of entry `index`: `pos` bytes of its `size` compressed bytes
+    // have been taken by the decoder.
+    virtual void OnProgress(int32_t /*index*/, int32_t /*pos*/, int32_t /*size*/) {}
+
+protected:
+    ~UnzipObserver() = default;
+};
+
+// Reads a ZIP archive's central directory (ReadDirectory) and writes its entries into a
+// folder (ExtractTo). Stored, deflate and Deflate64 entries, Zip64 records; no encryption,
+// no multi-disk archives. The archive is read only through memory-mapped views. Every file
 // written is checked against its entry's CRC-32; a mismatch is an error of that entry.
 //
 // Hostile archives are expected: an entry never writes outside the target folder (names
@@ -46,49 +61,50 @@ struct ZipEntry {
 // anything is made; an archive whose entries share their data is refused whole before
 // anything is written; every read of the archive is bounds-checked.
 //
-// The events are callbacks, called synchronously inside Init and unzip; either may be
-// left empty. An exception thrown by a callback closes what the call had open and passes
-// on to the caller.
+// Errors go to the observer as they happen and stay readable as LastError. An exception
+// thrown by the observer closes what the call had open and passes on to the caller.
 class Unzip {
 public:
-    Unzip();
+    explicit Unzip(UnzipObserver* observer = nullptr);
     ~Unzip();
     Unzip(const Unzip&) = delete;
     Unzip& operator=(const Unzip&) = delete;
 
-    // After the last error member has been set to a message; `error` is that member.
-    std::function<void(int32_t idx, QString& error)> Error;
-    // After each DEFLATE block: `pos` bytes of the entry's `size` compressed bytes have been
-    // taken by the decoder.
-    std::function<void(int32_t idx, int32_t pos, int32_t size)> Progress;
+    // The archive given to the last ReadDirectory.
+    const QString& ArchivePath() const { return archivePath_; }
+    // The archive comment read by the last ReadDirectory.
+    const QString& Comment() const { return comment_; }
+    int32_t EntryCount() const { return count_; }
+    // The most recent error; no call clears it.
+    const UnzipFailure& LastError() const { return lastError_; }
 
-    const QString& ZipName() const { return zipName_; }
-    const QString& Comments() const { return comment_; }
-    int32_t Count() const { return count_; }
-    const QString& LastError() const { return lastError_; }
+    // Reads the directory of the archive `archivePath`. True when the directory and the
+    // end record were read.
+    bool ReadDirectory(const QString& archivePath);
+    // Writes every entry, or those `filter` selects, into `targetFolder`. True when every
+    // entry was visited, whatever errors single entries raised; false, with nothing
+    // written, for an archive whose entries overlap.
+    bool ExtractTo(const QString& targetFolder);
+    bool ExtractTo(const QString& targetFolder, const EntryFilter& filter);
 
-    // Reads the directory of the archive `sZipName`. True when the directory and the end
-    // record were read.
-    bool Init(const QString& sZipName);
-    // Writes the selected entries into `sTargetPath`. `vFilter`: none for every entry, a
-    // list of truth values by entry index, or a name pattern (see MatchesNamePattern).
-    // True when every entry was visited, whatever errors single entries raised; false,
-    // with nothing written, for an archive whose entries overlap.
-    bool unzip(const QString& sTargetPath, const QVariant& vFilter = QVariant());
-
-    // A copy of entry `Idx`; an empty record outside the directory.
-    ZipEntry GetEntry(int32_t Idx) const;
+    // A copy of entry `index`; an empty record outside the directory.
+    ZipEntry Entry(int32_t index) const;
 
 private:
     class DecoderEvents;
 
+    bool Extract(const QString& targetFolder, const EntryFilter* filter);
     bool MapFileView(MappedView& view, uint64_t& pos, int64_t size, const QString& path);
-    void RaiseError(const QString& text);
-    // Entry `Idx`; an empty record outside the directory.
-    const ZipEntry& EntryAt(int32_t Idx) const;
-    void RaiseMappingError(const QString& path);
+    void Fail(UnzipFailure failure);
+    void Fail(UnzipError error) { Fail(UnzipFailure{error, InflateError::None, QString()}); }
+    // Entry `index`; an empty record outside the directory.
+    const ZipEntry& EntryAt(int32_t index) const;
+    void FailMapping(const QString& path);
+    void FailDecoding(InflateError error) {
+        Fail(UnzipFailure{UnzipError::DecodingFailed, error, QString()});
+    }
     struct DirectoryPlace;
-    bool ReadDirectory(MappedView& archive);
+    bool ReadCentralDirectory(MappedView& archive);
     int32_t FindOverlap(MappedView& archive) const;
     bool FindEndRecord(MappedView& archive, DirectoryPlace& place);
     bool WalkLocalHeaders(MappedView& archive, DirectoryPlace& place);
@@ -101,12 +117,13 @@ private:
     bool InflateEntry(const MappedView& in, OutputFile& out, EntryBuffer& buffer,
                       const ZipEntry& entry, const QString& path);
 
-    QString zipName_;
+    UnzipObserver* observer_;
+    QString archivePath_;
     QString comment_;
     std::vector<ZipEntry> directory_;  // the records read; up to count_
     int32_t count_ = 0;
     int32_t currentIndex_ = -1;
-    QString lastError_;
+    UnzipFailure lastError_;
 };
 
 }  // namespace codec

@@ -3,6 +3,7 @@
 set(TARNEVIK_CODEC_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/crc32.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dos_time.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/entry_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/inflate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/inflate_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mapped_view.cpp
@@ -10,5 +11,6 @@ set(TARNEVIK_CODEC_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/output_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_tree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unzip.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unzip_error.cpp
     ${CMAKE_CURRENT_LIST_DIR}/zip_names.cpp
 )

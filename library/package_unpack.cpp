@@ -21,13 +21,18 @@ namespace {
 // package that fails takes no more time and space than it has taken by then.
 struct EntryFailed {};
 
+class StopAtFirstError : public codec::UnzipObserver {
+public:
+    void OnError(int32_t, const codec::UnzipFailure&) override { throw EntryFailed{}; }
+};
+
 // Reads the directory and writes every entry; false at the first error of the archive or
 // of an entry (a CRC-32 that does not match included).
 bool UnpackInto(const QString& zip, const QString& folder) {
-    codec::Unzip archive;
-    archive.Error = [](int32_t, QString&) { throw EntryFailed{}; };
+    StopAtFirstError stop;
+    codec::Unzip archive(&stop);
     try {
-        return archive.Init(zip) && archive.unzip(folder);
+        return archive.ReadDirectory(zip) && archive.ExtractTo(folder);
     } catch (const EntryFailed&) {
         return false;
     }

@@ -51,7 +51,6 @@ public:
     // (moves, presses, double clicks) is ignored.
     void TrayIconMessage(int code);
 
-    QMenu* TrayMenu() const { return trayMenu_; }
     QMenu* ListMenu() const { return listMenu_; }
     QMenu* MainMenu() const { return mainMenu_; }
     QMenu* SettingMenu() const { return settingMenu_; }

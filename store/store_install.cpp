@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "download/win_http_down.h"
+#include "download/download.h"
 #include "library/library.h"
 #include "library/package_installer.h"
 #include "library/workflow_name.h"
@@ -85,19 +85,21 @@ void StoreWindow::InstallPackageAs(const QString& name) {
 // Fetches the package `package` from the download host into "<local name>.wfp" of the
 // program folder.
 void StoreWindow::StartDownload(const QString& package, const QString& localName) {
-    download_->FileName = platform::ProgramFolder() + u'/' + localName + QStringLiteral(".wfp");
-    download_->url = QStringLiteral("http://") + platform::MakerDownloadHost() + kDownloadPath +
-                     QString::fromLatin1(QUrl::toPercentEncoding(package)) + QStringLiteral(".wfp");
-    download_->GetStart();
+    download_->SetTargetPath(platform::ProgramFolder() + u'/' + localName + QStringLiteral(".wfp"));
+    download_->SetAddress(QStringLiteral("http://") + platform::MakerDownloadHost() +
+                          kDownloadPath + QString::fromLatin1(QUrl::toPercentEncoding(package)) +
+                          QStringLiteral(".wfp"));
+    download_->Start();
 }
 
-void StoreWindow::ShowDownloadState(int16_t state) {
+void StoreWindow::ShowDownloadState(download::Download::State state) {
     static const char* const kTexts[] = {
         "",         "发送请求...", "获取远程文件信息...", "开始接收数据...", "下载被终止...",
         "停止下载", "暂停下载",    "连接服务器失败",      "发送请求失败",    "Download completed",
     };
-    const QString text = state >= 1 && state <= 9 ? QString::fromUtf8(kTexts[state]) : QString();
-    if (state == 9)
+    const int number = download::StateNumber(state);
+    const QString text = number >= 1 && number <= 9 ? QString::fromUtf8(kTexts[number]) : QString();
+    if (state == download::Download::State::Completed)
         InstallDownloadedPackage();
     setWindowTitle(text);
 }
@@ -106,8 +108,8 @@ void StoreWindow::ShowDownloadState(int16_t state) {
 // older package lay in the way), unpacked whole, and deleted with its partial files. Only
 // a package that unpacked completely is reported installed, listed and saved.
 void StoreWindow::InstallDownloadedPackage() {
-    const QString stored = download_->SavedFileName();
-    const QString fileName = download_->FileName;
+    const QString stored = download_->SavedPath();
+    const QString fileName = download_->TargetPath();
     const auto report = [stored, fileName](bool installed) {
         for (const QString& file :
              {stored, fileName + QStringLiteral(".dl"), fileName + QStringLiteral(".dl.cfg")}) {

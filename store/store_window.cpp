@@ -1,13 +1,11 @@
 #include "store/store_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
 
-#include "download/win_http_down.h"
+#include "download/download.h"
 #include "platform/opener.h"
 #include "platform/window_hints.h"
 #include "store/store_links.h"
@@ -98,9 +96,9 @@ void StoreWindow::BuildControls() {
     fitButton_->hide();
     connect(fitButton_, &QPushButton::clicked, this, &StoreWindow::FitAndShow);
 
-    download_ = new download::WinHttpDown(this);
+    download_ = new download::Download(this);
     download_->setObjectName(QStringLiteral("download"));
-    connect(download_, &download::WinHttpDown::StateChanged, this, &StoreWindow::ShowDownloadState);
+    connect(download_, &download::Download::StateChanged, this, &StoreWindow::ShowDownloadState);
 
     loadingPanel_->raise();
     strips_->Raise();
@@ -177,17 +175,6 @@ void StoreWindow::HideWindow() {
     links_->StopPageChannel();
     hide();
     view_->Clear();
-}
-
-void StoreWindow::WriteBlankThenPage(const QString& html) {
-    view_->Navigate(QStringLiteral("about:blank"));
-    // Events are handled while the blank page loads. A view that never completes would
-    // hold its caller for ever: the wait ends after a minute all the same.
-    QElapsedTimer waited;
-    waited.start();
-    while (view_->ReadyState() != 4 && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    view_->Write(html);
 }
 
 void StoreWindow::OpenNewWindowAddress(const QUrl& target) {

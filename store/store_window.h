@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "download/download.h"
+
 namespace ui {
 class EscapeKeyFilter;
 class WindowStrips;
@@ -13,10 +15,6 @@ class WindowStrips;
 
 class QLabel;
 class QPushButton;
-
-namespace download {
-class WinHttpDown;
-}
 
 namespace library {
 class PackageInstaller;
@@ -73,8 +71,6 @@ public:
     // The document shown becomes `html`, written as it stands; or empty.
     void WritePage(const QString& html);
     void ClearPage();
-    // Blanks the view, waits (handling events) until it has loaded, then writes `html`.
-    void WriteBlankThenPage(const QString& html);
     // The view's size in twips (15 to a pixel). Sets either side; a side not given keeps
     // its size.
     void SetViewSize(std::optional<int> widthTwips, std::optional<int> heightTwips);
@@ -83,7 +79,7 @@ public:
     void SetLoadingShown(bool shown);
 
     // The download control.
-    download::WinHttpDown& Download() { return *download_; }
+    download::Download& Download() { return *download_; }
 
     // Esc, the close picture and a close request: the clipboard page channel is switched
     // off, the window hidden and the page cleared.
@@ -99,7 +95,7 @@ private:
     void LoadClosePicture();
     void MakeWebView();
     void StartDownload(const QString& package, const QString& localName);
-    void ShowDownloadState(int16_t state);
+    void ShowDownloadState(download::Download::State state);
     void InstallDownloadedPackage();
     bool AllowNavigation(const QUrl& target);
     void OpenNewWindowAddress(const QUrl& target);
@@ -112,7 +108,7 @@ private:
     QWidget* loadingPanel_ = nullptr;
     QLabel* loadingLabel_ = nullptr;
     QPushButton* fitButton_ = nullptr;
-    download::WinHttpDown* download_ = nullptr;
+    download::Download* download_ = nullptr;
     QString packageName_;
     bool replaceInstalled_ = false;
     int viewWidth_ = 16005;

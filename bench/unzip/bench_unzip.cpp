@@ -56,11 +56,11 @@ std::map<QString, QByteArray> Tree(const QString& root) {
 // Our extraction of `package` into `folder`; false, with the message, when any entry failed.
 bool ExtractOurs(const QString& package, const QString& folder) {
     codec::Unzip zip;
-    int errors = 0;
-    zip.Error = [&errors](int32_t, QString&) { ++errors; };
-    if (!zip.Init(package) || !zip.unzip(folder) || errors != 0) {
+    // A fresh reader has no error: any error of the directory or an entry is the last one.
+    if (!zip.ReadDirectory(package) || !zip.ExtractTo(folder) ||
+        zip.LastError().error != codec::UnzipError::None) {
         std::fprintf(stderr, "bench unzip: our extraction failed: %s\n",
-                     qPrintable(zip.LastError()));
+                     qPrintable(zip.LastError().Message()));
         return false;
     }
     return true;

@@ -18,11 +18,12 @@ QStringList Events::messages() const {
     return list;
 }
 
-void Listen(codec::Unzip& zip, Events& events) {
-    zip.Error = [&events](int32_t idx, QString& error) { events.errors.emplace_back(idx, error); };
-    zip.Progress = [&events](int32_t idx, int32_t pos, int32_t size) {
-        events.progress.push_back({idx, pos, size});
-    };
+void Events::OnError(int32_t index, const codec::UnzipFailure& failure) {
+    errors.emplace_back(index, failure.Message());
+}
+
+void Events::OnProgress(int32_t index, int32_t pos, int32_t size) {
+    progress.push_back({index, pos, size});
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {

@@ -17,13 +17,15 @@
 
 namespace codectest {
 
-// What an Unzip instance reported through its events.
-struct Events {
+// What an Unzip instance reported to its observer.
+struct Events : codec::UnzipObserver {
     std::vector<std::pair<int32_t, QString>> errors;  // (index, message)
     std::vector<std::array<int32_t, 3>> progress;     // (index, pos, size)
     QStringList messages() const;
+
+    void OnError(int32_t index, const codec::UnzipFailure& failure) override;
+    void OnProgress(int32_t index, int32_t pos, int32_t size) override;
 };
-void Listen(codec::Unzip& zip, Events& events);
 
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

@@ -60,11 +60,10 @@ TEST(UnzipHostile, TraversalNamesOfEveryKindAreRefused) {
     }
     b.AddStored("good.txt", "good");
     const auto before = sb.Outside();
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     const std::map<QString, QByteArray> expected = {{"good.txt", "good"}};
     EXPECT_EQ(codectest::Tree(sb.target()), expected);
@@ -85,11 +84,10 @@ TEST(UnzipHostile, PublicZipSlipSamplesWriteOnlyTheirGoodEntry) {
         ASSERT_TRUE(QFileInfo::exists(from));
         sb.WriteArchive(codectest::ReadBytes(from));
         const auto before = sb.Outside();
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.archive()));
-        EXPECT_TRUE(zip.unzip(sb.target()));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.archive()));
+        EXPECT_TRUE(zip.ExtractTo(sb.target()));
         EXPECT_EQ(sb.Outside(), before);
         const auto tree = codectest::Tree(sb.target());
         ASSERT_EQ(tree.size(), 1u);
@@ -128,11 +126,10 @@ TEST(UnzipHostile, PlantedLinksAreNeverWrittenThrough) {
         .AddStored("dir/", "")
         .AddStored("real/sub/inside.txt", "no");
     const auto before = sb.Outside();
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
 
     EXPECT_EQ(sb.Outside(), before);
     EXPECT_EQ(codectest::ReadBytes(outsideFile), "precious");
@@ -165,8 +162,8 @@ TEST(UnzipHostile, LinkEntriesBecomeRegularFiles) {
     QDir(source).removeRecursively();
     const auto before = sb.Outside();
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.archive()));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.archive()));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     const std::map<QString, QByteArray> expected = {{"etc", "/etc"},
                                                     {"up.txt", "../../outside.txt"}};
@@ -192,11 +189,10 @@ TEST(UnzipHostile, HugeDeclaredSizesAreRefusedBeforeAnythingIsMade) {
     lying.uncompressedSize = 1;
     b.Add(lying);
     b.AddStored("fine.txt", "fine");
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     const std::map<QString, QByteArray> expected = {{"fine.txt", "fine"}};
     EXPECT_EQ(codectest::Tree(sb.target()), expected);
     EXPECT_EQ(ev.messages(),
@@ -205,7 +201,7 @@ TEST(UnzipHostile, HugeDeclaredSizesAreRefusedBeforeAnythingIsMade) {
                            "Error mapping file " + sb.archive()}));
 }
 
-// A local header past the archive's end stops unzip (false, later entries not handled);
+// A local header past the archive's end stops the extraction (false, later entries not handled);
 // data past the end fails its own entry only.
 TEST(UnzipHostile, EntriesPastTheEnd) {
     Sandbox sb;
@@ -221,11 +217,10 @@ TEST(UnzipHostile, EntriesPastTheEnd) {
     headerPast.localHeaderOffset = 0xFFFFFFF0u;
     b.AddStored("first.txt", "1").Add(dataPast).AddStored("second.txt", "2").Add(headerPast);
     b.AddStored("never.txt", "3");
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_FALSE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_FALSE(zip.ExtractTo(sb.target()));
     const std::map<QString, QByteArray> expected = {{"first.txt", "1"}, {"second.txt", "2"}};
     EXPECT_EQ(codectest::Tree(sb.target()), expected);
     const QString mapping = "Error mapping file " + sb.archive();
@@ -249,11 +244,10 @@ TEST(UnzipHostile, TruncatedStreamFailsItsEntryOnly) {
     cut.uncompressedSize = static_cast<uint32_t>(text.size());
     b.Add(cut).AddStored("next.txt", "next");
     const auto before = sb.Outside();
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(sb.Outside(), before);
     ASSERT_EQ(ev.errors.size(), 1u);
     EXPECT_EQ(ev.errors[0].first, 0);
@@ -274,7 +268,7 @@ ZipBuilderEntry Deflated(const QByteArray& name, const QByteArray& data) {
 }
 
 // Archives whose entries share their data (a zip bomb: the same compressed bytes written
-// again and again) are refused whole: unzip gives false and writes nothing at all.
+// again and again) are refused whole: the extraction gives false and writes nothing at all.
 TEST(UnzipHostile, OverlappingEntriesRefuseTheWholeArchive) {
     const ZipBuilderEntry zeros = Deflated("0.bin", QByteArray(10 << 20, '\0'));
     const ZipBuilderEntry first = Deflated("first.txt", QByteArray(3000, 'x'));
@@ -307,11 +301,10 @@ TEST(UnzipHostile, OverlappingEntriesRefuseTheWholeArchive) {
         SCOPED_TRACE(c.what);
         Sandbox sb;
         const auto before = sb.Outside();
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(c.archive.Build())));
-        EXPECT_FALSE(zip.unzip(sb.target()));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(c.archive.Build())));
+        EXPECT_FALSE(zip.ExtractTo(sb.target()));
         EXPECT_EQ(ev.errors,
                   (std::vector<std::pair<int32_t, QString>>{{c.index, "Overlapping entries"}}));
         EXPECT_TRUE(codectest::Tree(sb.target()).empty());
@@ -331,11 +324,10 @@ TEST(UnzipHostile, DataRunningIntoTheDirectoryFailsItsEntryOnly) {
     into.centralCompressedSize = 60;  // runs on into the central directory
     into.uncompressedSize = 60;
     b.Add(into);
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/one.txt"), QByteArray(3000, 'x'));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/into-directory.bin").left(4), "tail");
     EXPECT_EQ(
@@ -385,16 +377,22 @@ TEST(UnzipHostile, ClaimedSizesTakeNoMoreSpaceThanTheDataCanFill) {
     padded.crc = codectest::Crc32(QByteArray(1000000, '\0'));
     b.Add(stored).Add(padded).AddDeflated("fine.txt", "fine");
     Sandbox sb;
-    codec::Unzip zip;
-    Events ev;
-    qint64 peak = 0;
-    zip.Error = [&](int32_t idx, QString& error) {
-        ev.errors.emplace_back(idx, error);
-        peak = std::max(peak, DiskUse(sb.target()));
-    };
-    zip.Progress = [&](int32_t, int32_t, int32_t) { peak = std::max(peak, DiskUse(sb.target())); };
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    // Measures the space the target takes at every event.
+    struct PeakUse : Events {
+        explicit PeakUse(const QString& folder) : folder(folder) {}
+        void OnError(int32_t index, const codec::UnzipFailure& failure) override {
+            Events::OnError(index, failure);
+            peak = std::max(peak, DiskUse(folder));
+        }
+        void OnProgress(int32_t, int32_t, int32_t) override {
+            peak = std::max(peak, DiskUse(folder));
+        }
+        QString folder;
+        qint64 peak = 0;
+    } ev(sb.target());
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     const QString depleted = "InStream depleated";
     EXPECT_EQ(ev.errors, (std::vector<std::pair<int32_t, QString>>{{0, depleted},
                                                                    {1, depleted},
@@ -402,14 +400,14 @@ TEST(UnzipHostile, ClaimedSizesTakeNoMoreSpaceThanTheDataCanFill) {
                                                                    {3, depleted},
                                                                    {4, depleted},
                                                                    {5, depleted}}));
-    EXPECT_LE(peak, 1032 * 1000 + 65536);
+    EXPECT_LE(ev.peak, 1032 * 1000 + 65536);
     const auto tree = codectest::Tree(sb.target());
     EXPECT_EQ(tree.count("fine.txt"), 1u);
     EXPECT_EQ(tree.count("padded.bin"), 1u);  // decoded, then found short
     EXPECT_EQ(tree.size(), 2u);
 }
 
-// Every prefix of a real archive, and the archive with bytes overwritten: Init and unzip
+// Every prefix of a real archive, and the archive with bytes overwritten: reading and extracting
 // end (true or false) without leaving the target.
 TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
     Sandbox sb;
@@ -421,15 +419,15 @@ TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
     const auto before = sb.Outside();
     // Damaged sizes may ask for up to 2 GiB: keep them from taking the disk.
     codectest::FileSizeLimit limit(1 << 20);
-    int failedInit = 0;
+    int failedReads = 0;
     for (qsizetype n = 0; n < whole.size(); ++n) {
         codec::Unzip zip;
         sb.WriteArchive(whole.left(n));
-        if (!zip.Init(sb.archive()))
-            ++failedInit;
-        zip.unzip(sb.target());
+        if (!zip.ReadDirectory(sb.archive()))
+            ++failedReads;
+        zip.ExtractTo(sb.target());
     }
-    EXPECT_GT(failedInit, whole.size() / 2);
+    EXPECT_GT(failedReads, whole.size() / 2);
     uint32_t seed = 1;
     for (int round = 0; round < 300; ++round) {
         QByteArray damaged = whole;
@@ -438,8 +436,8 @@ TEST(UnzipHostile, TruncatedAndDamagedArchivesEndWithAnError) {
             damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
         }
         codec::Unzip zip;
-        zip.Init(sb.WriteArchive(damaged));
-        zip.unzip(sb.target());
+        zip.ReadDirectory(sb.WriteArchive(damaged));
+        zip.ExtractTo(sb.target());
     }
     EXPECT_EQ(sb.Outside(), before);
 }
@@ -451,13 +449,12 @@ TEST(UnzipHostile, NoRoomForAnEntryIsAnErrorNotACrash) {
     ZipBuilder b;
     b.AddDeflated("big.bin", QByteArray(4 << 20, '\0')).AddStored("small.txt", "small");
     sb.WriteArchive(b.Build());
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
+    codec::Unzip zip(&ev);
     {
         codectest::FileSizeLimit limit(1 << 20);
-        EXPECT_TRUE(zip.Init(sb.archive()));
-        EXPECT_TRUE(zip.unzip(sb.target()));
+        EXPECT_TRUE(zip.ReadDirectory(sb.archive()));
+        EXPECT_TRUE(zip.ExtractTo(sb.target()));
     }
     EXPECT_EQ(ev.messages(), QStringList{"Error mapping file " + sb.target() + "/big.bin"});
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/small.txt"), "small");

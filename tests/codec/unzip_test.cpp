@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <stdexcept>
 
 #include "codec/dos_time.h"
@@ -35,12 +36,12 @@ QByteArray Text(int n, char seed) {
 TEST(UnzipDirectory, ArchiveOfOnlyAnEndRecordHasNoEntries) {
     Sandbox sb;
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().Build())));
-    EXPECT_EQ(zip.Count(), 0);
-    EXPECT_EQ(zip.ZipName(), sb.archive());
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(ZipBuilder().Build())));
+    EXPECT_EQ(zip.EntryCount(), 0);
+    EXPECT_EQ(zip.ArchivePath(), sb.archive());
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_TRUE(codectest::Tree(sb.target()).empty());
-    EXPECT_EQ(zip.LastError(), QString());
+    EXPECT_EQ(zip.LastError().Message(), QString());
 }
 
 // Every failure to map names the archive; without one there is none to name.
@@ -55,26 +56,25 @@ TEST(UnzipDirectory, ArchivesThatCannotBeOpenedNameTheirPath) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        EXPECT_FALSE(zip.Init(sb.WriteArchive(c.bytes)));
-        EXPECT_EQ(zip.Count(), 0);
+        codec::Unzip zip(&ev);
+        EXPECT_FALSE(zip.ReadDirectory(sb.WriteArchive(c.bytes)));
+        EXPECT_EQ(zip.EntryCount(), 0);
         const QString expected = QStringLiteral("Error mapping file ") + sb.archive();
-        EXPECT_EQ(zip.LastError(), expected);
+        EXPECT_EQ(zip.LastError().Message(), expected);
         EXPECT_EQ(ev.messages(), QStringList{expected});
         ASSERT_EQ(ev.errors.size(), 1u);
         EXPECT_EQ(ev.errors[0].first, -1);
     }
     codec::Unzip missing;
-    EXPECT_FALSE(missing.Init(sb.root() + "/missing.zip"));
-    EXPECT_EQ(missing.LastError(), "Error mapping file " + sb.root() + "/missing.zip");
-    // Without Init there is no path: unzip cannot open anything.
+    EXPECT_FALSE(missing.ReadDirectory(sb.root() + "/missing.zip"));
+    EXPECT_EQ(missing.LastError().Message(), "Error mapping file " + sb.root() + "/missing.zip");
+    // Without a directory read there is no path: extracting cannot open anything.
     codec::Unzip fresh;
-    EXPECT_FALSE(fresh.unzip(sb.target()));
-    EXPECT_EQ(fresh.LastError(), QStringLiteral("No archive to open"));
-    EXPECT_FALSE(fresh.Init(QString()));
-    EXPECT_EQ(fresh.LastError(), QStringLiteral("No archive to open"));
+    EXPECT_FALSE(fresh.ExtractTo(sb.target()));
+    EXPECT_EQ(fresh.LastError().Message(), QStringLiteral("No archive to open"));
+    EXPECT_FALSE(fresh.ReadDirectory(QString()));
+    EXPECT_EQ(fresh.LastError().Message(), QStringLiteral("No archive to open"));
 }
 
 // The end record is found behind its comment, and the comment comes from it.
@@ -84,14 +84,14 @@ TEST(UnzipDirectory, ArchiveWithCommentIsFoundByItsEndRecord) {
     b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
     b.comment = "package comment PK\x05\x06 with the record's signature in it";
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_EQ(zip.Count(), 2);
-    EXPECT_TRUE(zip.Comments().startsWith("package comment PK"));
-    EXPECT_TRUE(zip.Comments().endsWith("with the record's signature in it"));
-    EXPECT_EQ(zip.GetEntry(1).Name, "b.txt");
-    EXPECT_EQ(zip.GetEntry(1).Method, 8);
-    EXPECT_EQ(zip.GetEntry(-1).Name, QString());
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.EntryCount(), 2);
+    EXPECT_TRUE(zip.Comment().startsWith("package comment PK"));
+    EXPECT_TRUE(zip.Comment().endsWith("with the record's signature in it"));
+    EXPECT_EQ(zip.Entry(1).Name, "b.txt");
+    EXPECT_EQ(zip.Entry(1).Method, 8);
+    EXPECT_EQ(zip.Entry(-1).Name, QString());
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
 }
 
@@ -104,10 +104,10 @@ TEST(UnzipDirectory, TrailingBytesLeadToAWalkOfTheLocalHeaders) {
     b.AddStored("a.txt", "first").AddDeflated("b.txt", Text(5000, 1));
     b.comment = "package comment";
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build() + "trailing bytes")));
-    EXPECT_EQ(zip.Count(), 2);
-    EXPECT_EQ(zip.Comments(), "package comment");
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build() + "trailing bytes")));
+    EXPECT_EQ(zip.EntryCount(), 2);
+    EXPECT_EQ(zip.Comment(), "package comment");
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), Text(5000, 1));
 }
 
@@ -117,9 +117,9 @@ TEST(UnzipDirectory, EndRecordDecidesHowManyEntriesAreRead) {
     b.AddStored("a.txt", "first").AddStored("b.txt", "second");
     b.endEntryCount = 1;
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_EQ(zip.Count(), 1);
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.EntryCount(), 1);
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::Tree(sb.target()).size(), 1u);
 }
 
@@ -134,38 +134,38 @@ TEST(UnzipDirectory, WalkStopsAtAnUnknownHeader) {
     e.localSignature = 0x12345678;
     b.Add(e);
     codec::Unzip zip;
-    EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build() + "x")));
-    EXPECT_EQ(zip.LastError(), "Unknown header");
+    EXPECT_FALSE(zip.ReadDirectory(sb.WriteArchive(b.Build() + "x")));
+    EXPECT_EQ(zip.LastError().Message(), "Unknown header");
 }
 
-// The end record promises more central headers than there are: Init fails at the first
-// missing one (a wrong signature, or no room for a header at all), keeps the count, and
-// unzip still extracts the entries read; each empty record names the target folder itself
+// The end record promises more central headers than there are: reading the directory fails at the
+// first missing one (a wrong signature, or no room for a header at all), keeps the count, and
+// extracting still extracts the entries read; each empty record names the target folder itself
 // as a file, which cannot be made.
 TEST(UnzipDirectory, DirectoryCutShortStillExtractsTheEntriesRead) {
     ZipBuilder b;
     b.AddStored("a.txt", "first").AddStored("b.txt", "second");
     b.endEntryCount = 3;
-    codec::Unzip zip;
+    Events ev;
+    codec::Unzip zip(&ev);
     {
         Sandbox sb;
-        EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_EQ(zip.LastError(), "Error mapping file " + sb.archive());
-        EXPECT_EQ(zip.Count(), 3);
+        EXPECT_FALSE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+        EXPECT_EQ(zip.LastError().Message(), "Error mapping file " + sb.archive());
+        EXPECT_EQ(zip.EntryCount(), 3);
     }
     b.gapBeforeEnd = QByteArray(30, 'g');
     Sandbox sb;
-    Events ev;
-    codectest::Listen(zip, ev);
-    EXPECT_FALSE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_EQ(zip.LastError(), "Invalid center header");
+    ev.errors.clear();
+    EXPECT_FALSE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.LastError().Message(), "Invalid center header");
     ASSERT_EQ(ev.errors.size(), 1u);
     EXPECT_EQ(ev.errors[0].first, 2);
-    EXPECT_EQ(zip.Count(), 3);
-    EXPECT_EQ(zip.GetEntry(2).Name, QString());
+    EXPECT_EQ(zip.EntryCount(), 3);
+    EXPECT_EQ(zip.Entry(2).Name, QString());
 
     ev.errors.clear();
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/a.txt"), "first");
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/b.txt"), "second");
     ASSERT_EQ(ev.errors.size(), 1u);
@@ -180,13 +180,12 @@ TEST(UnzipExtract, FoldersAreMadeAndTheTrailingSeparatorDoesNotMatter) {
     b.AddStored("empty/", "");
     for (const QString& suffix : {QString(), QStringLiteral("/")}) {
         Sandbox sb;
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_TRUE(zip.GetEntry(0).IsFolder);
-        EXPECT_FALSE(zip.GetEntry(1).IsFolder);
-        ASSERT_TRUE(zip.unzip(sb.target() + suffix));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(zip.Entry(0).IsFolder);
+        EXPECT_FALSE(zip.Entry(1).IsFolder);
+        ASSERT_TRUE(zip.ExtractTo(sb.target() + suffix));
         const std::map<QString, QByteArray> expected = {
             {"docs", "<folder>"},
             {"docs/readme.txt", "read me"},
@@ -204,8 +203,8 @@ TEST(UnzipExtract, FoldersAreMadeAndTheTrailingSeparatorDoesNotMatter) {
 TEST(UnzipExtract, MissingTargetFolderIsMade) {
     Sandbox sb;
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "x").Build())));
-    ASSERT_TRUE(zip.unzip(sb.target() + "/new/deeper"));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "x").Build())));
+    ASSERT_TRUE(zip.ExtractTo(sb.target() + "/new/deeper"));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/new/deeper/x.txt"), "x");
 }
 
@@ -213,27 +212,28 @@ TEST(UnzipExtract, ExistingFilesAreReplaced) {
     Sandbox sb;
     codectest::WriteBytes(sb.target() + "/x.txt", "an older and longer text");
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "new").Build())));
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(ZipBuilder().AddStored("x.txt", "new").Build())));
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/x.txt"), "new");
 }
 
-// Entries that fail on their own: the message, then the next entry; unzip still gives
+// Entries that fail on their own: the message, then the next entry; extracting still gives
 // true.
 TEST(UnzipExtract, FailingEntriesRaiseTheirMessageAndTheNextEntryFollows) {
     const struct {
         const char* name;
         uint16_t method;
         uint16_t flags;
+        codec::UnzipError error;
         const char* message;
     } kCases[] = {
-        {"encrypted", 8, 1, "Encryption not supported"},
-        {"shrunk", 1, 0, "Compression not supported"},
-        {"reduced 1", 2, 0, "UnReduce not supported"},
-        {"reduced 4", 5, 0, "UnReduce not supported"},
-        {"imploded", 6, 0, "Compression not supported"},
-        {"bzip2", 12, 0, "Compression not supported"},
-        {"lzma", 14, 0, "Compression not supported"},
+        {"encrypted", 8, 1, codec::UnzipError::EncryptionNotSupported, "Encryption not supported"},
+        {"shrunk", 1, 0, codec::UnzipError::CompressionNotSupported, "Compression not supported"},
+        {"reduced 1", 2, 0, codec::UnzipError::UnReduceNotSupported, "UnReduce not supported"},
+        {"reduced 4", 5, 0, codec::UnzipError::UnReduceNotSupported, "UnReduce not supported"},
+        {"imploded", 6, 0, codec::UnzipError::CompressionNotSupported, "Compression not supported"},
+        {"bzip2", 12, 0, codec::UnzipError::CompressionNotSupported, "Compression not supported"},
+        {"lzma", 14, 0, codec::UnzipError::CompressionNotSupported, "Compression not supported"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -245,14 +245,14 @@ TEST(UnzipExtract, FailingEntriesRaiseTheirMessageAndTheNextEntryFollows) {
         e.method = c.method;
         e.flags = c.flags;
         b.AddStored("before.txt", "1").Add(e).AddStored("after.txt", "2");
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_TRUE(zip.unzip(sb.target()));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(zip.ExtractTo(sb.target()));
         ASSERT_EQ(ev.errors.size(), 1u);
         EXPECT_EQ(ev.errors[0], std::make_pair(1, QString(c.message)));
-        EXPECT_EQ(zip.LastError(), c.message);
+        EXPECT_EQ(zip.LastError().Message(), c.message);
+        EXPECT_EQ(zip.LastError().error, c.error);
         const std::map<QString, QByteArray> expected = {{"before.txt", "1"}, {"after.txt", "2"}};
         EXPECT_EQ(codectest::Tree(sb.target()), expected);
     }
@@ -266,11 +266,10 @@ TEST(UnzipExtract, WrongLocalSignatureIsReportedAndTheEntryStillExtracted) {
     e.data = "still here";
     e.localSignature = 0x0;
     b.Add(e);
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(ev.messages(), QStringList{"Invalid signature"});
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/x.txt"), "still here");
 }
@@ -289,11 +288,10 @@ TEST(UnzipExtract, StoredEntriesCopyWhatTheyHold) {
     longer.uncompressedSize = 4;
     const QByteArray big = Text(200000, 5);  // several 64 KiB pieces
     b.Add(shorter).Add(longer).AddStored("big.txt", big);
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_FALSE(QFileInfo::exists(sb.target() + "/short.bin"));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/long.bin"), QByteArray(4, '\0'));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/big.txt"), big);
@@ -314,12 +312,13 @@ TEST(UnzipExtract, DamagedDeflateDataKeepsWhatWasDecoded) {
     e.data = QByteArray::fromHex("0003 00fc ff616263 07");
     e.uncompressedSize = 10;
     b.Add(e).AddStored("next.txt", "next");
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(ev.messages(), QStringList{"Error in compressed data"});
+    EXPECT_EQ(zip.LastError().error, codec::UnzipError::DecodingFailed);
+    EXPECT_EQ(zip.LastError().decoderError, codec::InflateError::CompressedData);
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/damaged.txt"),
               QByteArray("abc\0\0\0\0\0\0\0", 10));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/next.txt"), "next");
@@ -355,11 +354,10 @@ TEST(UnzipExtract, EveryEntryIsCheckedAgainstItsCrc) {
         empty.name = "empty.txt";
         empty.crc = delta;
         b.Add(stored).Add(buffered).Add(mapped).Add(empty).AddStored("last.txt", "last");
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_TRUE(zip.unzip(sb.target()));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(zip.ExtractTo(sb.target()));
         std::vector<std::pair<int32_t, QString>> expected;
         if (delta != 0) {
             expected = {{0, "CRC error in file docs/stored.txt"},
@@ -391,25 +389,15 @@ TEST(UnzipEvents, ProgressAfterEachBlockAndErrorsWithTheirIndex) {
     bad.name = "bad.txt";
     bad.data = QByteArray::fromHex("07");
     b.Add(bad);
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_TRUE(zip.unzip(sb.target()));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + "/blocks.txt"), "abc");
     const std::vector<std::array<int32_t, 3>> progress = {{1, 7, 10}, {1, 10, 10}};
     EXPECT_EQ(ev.progress, progress);
     EXPECT_EQ(ev.errors,
               (std::vector<std::pair<int32_t, QString>>{{2, "Error in compressed data"}}));
-}
-
-// The Error event hands over the last error itself: a listener may change it.
-TEST(UnzipEvents, ErrorEventPassesTheLastErrorByReference) {
-    Sandbox sb;
-    codec::Unzip zip;
-    zip.Error = [](int32_t, QString& error) { error += " (seen)"; };
-    EXPECT_FALSE(zip.Init(sb.WriteArchive("short")));
-    EXPECT_EQ(zip.LastError(), "Error mapping file " + sb.archive() + " (seen)");
 }
 
 // A listener that throws stops the call; the exception reaches the caller, and the
@@ -418,10 +406,14 @@ TEST(UnzipEvents, ExceptionFromAListenerPassesOnAndClosesEverything) {
     Sandbox sb;
     ZipBuilder b;
     b.AddDeflated("a.txt", Text(1000, 2)).AddStored("b.txt", "b");
-    codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    zip.Progress = [](int32_t, int32_t, int32_t) { throw std::runtime_error("listener"); };
-    EXPECT_THROW(zip.unzip(sb.target()), std::runtime_error);
+    struct Throwing : codec::UnzipObserver {
+        void OnProgress(int32_t, int32_t, int32_t) override {
+            throw std::runtime_error("listener");
+        }
+    } listener;
+    codec::Unzip zip(&listener);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_THROW(zip.ExtractTo(sb.target()), std::runtime_error);
     EXPECT_FALSE(QFileInfo::exists(sb.target() + "/b.txt"));
     EXPECT_EQ(QFileInfo(sb.target() + "/a.txt").size(), 1000);
     const int fd = ::open(QFile::encodeName(sb.archive()).constData(), O_RDONLY);
@@ -434,30 +426,32 @@ TEST(UnzipSelection, FilterByListOrByNamePattern) {
     ZipBuilder b;
     b.AddStored("main.wf", "m").AddStored("README", "r").AddStored("img/a1.png", "p");
     b.AddStored("img/b.png", "q");
+    using codec::EntryFilter;
     const struct {
         const char* name;
-        QVariant filter;
+        std::optional<EntryFilter> filter;
         std::vector<QString> files;
     } kCases[] = {
-        {"no filter", QVariant(), {"README", "img/a1.png", "img/b.png", "main.wf"}},
+        {"no filter", std::nullopt, {"README", "img/a1.png", "img/b.png", "main.wf"}},
         {"*.* is every name, also without a dot",
-         QVariant("*.*"),
+         EntryFilter::ByNamePattern("*.*"),
          {"README", "img/a1.png", "img/b.png", "main.wf"}},
-        {"case counts", QVariant("*.WF"), {}},
-        {"exact pattern", QVariant("*.wf"), {"main.wf"}},
-        {"digit and list", QVariant("img/[a-c]#.png"), {"img/a1.png"}},
-        {"list of truth values", QVariant(QVariantList{true, false}), {"main.wf"}},
-        {"values that convert", QVariant(QVariantList{0, "True", "x", 2}), {"README", "img/b.png"}},
-        {"list of bools", QVariant::fromValue(QList<bool>{false, false, true}), {"img/a1.png"}},
+        {"case counts", EntryFilter::ByNamePattern("*.WF"), {}},
+        {"exact pattern", EntryFilter::ByNamePattern("*.wf"), {"main.wf"}},
+        {"digit and list", EntryFilter::ByNamePattern("img/[a-c]#.png"), {"img/a1.png"}},
+        {"list of truth values", EntryFilter::ByIndex({true, false}), {"main.wf"}},
+        {"truth values past the first two",
+         EntryFilter::ByIndex({false, true, false, true}),
+         {"README", "img/b.png"}},
+        {"empty list", EntryFilter::ByIndex({}), {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Sandbox sb;
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-        EXPECT_TRUE(zip.unzip(sb.target(), c.filter));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+        EXPECT_TRUE(c.filter ? zip.ExtractTo(sb.target(), *c.filter) : zip.ExtractTo(sb.target()));
         std::vector<QString> files;
         for (const auto& [rel, content] : codectest::Tree(sb.target())) {
             if (content != "<folder>")
@@ -483,11 +477,11 @@ TEST(UnzipNames, FlaggedNamesAreUtf8AndOthersUseTheOemCodePage) {
     oem.comment = "\x9c";
     b.Add(utf8).Add(oem);
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_EQ(zip.GetEntry(0).Name, QString::fromUtf8("Grüße/表.txt"));
-    EXPECT_EQ(zip.GetEntry(1).Name, QString::fromUtf8("üö/café.txt"));
-    EXPECT_EQ(zip.GetEntry(1).Comment, QString::fromUtf8("£"));
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.Entry(0).Name, QString::fromUtf8("Grüße/表.txt"));
+    EXPECT_EQ(zip.Entry(1).Name, QString::fromUtf8("üö/café.txt"));
+    EXPECT_EQ(zip.Entry(1).Comment, QString::fromUtf8("£"));
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     EXPECT_EQ(codectest::ReadBytes(sb.target() + QString::fromUtf8("/Grüße/表.txt")), "u");
     EXPECT_EQ(codectest::ReadBytes(sb.target() + QString::fromUtf8("/üö/café.txt")), "o");
 }
@@ -555,13 +549,12 @@ TEST(UnzipNames, UnicodeFieldsAndUnixHostsGiveUtf8Names) {
         e.comment = c.comment;
         e.versionMadeBy = c.madeBy;
         e.data = "x";
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(sb.WriteArchive(ZipBuilder().Add(e).Build())));
-        EXPECT_EQ(zip.GetEntry(0).Name, QString::fromUtf8(c.expectedName));
-        EXPECT_EQ(zip.GetEntry(0).Comment, QString::fromUtf8(c.expectedComment));
-        ASSERT_TRUE(zip.unzip(sb.target()));
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(ZipBuilder().Add(e).Build())));
+        EXPECT_EQ(zip.Entry(0).Name, QString::fromUtf8(c.expectedName));
+        EXPECT_EQ(zip.Entry(0).Comment, QString::fromUtf8(c.expectedComment));
+        ASSERT_TRUE(zip.ExtractTo(sb.target()));
         EXPECT_EQ(codectest::ReadBytes(sb.target() + u'/' + QString::fromUtf8(c.expectedName)),
                   "x");
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
@@ -594,14 +587,13 @@ TEST(UnzipTimes, LastWriteTimeIsTheEntryDateInLocalTime) {
     empty.name = "empty.txt";
     empty.data = "";
     b.Add(e).Add(empty);
-    codec::Unzip zip;
     Events ev;
-    codectest::Listen(zip, ev);
-    ASSERT_TRUE(zip.Init(sb.WriteArchive(b.Build())));
-    EXPECT_EQ(zip.GetEntry(0).FileDate.date(), QDate(2021, 6, 15));
-    EXPECT_EQ(zip.GetEntry(0).FileDate.time(), QTime(13, 45, 30));
+    codec::Unzip zip(&ev);
+    ASSERT_TRUE(zip.ReadDirectory(sb.WriteArchive(b.Build())));
+    EXPECT_EQ(zip.Entry(0).FileDate.date(), QDate(2021, 6, 15));
+    EXPECT_EQ(zip.Entry(0).FileDate.time(), QTime(13, 45, 30));
     const qint64 before = QDateTime::currentSecsSinceEpoch();
-    ASSERT_TRUE(zip.unzip(sb.target()));
+    ASSERT_TRUE(zip.ExtractTo(sb.target()));
     // Converted with the offset from UTC in force now.
     const qint64 expected =
         QDateTime(QDate(2021, 6, 15), QTime(13, 45, 30), Qt::UTC).toSecsSinceEpoch() -
@@ -647,10 +639,10 @@ TEST(UnzipLocking, LockedArchiveCannotBeOpened) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     codec::Unzip zip;
-    EXPECT_FALSE(zip.Init(path));
-    EXPECT_EQ(zip.LastError(), "Error mapping file " + path);
+    EXPECT_FALSE(zip.ReadDirectory(path));
+    EXPECT_EQ(zip.LastError().Message(), "Error mapping file " + path);
     ::close(fd);
-    EXPECT_TRUE(zip.Init(path));
+    EXPECT_TRUE(zip.ReadDirectory(path));
 }
 
 }  // namespace

@@ -63,13 +63,12 @@ protected:
 
     // Ours and unzip's extraction of `archive`; both must equal the source tree.
     void ExpectSameAsUnzip(const QString& archive, int method) {
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(archive)) << zip.LastError().toStdString();
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(archive)) << zip.LastError().Message().toStdString();
         bool sawMethod = false;
-        for (int32_t i = 0; i < zip.Count(); ++i) {
-            if (zip.GetEntry(i).Method == method)
+        for (int32_t i = 0; i < zip.EntryCount(); ++i) {
+            if (zip.Entry(i).Method == method)
                 sawMethod = true;
         }
         EXPECT_TRUE(sawMethod) << "no entry with method " << method;
@@ -77,7 +76,7 @@ protected:
         const QString theirs = sb_.root() + "/theirs";
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
-        ASSERT_TRUE(zip.unzip(ours));
+        ASSERT_TRUE(zip.ExtractTo(ours));
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
         ASSERT_EQ(codectest::RunTool("unzip", {"-o", "-q", archive, "-d", theirs}), 0);
         const auto ourTree = codectest::Tree(ours);
@@ -130,8 +129,8 @@ TEST_F(UnzipTools, InfoZipWithComment) {
               0);
     ExpectSameAsUnzip(a, 8);
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(a));
-    EXPECT_EQ(zip.Comments(), "A package comment");
+    ASSERT_TRUE(zip.ReadDirectory(a));
+    EXPECT_EQ(zip.Comment(), "A package comment");
 }
 
 // Written to a pipe, zip cannot go back to fill in sizes: local headers say 0 and a data
@@ -176,9 +175,9 @@ TEST_F(UnzipTools, LongestDeflate64MatchAgreesWithBothTools) {
     EXPECT_EQ(codectest::RunTool("unzip", {"-t", "-q", a}), 0);
     EXPECT_EQ(codectest::RunTool("7z", {"t", a}), 0);
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(a));
-    ASSERT_TRUE(zip.unzip(sb_.root() + "/ours"));
-    EXPECT_EQ(zip.LastError(), QString());
+    ASSERT_TRUE(zip.ReadDirectory(a));
+    ASSERT_TRUE(zip.ExtractTo(sb_.root() + "/ours"));
+    EXPECT_EQ(zip.LastError().Message(), QString());
     EXPECT_TRUE(codectest::ReadBytes(sb_.root() + "/ours/aaa.txt") == expected);
 }
 
@@ -190,8 +189,8 @@ TEST_F(UnzipTools, Utf8NamesFrom7z) {
     const QString a = sb_.root() + "/names.zip";
     ASSERT_EQ(codectest::RunTool("7z", {"a", "-tzip", "-mcu=on", a, "."}, names), 0);
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(a));
-    ASSERT_TRUE(zip.unzip(sb_.root() + "/ours"));
+    ASSERT_TRUE(zip.ReadDirectory(a));
+    ASSERT_TRUE(zip.ExtractTo(sb_.root() + "/ours"));
     ASSERT_EQ(codectest::RunTool("unzip", {"-o", "-q", a, "-d", sb_.root() + "/theirs"}), 0);
     EXPECT_TRUE(codectest::Tree(sb_.root() + "/ours") == codectest::Tree(sb_.root() + "/theirs"));
     EXPECT_EQ(codectest::ReadBytes(sb_.root() + QString::fromUtf8("/ours/Grüße/表.txt")), "x");
@@ -209,8 +208,8 @@ TEST_F(UnzipTools, InfoZipZip64Records) {
     QByteArray damaged = whole;
     damaged[record + 3] = 0x07;
     codec::Unzip zip;
-    EXPECT_FALSE(zip.Init(sb_.WriteArchive(damaged)));
-    EXPECT_EQ(zip.LastError(), "Invalid Zip64 end record");
+    EXPECT_FALSE(zip.ReadDirectory(sb_.WriteArchive(damaged)));
+    EXPECT_EQ(zip.LastError().Message(), "Invalid Zip64 end record");
 }
 
 // Streamed to a pipe, with an archive comment: the end record is found behind the comment.
@@ -223,8 +222,8 @@ TEST_F(UnzipTools, InfoZipStreamedWithComment) {
     codectest::WriteBytes(a, streamed);
     ExpectSameAsUnzip(a, 8);
     codec::Unzip zip;
-    ASSERT_TRUE(zip.Init(a));
-    EXPECT_EQ(zip.Comments(), "A streamed comment");
+    ASSERT_TRUE(zip.ReadDirectory(a));
+    EXPECT_EQ(zip.Comment(), "A streamed comment");
 }
 
 // Info-ZIP zip on Linux writes names as they are on disk: with the UTF-8 flag when the
@@ -253,19 +252,18 @@ TEST_F(UnzipTools, NonAsciiNamesFromZipAreTheNamesUnzipWrites) {
         const QString a = sb_.root() + "/names.zip";
         QFile::remove(a);
         ASSERT_EQ(codectest::RunTool("env", {environment, "zip", "-q", "-r", a, "."}, names), 0);
-        codec::Unzip zip;
         Events ev;
-        codectest::Listen(zip, ev);
-        ASSERT_TRUE(zip.Init(a));
-        for (int32_t i = 0; i < zip.Count(); ++i) {
-            if (!zip.GetEntry(i).Name.contains(u"plain"))
-                (zip.GetEntry(i).Flags & 0x0800 ? sawFlag : sawUnflagged) = true;
+        codec::Unzip zip(&ev);
+        ASSERT_TRUE(zip.ReadDirectory(a));
+        for (int32_t i = 0; i < zip.EntryCount(); ++i) {
+            if (!zip.Entry(i).Name.contains(u"plain"))
+                (zip.Entry(i).Flags & 0x0800 ? sawFlag : sawUnflagged) = true;
         }
         const QString ours = sb_.root() + "/ours";
         const QString theirs = sb_.root() + "/theirs";
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
-        ASSERT_TRUE(zip.unzip(ours));
+        ASSERT_TRUE(zip.ExtractTo(ours));
         EXPECT_TRUE(ev.errors.empty()) << ev.messages().join(", ").toStdString();
         ASSERT_EQ(RunUnzip({"-o", "-q", a, "-d", theirs}), 0);
         const auto ourTree = codectest::Tree(ours);
@@ -287,11 +285,11 @@ TEST_F(UnzipTools, FlippedBitsAreFoundWhereUnzipFindsThem) {
     ASSERT_EQ(codectest::RunTool("zip", {"-q", "-r", "-n", ".bin", a, "."}, flip), 0);
     const QByteArray whole = codectest::ReadBytes(a);
     codec::Unzip directory;
-    ASSERT_TRUE(directory.Init(a));
+    ASSERT_TRUE(directory.ReadDirectory(a));
     int crcMessages = 0;
     int found = 0;
-    for (int32_t i = 0; i < directory.Count(); ++i) {
-        const codec::ZipEntry e = directory.GetEntry(i);
+    for (int32_t i = 0; i < directory.EntryCount(); ++i) {
+        const codec::ZipEntry e = directory.Entry(i);
         if (e.IsFolder)
             continue;
         SCOPED_TRACE(e.Name.toStdString());
@@ -302,12 +300,11 @@ TEST_F(UnzipTools, FlippedBitsAreFoundWhereUnzipFindsThem) {
             damaged[data + bit / 8] = static_cast<char>(damaged[data + bit / 8] ^ (1 << bit % 8));
             const QString path = sb_.root() + "/damaged.zip";
             codectest::WriteBytes(path, damaged);
-            codec::Unzip zip;
             Events ev;
-            codectest::Listen(zip, ev);
-            ASSERT_TRUE(zip.Init(path));
+            codec::Unzip zip(&ev);
+            ASSERT_TRUE(zip.ReadDirectory(path));
             QDir(sb_.root() + "/out").removeRecursively();
-            zip.unzip(sb_.root() + "/out");
+            zip.ExtractTo(sb_.root() + "/out");
             const bool unzipFound = RunUnzip({"-t", "-q", path}) != 0;
             EXPECT_EQ(!ev.errors.empty(), unzipFound) << "bit " << bit;
             for (const auto& [idx, message] : ev.errors) {

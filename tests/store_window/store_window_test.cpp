@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "download/win_http_down.h"
+#include "download/download.h"
 #include "library/package_installer.h"
 #include "platform/text_file.h"
 #include "shell/list_box.h"
@@ -391,8 +391,8 @@ TEST_F(StoreWindowTest, RequestsAndInstallsRefuseUnplainNamesAndRunningDownloads
     store.RequestPackage("other");
     store.InstallPackageAs("renamed");
     EXPECT_EQ(store.PackageName(), "slow");
-    EXPECT_EQ(store.Download().FileName, folder.file("slow.wfp"));
-    store.Download().GetStop();
+    EXPECT_EQ(store.Download().TargetPath(), folder.file("slow.wfp"));
+    store.Download().Stop();
     EXPECT_EQ(Caption(), "停止下载");
 }
 

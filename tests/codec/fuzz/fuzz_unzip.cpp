@@ -1,6 +1,6 @@
-// Fuzz target of the ZIP reader: every input is an archive, read with Init and extracted
-// with unzip into a target folder inside a sentinel folder. Nothing may appear outside the
-// target; the sanitizers watch every read and write.
+// Fuzz target of the ZIP reader: every input is an archive, whose directory is read and
+// whose entries are extracted into a target folder inside a sentinel folder. Nothing may appear
+// outside the target; the sanitizers watch every read and write.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -46,6 +46,18 @@ struct Sandbox {
     ~Sandbox() { QDir(root).removeRecursively(); }
 };
 
+// Listens to every event, so that their paths run too: each error's message is made.
+class Listener : public codec::UnzipObserver {
+public:
+    void OnError(int32_t, const codec::UnzipFailure& failure) override {
+        messageLength += failure.Message().size();
+    }
+    void OnProgress(int32_t, int32_t, int32_t) override { ++progress; }
+
+    qsizetype messageLength = 0;
+    int progress = 0;
+};
+
 Sandbox& TheSandbox() {
     static Sandbox sandbox;
     return sandbox;
@@ -66,13 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
-    codec::Unzip zip;
-    int events = 0;
-    zip.Error = [&events](int32_t, QString&) { ++events; };
-    zip.Progress = [&events](int32_t, int32_t, int32_t) { ++events; };
-    zip.Init(sb.archive);
-    zip.unzip(sb.target);
-    zip.unzip(sb.target, QVariant(QStringLiteral("*.t?t")));
+    Listener listener;
+    codec::Unzip zip(&listener);
+    zip.ReadDirectory(sb.archive);
+    zip.ExtractTo(sb.target);
+    zip.ExtractTo(sb.target, codec::EntryFilter::ByNamePattern(QStringLiteral("*.t?t")));
 
     if (Entries(sb.root) != QStringList{"archive.zip", "sentinel"} ||
         Entries(sb.sentinel) != QStringList{"target"}) {

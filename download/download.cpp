@@ -1,4 +1,4 @@
-#include "download/win_http_down.h"
+#include "download/download.h"
 
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -12,14 +12,14 @@ namespace download {
 
 namespace {
 
-// The request's address: `url` unchanged when it starts with "http://" or "https://"
+// The request's address: `address` unchanged when it starts with "http://" or "https://"
 // (blanks at its ends and letter case aside), else "http://" put in front of it.
-QString RequestAddress(const QString& url) {
-    const QString head = url.trimmed();
+QString RequestAddress(const QString& address) {
+    const QString head = address.trimmed();
     if (head.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
         head.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-        return url;
-    return QStringLiteral("http://") + url;
+        return address;
+    return QStringLiteral("http://") + address;
 }
 
 bool HasFolderPart(const QString& path) {
@@ -74,41 +74,41 @@ ContentRange ParseContentRange(const QByteArray& header) {
 
 }  // namespace
 
-WinHttpDown::WinHttpDown(QObject* parent) : QObject(parent) {}
+Download::Download(QObject* parent) : QObject(parent) {}
 
-WinHttpDown::~WinHttpDown() {
+Download::~Download() {
     ReleaseRequest();
     ClosePartialFile();
 }
 
-void WinHttpDown::GetStart() {
+void Download::Start() {
     if (busy_)
         return;
     busy_ = true;
-    ReceivedBytes = 0;
+    receivedBytes_ = 0;
     headersSeen_ = false;
     dropBody_ = false;
-    emit StateChanged(1);
-    if (!busy_ || HttpRequest)
+    emit StateChanged(State::Accepted);
+    if (!busy_ || request_)
         return;  // the host stopped it, or started another, from its slot
 
-    PartialPath = FileName + QStringLiteral(".dl");
-    ResumeInfoPath = FileName + QStringLiteral(".dl.cfg");
+    partialPath_ = targetPath_ + QStringLiteral(".dl");
+    resumeInfoPath_ = targetPath_ + QStringLiteral(".dl.cfg");
     // A bare name has no folder to put numbered files in: it is refused as a file that
     // cannot be written, before anything is made.
-    if (!HasFolderPart(FileName)) {
-        End(10);
+    if (!HasFolderPart(targetPath_)) {
+        End(State::FileNotWritable);
         return;
     }
-    const bool hasPartial = QFileInfo::exists(PartialPath);
-    const bool hasResume = QFileInfo::exists(ResumeInfoPath);
-    StartOffset = 0;
+    const bool hasPartial = QFileInfo::exists(partialPath_);
+    const bool hasResume = QFileInfo::exists(resumeInfoPath_);
+    startOffset_ = 0;
     if (hasPartial && hasResume) {
-        QFile resume(ResumeInfoPath);
+        QFile resume(resumeInfoPath_);
         const QString saved =
             resume.open(QIODevice::ReadOnly) ? QString::fromUtf8(resume.readAll()) : QString();
-        if (resume.isOpen() && saved.trimmed() == url.trimmed()) {
-            StartOffset = QFileInfo(PartialPath).size();
+        if (resume.isOpen() && saved.trimmed() == address_.trimmed()) {
+            startOffset_ = QFileInfo(partialPath_).size();
         } else {
             ChooseFreeNames();
         }
@@ -116,9 +116,9 @@ void WinHttpDown::GetStart() {
         ChooseFreeNames();
     }
 
-    const QUrl address(RequestAddress(url).trimmed(), QUrl::StrictMode);
+    const QUrl address(RequestAddress(address_).trimmed(), QUrl::StrictMode);
     if (!IsWebAddress(address)) {
-        End(8);
+        End(State::BadAddress);
         return;
     }
     redirects_ = 0;
@@ -129,30 +129,30 @@ void WinHttpDown::GetStart() {
 
 // Redirects are followed here rather than by the network layer, which would show the
 // redirect's own headers first: only the final answer is judged and written.
-void WinHttpDown::SendRequest(const QUrl& address) {
+void Download::SendRequest(const QUrl& address) {
     headersSeen_ = false;
     QNetworkRequest request(address);
-    request.setRawHeader("Range", "bytes=" + QByteArray::number(StartOffset) + '-');
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(startOffset_) + '-');
     // Offsets count bytes of the file itself: no transfer compression may stand between.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(receiveTimeoutMs_);
     QNetworkReply* reply = network_.get(request);
-    HttpRequest = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, &WinHttpDown::OnResponseStart);
-    connect(reply, &QNetworkReply::readyRead, this, &WinHttpDown::OnResponseDataAvailable);
-    connect(reply, &QNetworkReply::finished, this, &WinHttpDown::OnResponseFinished);
+    request_ = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &Download::OnHeadersArrived);
+    connect(reply, &QNetworkReply::readyRead, this, &Download::OnBodyData);
+    connect(reply, &QNetworkReply::finished, this, &Download::OnReplyFinished);
 }
 
-void WinHttpDown::ChooseFreeNames() {
+void Download::ChooseFreeNames() {
     for (int i = 1;; ++i) {
-        const QString name = NumberedFileName(FileName, i);
+        const QString name = NumberedFileName(targetPath_, i);
         const QString partial = name + QStringLiteral(".dl");
         const QString resume = name + QStringLiteral(".dl.cfg");
         if (!QFileInfo::exists(partial) && !QFileInfo::exists(resume)) {
-            PartialPath = partial;
-            ResumeInfoPath = resume;
+            partialPath_ = partial;
+            resumeInfoPath_ = resume;
             return;
         }
     }
@@ -160,7 +160,7 @@ void WinHttpDown::ChooseFreeNames() {
 
 // A redirect to an http or https address is followed while fewer than kMaxRedirects have
 // been; the answer that is not followed is the final one.
-bool WinHttpDown::FollowRedirect(QNetworkReply* reply, int status) {
+bool Download::FollowRedirect(QNetworkReply* reply, int status) {
     if (!IsRedirect(status) || redirects_ >= kMaxRedirects)
         return false;
     const QByteArray location = reply->rawHeader("Location").trimmed();
@@ -173,33 +173,33 @@ bool WinHttpDown::FollowRedirect(QNetworkReply* reply, int status) {
     return true;
 }
 
-// How the final answer's body fits the partial file of StartOffset bytes.
+// How the final answer's body fits the partial file of startOffset_ bytes.
 //
 // Format notes: a 200 holds the whole file; a 206 the bytes its Content-Range names,
 // which must begin where the partial file ends (or at 0, which is a whole file again);
 // a 416 says the range asked for begins at or past the end, and its Content-Range
 // "bytes */<total>" must then name the partial file's own length (without one, the
 // partial file is taken as complete).
-WinHttpDown::Fit WinHttpDown::JudgeRange(QNetworkReply* reply, int status) const {
+Download::Fit Download::JudgeRange(QNetworkReply* reply, int status) const {
     if (status == 200)
-        return StartOffset == 0 ? Fit::Append : Fit::FromZero;
+        return startOffset_ == 0 ? Fit::Append : Fit::FromZero;
     const bool hasRange = reply->hasRawHeader("Content-Range");
     const ContentRange range = ParseContentRange(reply->rawHeader("Content-Range"));
     if (status == 416) {
         if (!hasRange)
             return Fit::Complete;
-        return range.valid && range.first < 0 && range.total == StartOffset ? Fit::Complete
-                                                                            : Fit::Unusable;
+        return range.valid && range.first < 0 && range.total == startOffset_ ? Fit::Complete
+                                                                             : Fit::Unusable;
     }
     if (status != 206 || !range.valid || range.first < 0)
         return Fit::Unusable;
-    if (range.first == StartOffset)
+    if (range.first == startOffset_)
         return Fit::Append;
     return range.first == 0 ? Fit::FromZero : Fit::Unusable;
 }
 
-void WinHttpDown::OnResponseStart() {
-    QNetworkReply* reply = HttpRequest;
+void Download::OnHeadersArrived() {
+    QNetworkReply* reply = request_;
     if (!reply || headersSeen_)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -214,25 +214,25 @@ void WinHttpDown::OnResponseStart() {
     if (accepted && fit == Fit::Unusable && !restarted_) {
         restarted_ = true;
         truncate_ = true;
-        StartOffset = 0;
+        startOffset_ = 0;
         const QUrl address = reply->url();
         ReleaseRequest();
         SendRequest(address);
         return;
     }
     headersSeen_ = true;
-    emit StateChanged(2);
-    if (HttpRequest != reply)
+    emit StateChanged(State::AnswerArrived);
+    if (request_ != reply)
         return;
 
     if (!accepted || fit == Fit::Unusable) {
         ReleaseRequest();
         ClosePartialFile();
-        End(7);
+        End(State::Refused);
         return;
     }
     if (fit == Fit::FromZero) {
-        StartOffset = 0;
+        startOffset_ = 0;
         truncate_ = true;
     }
     // A 416 says the partial file already holds the whole file; its body is an error
@@ -240,49 +240,49 @@ void WinHttpDown::OnResponseStart() {
     dropBody_ = fit == Fit::Complete;
 
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    TotalSize = (length.isValid() ? length.toLongLong() : 1) + StartOffset;
+    totalSize_ = (length.isValid() ? length.toLongLong() : 1) + startOffset_;
     expectedSize_ = -1;
     if (status == 206) {
         const qint64 total = ParseContentRange(reply->rawHeader("Content-Range")).total;
-        expectedSize_ = total >= 0 ? total : (length.isValid() ? TotalSize : -1);
+        expectedSize_ = total >= 0 ? total : (length.isValid() ? totalSize_ : -1);
     } else if (status == 200 && length.isValid()) {
-        expectedSize_ = TotalSize;
+        expectedSize_ = totalSize_;
     }
 
-    PartialFile.setFileName(PartialPath);
+    partialFile_.setFileName(partialPath_);
     // Unbuffered: each chunk goes to the file in one write, none waits in memory.
-    if (!PartialFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-        (truncate_ && !PartialFile.resize(0))) {
+    if (!partialFile_.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
+        (truncate_ && !partialFile_.resize(0))) {
         ReleaseRequest();
         ClosePartialFile();
-        End(10);
+        End(State::FileNotWritable);
         return;
     }
-    QFile resume(ResumeInfoPath);
-    const QByteArray text = url.toUtf8();
+    QFile resume(resumeInfoPath_);
+    const QByteArray text = address_.toUtf8();
     if (!resume.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         resume.write(text) != text.size()) {
         resume.close();
         ReleaseRequest();
         ClosePartialFile();
-        End(10);
+        End(State::FileNotWritable);
         return;
     }
     resume.close();
-    PartialFile.seek(StartOffset);
-    StartTime.start();
-    emit StateChanged(3);
+    partialFile_.seek(startOffset_);
+    startTime_.start();
+    emit StateChanged(State::Receiving);
 }
 
-bool WinHttpDown::WritePartial(const QByteArray& bytes) {
+bool Download::WritePartial(const QByteArray& bytes) {
     if (dropBody_ || bytes.isEmpty())
         return true;
-    return PartialFile.write(bytes) == bytes.size();
+    return partialFile_.write(bytes) == bytes.size();
 }
 
-void WinHttpDown::OnResponseDataAvailable() {
-    QNetworkReply* reply = HttpRequest;
-    if (!reply || !headersSeen_ || !PartialFile.isOpen())
+void Download::OnBodyData() {
+    QNetworkReply* reply = request_;
+    if (!reply || !headersSeen_ || !partialFile_.isOpen())
         return;
     const QByteArray chunk = reply->readAll();
     if (chunk.isEmpty())
@@ -292,23 +292,23 @@ void WinHttpDown::OnResponseDataAvailable() {
     if (!WritePartial(chunk)) {
         ReleaseRequest();
         ClosePartialFile();
-        End(4);
+        End(State::TransferFailed);
         return;
     }
-    ReceivedBytes += chunk.size();
-    const qint64 done = StartOffset + ReceivedBytes;
+    receivedBytes_ += chunk.size();
+    const qint64 done = startOffset_ + receivedBytes_;
     float percent =
-        TotalSize > 0 ? static_cast<float>(double(done) / double(TotalSize) * 100) : 100.0f;
+        totalSize_ > 0 ? static_cast<float>(double(done) / double(totalSize_) * 100) : 100.0f;
     if (percent > 100)
         percent = 100;
-    const double elapsed = StartTime.isValid() ? StartTime.nsecsElapsed() / 1e9 : 0;
-    const double speed = elapsed > 0 ? double(ReceivedBytes) / elapsed : 0;
-    emit HttpState(FormatByteSize(double(TotalSize)), percent, FormatByteSize(speed),
-                   FormatByteSize(double(done)));
+    const double elapsed = startTime_.isValid() ? startTime_.nsecsElapsed() / 1e9 : 0;
+    const double speed = elapsed > 0 ? double(receivedBytes_) / elapsed : 0;
+    emit ProgressChanged(FormatByteSize(double(totalSize_)), percent, FormatByteSize(speed),
+                         FormatByteSize(double(done)));
 }
 
-void WinHttpDown::OnResponseFinished() {
-    QNetworkReply* reply = HttpRequest;
+void Download::OnReplyFinished() {
+    QNetworkReply* reply = request_;
     if (!reply)
         return;
     // The network layer counts every status from 400 on as an error; the 416 accepted above
@@ -319,51 +319,51 @@ void WinHttpDown::OnResponseFinished() {
     if (!headersSeen_ || (error != QNetworkReply::NoError && !(dropBody_ && statusError))) {
         ReleaseRequest();
         ClosePartialFile();
-        End(4);
+        End(State::TransferFailed);
         return;
     }
-    OnResponseDataAvailable();  // whatever arrived with the end
-    if (HttpRequest != reply)
+    OnBodyData();  // whatever arrived with the end
+    if (request_ != reply)
         return;
     ReleaseRequest();
     // A body that ends before the size its answer gave (a range that stops short of the
     // end) is a transfer cut short: both files stay for a resume.
-    const bool whole = dropBody_ || expectedSize_ < 0 || PartialFile.size() == expectedSize_;
+    const bool whole = dropBody_ || expectedSize_ < 0 || partialFile_.size() == expectedSize_;
     ClosePartialFile();
     if (!whole) {
-        End(4);
+        End(State::TransferFailed);
         return;
     }
-    if (QFileInfo::exists(ResumeInfoPath))
-        QFile::remove(ResumeInfoPath);
-    QString target = FileName;
+    if (QFileInfo::exists(resumeInfoPath_))
+        QFile::remove(resumeInfoPath_);
+    QString target = targetPath_;
     for (int i = 1; QFileInfo::exists(target); ++i)
-        target = NumberedFileName(FileName, i);
-    savedFileName_ = QFile::rename(PartialPath, target) ? target : QString();
-    End(9);
+        target = NumberedFileName(targetPath_, i);
+    savedPath_ = QFile::rename(partialPath_, target) ? target : QString();
+    End(State::Completed);
 }
 
-void WinHttpDown::GetStop() {
+void Download::Stop() {
     if (!busy_)
         return;
     ReleaseRequest();
     ClosePartialFile();
-    if (!ResumeInfoPath.isEmpty() && QFileInfo::exists(ResumeInfoPath))
-        QFile::remove(ResumeInfoPath);
-    End(5);
+    if (!resumeInfoPath_.isEmpty() && QFileInfo::exists(resumeInfoPath_))
+        QFile::remove(resumeInfoPath_);
+    End(State::Stopped);
 }
 
-void WinHttpDown::GetPause() {
+void Download::Pause() {
     if (!busy_)
         return;
     ReleaseRequest();
     ClosePartialFile();
-    End(6);
+    End(State::Paused);
 }
 
-void WinHttpDown::ReleaseRequest() {
-    QNetworkReply* reply = HttpRequest;
-    HttpRequest = nullptr;
+void Download::ReleaseRequest() {
+    QNetworkReply* reply = request_;
+    request_ = nullptr;
     if (!reply)
         return;
     disconnect(reply, nullptr, this, nullptr);
@@ -372,12 +372,12 @@ void WinHttpDown::ReleaseRequest() {
     reply->deleteLater();
 }
 
-void WinHttpDown::ClosePartialFile() {
-    if (PartialFile.isOpen())
-        PartialFile.close();
+void Download::ClosePartialFile() {
+    if (partialFile_.isOpen())
+        partialFile_.close();
 }
 
-void WinHttpDown::End(int16_t state) {
+void Download::End(State state) {
     busy_ = false;
     emit StateChanged(state);
 }

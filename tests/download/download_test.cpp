@@ -10,8 +10,8 @@
 #include <QTest>
 #include <vector>
 
+#include "download/download.h"
 #include "download/download_names.h"
-#include "download/win_http_down.h"
 #include "tests/download/download_server.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/script_server.h"
@@ -29,13 +29,14 @@ protected:
         ASSERT_TRUE(server.started());
         body = PatternBytes(kBody, 7);
         server.addFile("one/download/pkg.wfp", body);
-        control.FileName = path("pkg.wfp");
-        control.url = server.url("/one/download/pkg.wfp");
-        QObject::connect(&control, &download::WinHttpDown::StateChanged, [this](int16_t state) {
-            states.push_back(state);
-            busyAt.push_back(control.Busy());
-        });
-        QObject::connect(&control, &download::WinHttpDown::HttpState,
+        control.SetTargetPath(path("pkg.wfp"));
+        control.SetAddress(server.url("/one/download/pkg.wfp"));
+        QObject::connect(&control, &download::Download::StateChanged,
+                         [this](download::Download::State state) {
+                             states.push_back(download::StateNumber(state));
+                             busyAt.push_back(control.Busy());
+                         });
+        QObject::connect(&control, &download::Download::ProgressChanged,
                          [this](const QString&, float percent, const QString&, const QString&) {
                              percents.push_back(percent);
                          });
@@ -54,12 +55,12 @@ protected:
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 
     // Starts and waits for an end state (anything but 1, 2 and 3).
-    int16_t run() {
+    int run() {
         states.clear();
-        control.GetStart();
+        control.Start();
         return waitEnd();
     }
-    int16_t waitEnd() {
+    int waitEnd() {
         const bool ended =
             QTest::qWaitFor([&] { return !states.empty() && states.back() > 3; }, 20000);
         return ended ? states.back() : -1;
@@ -67,28 +68,27 @@ protected:
     // Starts and waits until `bytes` of the body are in the partial file.
     void runUntilPartial(const QString& partial, qint64 bytes) {
         states.clear();
-        control.GetStart();
+        control.Start();
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QFileInfo(path(partial)).size() >= bytes; }, 20000));
-        QTest::qWait(100);
     }
 
     DownloadServer server;
     QTemporaryDir dir;
-    download::WinHttpDown control;
+    download::Download control;
     QByteArray body;
-    std::vector<int16_t> states;
+    std::vector<int> states;
     std::vector<bool> busyAt;
     std::vector<float> percents;
 };
 
 TEST_F(Download, FreshDownloadAsksFromByteZeroAndTakesTheTargetName) {
     EXPECT_EQ(run(), 9);
-    EXPECT_EQ(states, (std::vector<int16_t>{1, 2, 3, 9}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 9}));
     EXPECT_EQ(busyAt, (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(read("pkg.wfp"), body);
     EXPECT_EQ(files(), QStringList{"pkg.wfp"});
-    EXPECT_EQ(control.SavedFileName(), path("pkg.wfp"));
+    EXPECT_EQ(control.SavedPath(), path("pkg.wfp"));
     EXPECT_EQ(server.requests(), QStringList{"/one/download/pkg.wfp bytes=0-"});
     ASSERT_FALSE(percents.empty());
     EXPECT_FLOAT_EQ(percents.back(), 100.0f);
@@ -96,7 +96,7 @@ TEST_F(Download, FreshDownloadAsksFromByteZeroAndTakesTheTargetName) {
 
 TEST_F(Download, ResumesWhenTheResumeFileNamesTheSameAddress) {
     write("pkg.wfp.dl", body.left(1000));
-    write("pkg.wfp.dl.cfg", "  " + control.url.toUtf8() + " \t");
+    write("pkg.wfp.dl.cfg", "  " + control.Address().toUtf8() + " \t");
     EXPECT_EQ(run(), 9);
     EXPECT_EQ(server.requests(), QStringList{"/one/download/pkg.wfp bytes=1000-"});
     EXPECT_EQ(read("pkg.wfp"), body);
@@ -125,9 +125,9 @@ TEST_F(Download, StartsAfreshUnderNumberedNamesWhenThePairDoesNotMatch) {
         // The first numbered pair is half taken as well: the next free one is used.
         write("pkg(1).wfp.dl.cfg", "taken");
         bool sawNumbered = false;
-        auto probe =
-            QObject::connect(&control, &download::WinHttpDown::StateChanged, [&](int16_t s) {
-                if (s == 3)
+        auto probe = QObject::connect(
+            &control, &download::Download::StateChanged, [&](download::Download::State s) {
+                if (s == download::Download::State::Receiving)
                     sawNumbered = QFileInfo::exists(path("pkg(2).wfp.dl.cfg")) &&
                                   QFileInfo::exists(path("pkg(2).wfp.dl"));
             });
@@ -154,16 +154,16 @@ TEST_F(Download, ExistingTargetsGiveTheFirstFreeNumberedName) {
     EXPECT_EQ(run(), 9);
     EXPECT_EQ(read("pkg(2).wfp"), body);
     EXPECT_EQ(read("pkg.wfp"), "older");
-    EXPECT_EQ(control.SavedFileName(), path("pkg(2).wfp"));
+    EXPECT_EQ(control.SavedPath(), path("pkg(2).wfp"));
 }
 
 TEST_F(Download, ResumeFileHoldsTheAddressAsSetWithoutAddedScheme) {
     const QString bare = server.url("/one/download/pkg.wfp").mid(7);
-    control.url = bare;
+    control.SetAddress(bare);
     server.nextReply("stall 5000");
     runUntilPartial("pkg.wfp.dl", 5000);
     EXPECT_EQ(read("pkg.wfp.dl.cfg"), bare.toUtf8());
-    control.GetPause();
+    control.Pause();
     EXPECT_EQ(states.back(), 6);
     EXPECT_EQ(run(), 9);  // the same bare address resumes
     EXPECT_EQ(read("pkg.wfp"), body);
@@ -173,8 +173,8 @@ TEST_F(Download, ResumeFileHoldsTheAddressAsSetWithoutAddedScheme) {
 TEST_F(Download, PauseKeepsBothFilesAndStopDropsTheResumeFile) {
     server.nextReply("stall 3000");
     runUntilPartial("pkg.wfp.dl", 3000);
-    control.GetPause();
-    EXPECT_EQ(states, (std::vector<int16_t>{1, 2, 3, 6}));
+    control.Pause();
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 6}));
     EXPECT_FALSE(busyAt.back());
     EXPECT_EQ(read("pkg.wfp.dl"), body.left(3000));
     EXPECT_TRUE(QFileInfo::exists(path("pkg.wfp.dl.cfg")));
@@ -182,18 +182,18 @@ TEST_F(Download, PauseKeepsBothFilesAndStopDropsTheResumeFile) {
     server.nextReply("stall 2000");
     runUntilPartial("pkg.wfp.dl", 5000);
     EXPECT_TRUE(server.requests().last().endsWith(" bytes=3000-"));
-    control.GetStop();
+    control.Stop();
     EXPECT_EQ(states.back(), 5);
     EXPECT_EQ(read("pkg.wfp.dl"), body.left(5000));
     EXPECT_FALSE(QFileInfo::exists(path("pkg.wfp.dl.cfg")));
 
     // Idle: stop and pause do nothing; a start while busy does nothing.
     states.clear();
-    control.GetStop();
-    control.GetPause();
+    control.Stop();
+    control.Pause();
     EXPECT_TRUE(states.empty());
-    control.GetStart();
-    control.GetStart();
+    control.Start();
+    control.Start();
     EXPECT_EQ(waitEnd(), 9);
     EXPECT_EQ(std::count(states.begin(), states.end(), 1), 1);
 }
@@ -201,9 +201,9 @@ TEST_F(Download, PauseKeepsBothFilesAndStopDropsTheResumeFile) {
 TEST_F(Download, BrokenConnectionLeavesFilesAndTheNextStartResumes) {
     server.nextReply("drop 70000");
     EXPECT_EQ(run(), 4);
-    EXPECT_EQ(states, (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(read("pkg.wfp.dl"), body.left(70000));
-    EXPECT_EQ(read("pkg.wfp.dl.cfg"), control.url.toUtf8());
+    EXPECT_EQ(read("pkg.wfp.dl.cfg"), control.Address().toUtf8());
     EXPECT_FALSE(QFileInfo::exists(path("pkg.wfp")));
     EXPECT_EQ(run(), 9);
     EXPECT_TRUE(server.requests().last().endsWith(" bytes=70000-"));
@@ -220,7 +220,7 @@ TEST_F(Download, StalledTransferTimesOut) {
 
 TEST_F(Download, ServerIgnoringTheRangeRestartsFromByteZero) {
     write("pkg.wfp.dl", body.left(1000));
-    write("pkg.wfp.dl.cfg", control.url.toUtf8());
+    write("pkg.wfp.dl.cfg", control.Address().toUtf8());
     server.nextReply("norange");
     EXPECT_EQ(run(), 9);
     EXPECT_EQ(read("pkg.wfp"), body);
@@ -228,7 +228,7 @@ TEST_F(Download, ServerIgnoringTheRangeRestartsFromByteZero) {
 
 TEST_F(Download, RangePastTheEndCompletesWithoutTheErrorPage) {
     write("pkg.wfp.dl", body);
-    write("pkg.wfp.dl.cfg", control.url.toUtf8());
+    write("pkg.wfp.dl.cfg", control.Address().toUtf8());
     EXPECT_EQ(run(), 9);
     EXPECT_TRUE(server.requests().last().endsWith(QStringLiteral(" bytes=%1-").arg(kBody)));
     EXPECT_EQ(read("pkg.wfp"), body);
@@ -256,7 +256,7 @@ TEST_F(Download, RedirectsAreFollowedAndOnlyTheFinalAnswerCounts) {
             QString path;
             QByteArray partial;  // resumed from this partial file, when not empty
             QByteArray behaviour;
-            std::vector<int16_t> states;
+            std::vector<int> states;
             QStringList requests;
         } kCases[] = {
             {"to the file",
@@ -290,10 +290,10 @@ TEST_F(Download, RedirectsAreFollowedAndOnlyTheFinalAnswerCounts) {
             QDir(dir.path()).removeRecursively();
             QDir().mkpath(dir.path());
             const int before = static_cast<int>(server.requests().size());
-            control.url = server.url(c.path);
+            control.SetAddress(server.url(c.path));
             if (!c.partial.isEmpty()) {
                 write("pkg.wfp.dl", c.partial);
-                write("pkg.wfp.dl.cfg", control.url.toUtf8());
+                write("pkg.wfp.dl.cfg", control.Address().toUtf8());
             }
             if (!c.behaviour.isEmpty())
                 server.nextReply(c.behaviour);
@@ -325,9 +325,9 @@ TEST_F(Download, RedirectsThatAreNotFollowedEndInState7) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         const int before = static_cast<int>(server.requests().size());
-        control.url = server.url(c.path);
+        control.SetAddress(server.url(c.path));
         run();
-        EXPECT_EQ(states, (std::vector<int16_t>{1, 2, 7}));
+        EXPECT_EQ(states, (std::vector<int>{1, 2, 7}));
         EXPECT_EQ(server.requests().size() - before, c.requests);
         EXPECT_EQ(files(), QStringList());
     }
@@ -343,7 +343,7 @@ TEST_F(Download, RangesThatDoNotFitThePartialFileAreNeverAppended) {
         const char* what;
         QByteArray partial;
         QByteArray behaviour;
-        std::vector<int16_t> states;
+        std::vector<int> states;
         QStringList ranges;       // the Range header of each request
         QByteArray partialAfter;  // for a download that did not complete
     } kCases[] = {
@@ -378,7 +378,7 @@ TEST_F(Download, RangesThatDoNotFitThePartialFileAreNeverAppended) {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
         write("pkg.wfp.dl", c.partial);
-        write("pkg.wfp.dl.cfg", control.url.toUtf8());
+        write("pkg.wfp.dl.cfg", control.Address().toUtf8());
         if (!c.behaviour.isEmpty())
             server.nextReply(c.behaviour);
         const int before = static_cast<int>(server.requests().size());
@@ -406,7 +406,7 @@ TEST_F(Download, FailuresEndWithTheirStatesAndTouchNoFile) {
     struct Case {
         const char* what;
         QString fileName, url;
-        std::vector<int16_t> states;
+        std::vector<int> states;
     };
     const QString target = path("pkg.wfp");
     const Case cases[] = {
@@ -417,13 +417,13 @@ TEST_F(Download, FailuresEndWithTheirStatesAndTouchNoFile) {
          {1, 4}},
         {"no host in the address", target, "http://", {1, 8}},
         {"a blank in the host", target, "http://bad host/x.wfp", {1, 8}},
-        {"no folder in the file name", "pkg.wfp", control.url, {1, 10}},
-        {"a folder that does not exist", path("none/pkg.wfp"), control.url, {1, 2, 10}},
+        {"no folder in the file name", "pkg.wfp", control.Address(), {1, 10}},
+        {"a folder that does not exist", path("none/pkg.wfp"), control.Address(), {1, 2, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control.FileName = c.fileName;
-        control.url = c.url;
+        control.SetTargetPath(c.fileName);
+        control.SetAddress(c.url);
         run();
         EXPECT_EQ(states, c.states);
         EXPECT_FALSE(control.Busy());
