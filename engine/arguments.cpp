@@ -318,7 +318,7 @@ QString ExpandVariable(RunContext& run, const QString& name, int mode) {
         if (rest != u"xy")
             return {};
         try {
-            return GetCursorXY();
+            return GetCursorXY(run.desktop());
         } catch (const std::exception&) {
             return {};
         }

@@ -30,6 +30,10 @@ void Engine::InstallHost(EngineHost& host) {
     context_.host_ = &host;
 }
 
+void Engine::InstallDesktop(platform::Desktop& desktop) {
+    context_.desktop_ = &desktop;
+}
+
 bool Engine::Start(RunRequest request) {
     switch (CurrentPhase()) {
         case RunPhase::Running:

@@ -57,6 +57,9 @@ public:
     // Installs the program's host (not owned), once at start-up. Until then the engine
     // has no windows, and ending the process is _exit.
     void InstallHost(EngineHost& host);
+    // Installs the desktop the commands drive (not owned), once at start-up. Until then
+    // the commands reach a desktop that is not there (platform::NoDesktop).
+    void InstallDesktop(platform::Desktop& desktop);
 
     // Starts a run of `request` from its first line. Refused (false) while a run is
     // running; a paused run is dropped first. The variables are those left by the runs

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "engine/variables.h"
+#include "platform/absent_desktop.h"
+#include "platform/desktop.h"
 
 namespace engine {
 
@@ -18,12 +20,15 @@ enum class RunMode { Launcher, Script };
 // hands it by reference to each handler; a test may make its own.
 class RunContext {
 public:
-    explicit RunContext(EngineHost& host) : host_(&host) {}
+    explicit RunContext(EngineHost& host, platform::Desktop& desktop = platform::NoDesktop())
+        : host_(&host), desktop_(&desktop) {}
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
     // The windows of the program and the way the process ends.
     EngineHost& host() const { return *host_; }
+    // The pointer, keyboard, windows and screen the commands drive.
+    platform::Desktop& desktop() const { return *desktop_; }
 
     Variables variables;
 
@@ -47,6 +52,7 @@ public:
 private:
     friend class Engine;
     EngineHost* host_;
+    platform::Desktop* desktop_;
 };
 
 }  // namespace engine

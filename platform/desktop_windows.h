@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/desktop.h"
+
 namespace platform::windows {
 
 // Top-level windows of the desktop, addressed by their X window ids, on the program's own
@@ -9,16 +11,9 @@ namespace platform::windows {
 // or bogus id raises an X error that is caught: the call then acts as for id 0. Without an
 // X server every call does nothing and answers 0.
 
-using WindowId = unsigned long;
-
-// The outer rectangle in root (screen) pixels, frame and border included; right and bottom
-// are one past the last pixel.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+using WindowId = platform::WindowId;
+// The outer rectangle, frame and border included (see WindowRect).
+using Rect = platform::WindowRect;
 
 // The window manager's active window (_NET_ACTIVE_WINDOW), or 0.
 WindowId ActiveWindow();

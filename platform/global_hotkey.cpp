@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 
 // Qt headers must come before Xlib's.
-#include "platform/keyboard.h"
 #include "platform/x11_connection.h"
+#include "platform/x11_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -28,7 +28,7 @@ xcb_window_t ScreenRoot(xcb_connection_t* c) {
 unsigned long KeysymForHotkey(int virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9')
         return XK_0 + (virtualKey - '0');
-    return keyboard::KeysymForVirtualKey(virtualKey);
+    return KeysymForVirtualKey(virtualKey);
 }
 
 unsigned XModifiers(int modifiers) {

@@ -1,36 +1,8 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include "platform/pixels.h"
 
 namespace platform {
-
-// A picture held as 32 bits per pixel, rows from top to bottom without padding. Each
-// pixel is the value 0xXXRRGGBB, the top byte being reserved and never compared; on the
-// little-endian hosts we build for, the bytes in memory are blue, green, red, reserved.
-struct BgrxImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-};
-
-// Pixels laid out as in BgrxImage, with rows `stride` pixels apart.
-struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    std::ptrdiff_t stride = 0;
-};
-
-inline PixelView ViewOf(const BgrxImage& image) {
-    return {image.pixels.data(), image.width, image.height, image.width};
-}
 
 // The size of the X screen (the root window) in physical pixels; false without an X server.
 bool ScreenSize(int* width, int* height);
@@ -52,14 +24,14 @@ BgrxImage CaptureScreen(int x, int y, int w, int h, CaptureMethod method = Captu
 // made by CaptureScreen. The server writes the segment only while a capture request waits
 // for its reply, so the pixels hold still while the object lives; meanwhile other captures
 // leave the segment alone (they copy through the plain image request).
-class ScreenCapture {
+class ScreenCapture : public ScreenPixels {
 public:
     ScreenCapture(int x, int y, int w, int h);
-    ~ScreenCapture();
+    ~ScreenCapture() override;
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
 
-    const PixelView& view() const { return view_; }
+    const PixelView& view() const override { return view_; }
     // Whether the view is the shared segment.
     bool inPlace() const { return inPlace_; }
 

@@ -95,7 +95,8 @@ void LauncherWindow::EnsureControls() {
     if (launcherPanel_)
         return;
     BuildControls();
-    editor_ = new LibraryEditor(*this, *this, library_, libraryList_, matchList_, *tray_);
+    editor_ = new LibraryEditor(*this, *this, library_, libraryList_, matchList_, *tray_,
+                                engine_.Context().desktop());
     launcherPanel_->raise();
     connect(mainMenuImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopMainMenu);
     connect(learnMoreImage_, &ui::ClickLabel::clicked, this, &LauncherWindow::PopLearnMoreMenu);

@@ -12,6 +12,10 @@ namespace ui {
 class ClickLabel;
 }  // namespace ui
 
+namespace platform {
+class Desktop;
+}  // namespace platform
+
 namespace library {
 class Library;
 }
@@ -40,9 +44,11 @@ public:
     enum class Mode { None, Add, Edit };
 
     // Makes the panels in `window`, hidden behind the launcher panel; `libraryList` and
-    // `matchList` are the launcher's lists, `tray` holds the lists' menu.
+    // `matchList` are the launcher's lists, `tray` holds the lists' menu; `desktop` takes
+    // the click that selects a row.
     LibraryEditor(QWidget& window, LauncherPanels& panels, library::Library& library,
-                  ListBox* libraryList, ListBox* matchList, TrayLoader& tray);
+                  ListBox* libraryList, ListBox* matchList, TrayLoader& tray,
+                  platform::Desktop& desktop);
 
     // Both panels at the window's top left corner, hidden.
     void PlacePanels();
@@ -93,6 +99,7 @@ private:
     ListBox* libraryList_;
     ListBox* matchList_;
     TrayLoader& tray_;
+    platform::Desktop& desktop_;
     QWidget* editPanel_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
     ScriptEditor* codeEditor_ = nullptr;

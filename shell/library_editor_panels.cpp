@@ -85,14 +85,16 @@ bool HoldsFiles(const QMimeData* data) {
 }  // namespace
 
 LibraryEditor::LibraryEditor(QWidget& window, LauncherPanels& panels, library::Library& library,
-                             ListBox* libraryList, ListBox* matchList, TrayLoader& tray)
+                             ListBox* libraryList, ListBox* matchList, TrayLoader& tray,
+                             platform::Desktop& desktop)
     : QObject(&window),
       launcher_(window),
       panels_(panels),
       library_(library),
       libraryList_(libraryList),
       matchList_(matchList),
-      tray_(tray) {
+      tray_(tray),
+      desktop_(desktop) {
     BuildPanels();
     for (QWidget* view :
          {libraryList_->viewport(), matchList_->viewport(), codeEditor_->viewport()})

@@ -39,7 +39,7 @@ QString WebAddress(const QString& text) {
 void LibraryEditor::PopListMenu(ListBox* list) {
     try {
         // The list takes the click as a user's: the row under the pointer is selected.
-        engine::LeftClick(1);
+        engine::LeftClick(desktop_, 1);
     } catch (const std::exception&) {
     }
     launcher_.raise();

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "library/library.h"
 #include "library/package_installer.h"
+#include "platform/x11_desktop.h"
 #include "shell/launcher_window.h"
 #include "shell/script_file.h"
 #include "shell/shell_host.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     // never because its last window was closed.
     app.setQuitOnLastWindowClosed(false);
 
+    // The commands drive the X server's desktop; installed before any window can start a run.
+    platform::X11Desktop desktop;
     engine::Engine engine;
+    engine.InstallDesktop(desktop);
     library::Library library;
     library::PackageInstaller installer(library);
     shell::LauncherWindow launcher(engine, library, installer);

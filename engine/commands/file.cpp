@@ -104,7 +104,7 @@ void FileOpen(RunContext& run, const QString& args) {
         return;
     qint64 pid = 0;
     if (platform::OpenWithShell(path, params, &pid))
-        ApplyShowOnStart(pid, *show);
+        ApplyShowOnStart(run.desktop(), pid, *show);
 }
 
 // One side of the store window's web view for `file.call`: the size given plus a margin of
@@ -144,7 +144,7 @@ void FileCall(RunContext& run, const QString& args) {
     // Started hidden: the program delivers its page through the clipboard, not a window.
     qint64 pid = 0;
     if (!path.isEmpty() && platform::OpenWithShell(path, params, &pid))
-        ApplyShowOnStart(pid, 0);
+        ApplyShowOnStart(run.desktop(), pid, 0);
     run.host().showStoreLoading();
 }
 

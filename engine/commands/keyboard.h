@@ -10,7 +10,7 @@ namespace engine {
 // focus. Codes are virtual-key codes (KeyNameToCode); code 0 sends nothing.
 
 // Key down, then at once key up.
-void TapKey(int code);
+void TapKey(platform::Desktop& desktop, int code);
 // A key list ("," separated; each item evaluated as field 0 of ":"): each key tapped in
 // order, followed by 10 ms.
 void PressKeys(RunContext& run, const QString& list);

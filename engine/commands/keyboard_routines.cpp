@@ -7,7 +7,6 @@
 #include "engine/commands/key_names.h"
 #include "engine/commands/keyboard.h"
 #include "engine/wait.h"
-#include "platform/keyboard.h"
 
 namespace engine {
 namespace {
@@ -25,14 +24,14 @@ int ItemCode(RunContext& run, const QString& item) {
 
 }  // namespace
 
-void TapKey(int code) {
-    platform::keyboard::KeyDown(code);
-    platform::keyboard::KeyUp(code);
+void TapKey(platform::Desktop& desktop, int code) {
+    desktop.keyDown(code);
+    desktop.keyUp(code);
 }
 
 void PressKeys(RunContext& run, const QString& list) {
     for (const QString& item : Items(list)) {
-        TapKey(ItemCode(run, item));
+        TapKey(run.desktop(), ItemCode(run, item));
         WaitMs(10.0);
     }
 }
@@ -41,18 +40,19 @@ void PressHotkey(RunContext& run, const QString& list) {
     std::vector<int> codes;
     for (const QString& item : Items(list))
         codes.push_back(ItemCode(run, item));
+    platform::Desktop& desktop = run.desktop();
     for (int code : codes)
-        platform::keyboard::KeyDown(code);
+        desktop.keyDown(code);
     for (int code : codes)
-        platform::keyboard::KeyUp(code);
+        desktop.keyUp(code);
 }
 
 void PressNamedKey(RunContext& run, const QString& args) {
-    platform::keyboard::KeyDown(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
+    run.desktop().keyDown(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
 void ReleaseNamedKey(RunContext& run, const QString& args) {
-    platform::keyboard::KeyUp(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
+    run.desktop().keyUp(KeyNameToCode(GetArgument(run, args, kColon, 0, 1)));
 }
 
 }  // namespace engine

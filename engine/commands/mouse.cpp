@@ -40,12 +40,13 @@ QString PointText(Point p) {
 }
 
 // `mouse.while_click N,action,ms`: an empty N repeats until the program ends.
-void WhileClick(const QString& count, const QString& action, const QString& ms) {
+void WhileClick(platform::Desktop& desktop, const QString& count, const QString& action,
+                const QString& ms) {
     auto pass = [&] {
         if (action == u"click") {
-            LeftClick(1);
+            LeftClick(desktop, 1);
         } else if (action == u"d_click") {
-            DoubleClick(1);
+            DoubleClick(desktop, 1);
         }
         WaitMs(ms);
     };
@@ -59,17 +60,18 @@ void WhileClick(const QString& count, const QString& action, const QString& ms) 
 }
 
 void AfterOffset(RunContext& run, const QString& at, const QString& offset, const QString& action) {
+    platform::Desktop& desktop = run.desktop();
     const Point p = OffsetPoint(at, offset);
     if (action.isEmpty() || action == u"move") {
-        MoveCursorTo(p.x, p.y);
+        MoveCursorTo(desktop, p.x, p.y);
     } else if (action == u"click") {
-        MoveCursorTo(p.x, p.y);
-        LeftClick(1);
+        MoveCursorTo(desktop, p.x, p.y);
+        LeftClick(desktop, 1);
     } else if (action == u"d_click") {
-        MoveCursorTo(p.x, p.y);
-        DoubleClick(1);
+        MoveCursorTo(desktop, p.x, p.y);
+        DoubleClick(desktop, 1);
     } else if (action == u"r_click") {
-        RightClick();
+        RightClick(desktop);
     } else if (action == u"tips") {
         run.host().showMessage(PointText(p), QString(), EngineHost::MessageIcon::None);
     } else {
@@ -78,48 +80,49 @@ void AfterOffset(RunContext& run, const QString& at, const QString& offset, cons
 }
 
 // Every number is converted before the first event, so a bad one sends nothing.
-void Drag(Point from, Point to) {
-    MoveCursorTo(from.x, from.y);
+void Drag(platform::Desktop& desktop, Point from, Point to) {
+    MoveCursorTo(desktop, from.x, from.y);
     WaitMs(200.0);
-    LeftButtonDown();
+    LeftButtonDown(desktop);
     WaitMs(200.0);
-    MoveCursorTo(to.x, to.y);
+    MoveCursorTo(desktop, to.x, to.y);
     WaitMs(200.0);
-    LeftButtonUp();
+    LeftButtonUp(desktop);
 }
 
 }  // namespace
 
 void RunMouseCommand(RunContext& run, const QString& sub, const QString& args) {
+    platform::Desktop& desktop = run.desktop();
     const QString a0 = GetArgument(run, args, kComma, 0, 1);
     auto field = [&](int k) { return GetArgument(run, args, kComma, k, 1); };
 
     if (sub == u"click") {
-        LeftClick(1);
+        LeftClick(desktop, 1);
     } else if (sub == u"d_click") {
-        DoubleClick(1);
+        DoubleClick(desktop, 1);
     } else if (sub == u"move") {
         if (a0.isEmpty())
             return;
         const Pair p = SplitPair(a0);
-        MoveCursorTo(p.x, p.y);
+        MoveCursorTo(desktop, p.x, p.y);
     } else if (sub == u"r_click") {
-        RightClick();
+        RightClick(desktop);
     } else if (sub == u"get_xy") {
-        run.variables.set(a0, GetCursorXY());
+        run.variables.set(a0, GetCursorXY(desktop));
     } else if (sub == u"while_click") {
         const QString action = field(1);
         const QString ms = field(2);
-        WhileClick(a0, action, ms);
+        WhileClick(desktop, a0, action, ms);
     } else if (sub == u"get_x") {
-        run.variables.set(a0, GetField(GetCursorXY(), kColon, 0));
+        run.variables.set(a0, GetField(GetCursorXY(desktop), kColon, 0));
     } else if (sub == u"get_y") {
-        run.variables.set(a0, GetField(GetCursorXY(), kColon, 1));
+        run.variables.set(a0, GetField(GetCursorXY(desktop), kColon, 1));
     } else if (sub == u"offset") {
         if (a0.isEmpty())
             return;
         const Pair d = SplitPair(a0);
-        MoveCursorBy(d.x, d.y);
+        MoveCursorBy(desktop, d.x, d.y);
     } else if (sub == u"after_offset") {
         const QString offset = field(1);
         const QString action = field(2);
@@ -127,18 +130,18 @@ void RunMouseCommand(RunContext& run, const QString& sub, const QString& args) {
     } else if (sub == u"drag") {
         const Pair from = SplitPair(a0);
         const Pair to = SplitPair(field(1));
-        Drag({ToInt16(from.x), ToInt16(from.y)}, {ToInt16(to.x), ToInt16(to.y)});
+        Drag(desktop, {ToInt16(from.x), ToInt16(from.y)}, {ToInt16(to.x), ToInt16(to.y)});
     } else if (sub == u"drag_to") {
         const Pair from = SplitPair(a0);
-        Drag({ToInt16(from.x), ToInt16(from.y)}, OffsetPoint(a0, field(1)));
+        Drag(desktop, {ToInt16(from.x), ToInt16(from.y)}, OffsetPoint(a0, field(1)));
     } else if (sub == u"l_down") {
-        LeftButtonDown();
+        LeftButtonDown(desktop);
     } else if (sub == u"l_up") {
-        LeftButtonUp();
+        LeftButtonUp(desktop);
     } else if (sub == u"r_down") {
-        RightButtonDown();
+        RightButtonDown(desktop);
     } else if (sub == u"r_up") {
-        RightButtonUp();
+        RightButtonUp(desktop);
     } else {
         TraceUnknownSubCommand(u"mouse", sub);
     }

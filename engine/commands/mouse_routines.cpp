@@ -4,61 +4,63 @@
 #include "engine/commands/mouse.h"
 #include "engine/numbers.h"
 #include "engine/wait.h"
-#include "platform/pointer.h"
 
 namespace engine {
 
-using platform::pointer::Button;
+using platform::MouseButton;
 
 namespace {
 constexpr double kDoubleClickGapMs = 10.0;
+
+// The pointer position, (0, 0) when the desktop cannot tell.
+QPoint PointerPosition(platform::Desktop& desktop) {
+    return desktop.pointerPosition().value_or(QPoint(0, 0));
+}
+}  // namespace
+
+void MoveCursorTo(platform::Desktop& desktop, const QString& x, const QString& y) {
+    MoveCursorTo(desktop, ToInt16(x), ToInt16(y));
 }
 
-void MoveCursorTo(const QString& x, const QString& y) {
-    MoveCursorTo(ToInt16(x), ToInt16(y));
+void MoveCursorTo(platform::Desktop& desktop, int x, int y) {
+    desktop.movePointer(x, y);
 }
 
-void MoveCursorTo(int x, int y) {
-    platform::pointer::MoveTo(x, y);
-}
-
-void MoveCursorBy(const QString& dx, const QString& dy) {
+void MoveCursorBy(platform::Desktop& desktop, const QString& dx, const QString& dy) {
     const double ox = ToNumber(dx);
     const double oy = ToNumber(dy);
-    int px = 0, py = 0;
-    platform::pointer::Position(&px, &py);
-    MoveCursorTo(ToInt16(px + ox), ToInt16(py + oy));
+    const QPoint p = PointerPosition(desktop);
+    MoveCursorTo(desktop, ToInt16(p.x() + ox), ToInt16(p.y() + oy));
 }
 
-QString GetCursorXY() {
-    int x = 0, y = 0;
-    platform::pointer::Position(&x, &y);
-    return QStringLiteral("%1:%2").arg(x).arg(y);
+QString GetCursorXY(platform::Desktop& desktop) {
+    const QPoint p = PointerPosition(desktop);
+    return QStringLiteral("%1:%2").arg(p.x()).arg(p.y());
 }
 
-void LeftButtonDown() {
-    platform::pointer::Press(Button::Left);
+void LeftButtonDown(platform::Desktop& desktop) {
+    desktop.pressButton(MouseButton::Left);
 }
-void LeftButtonUp() {
-    platform::pointer::Release(Button::Left);
+void LeftButtonUp(platform::Desktop& desktop) {
+    desktop.releaseButton(MouseButton::Left);
 }
-void RightButtonDown() {
-    platform::pointer::Press(Button::Right);
+void RightButtonDown(platform::Desktop& desktop) {
+    desktop.pressButton(MouseButton::Right);
 }
-void RightButtonUp() {
-    platform::pointer::Release(Button::Right);
-}
-
-void RightClick() {
-    RightButtonDown();
-    RightButtonUp();
+void RightButtonUp(platform::Desktop& desktop) {
+    desktop.releaseButton(MouseButton::Right);
 }
 
-void LeftClick(int n) {
+void RightClick(platform::Desktop& desktop) {
+    RightButtonDown(desktop);
+    RightButtonUp(desktop);
+}
+
+void LeftClick(platform::Desktop& desktop, int n) {
     for (int pass = 0; pass < n; ++pass) {
-        LeftButtonDown();
+        LeftButtonDown(desktop);
         WaitMs(200.0);
-        LeftButtonUp();
+        LeftButtonUp(desktop);
         WaitMs(200.0);
     }
 }
@@ -67,13 +69,13 @@ void LeftClick(int n) {
 // double-click time. The short pause between them matters on X: a window manager that
 // grabs the button to focus on click (openbox does) freezes the pointer at the first press
 // and replays it; a second click sent back to back can be swallowed while it does.
-void DoubleClick(int n) {
+void DoubleClick(platform::Desktop& desktop, int n) {
     for (int pass = 0; pass < n; ++pass) {
-        LeftButtonDown();
-        LeftButtonUp();
+        LeftButtonDown(desktop);
+        LeftButtonUp(desktop);
         WaitMs(kDoubleClickGapMs);
-        LeftButtonDown();
-        LeftButtonUp();
+        LeftButtonDown(desktop);
+        LeftButtonUp(desktop);
         WaitMs(100.0);
     }
 }

@@ -72,8 +72,8 @@ void RunOsCommand(RunContext& run, const QString& sub, const QString& args) {
         Restart();
     } else if (sub == u"窗口最小化") {
         // The raw argument text is the title: not evaluated, quotes and all.
-        if (const WindowHandle handle = FindWindowByTitle(args))
-            MinimizeWindow(handle);
+        if (const WindowHandle handle = FindWindowByTitle(run.desktop(), args))
+            MinimizeWindow(run.desktop(), handle);
     } else {
         TraceUnknownSubCommand(u"os", sub);
     }

@@ -16,6 +16,7 @@ namespace {
 enum class Show { Hide, Minimise, Maximise };
 
 struct Watch {
+    platform::Desktop* desktop;
     qint64 pid;
     Show show;
     QElapsedTimer age;
@@ -31,17 +32,18 @@ constexpr int kPollMs = 20;
 // True once the watch is over: the window was found and changed, the process ended, or the
 // time ran out.
 bool Poll(const Watch& watch) {
-    const WindowHandle window = FirstWindowOfProcess(watch.pid);
+    platform::Desktop& desktop = *watch.desktop;
+    const WindowHandle window = FirstWindowOfProcess(desktop, watch.pid);
     if (window != 0) {
         switch (watch.show) {
             case Show::Hide:
-                HideWindow(window);
+                HideWindow(desktop, window);
                 break;
             case Show::Minimise:
-                MinimizeWindow(window);
+                MinimizeWindow(desktop, window);
                 break;
             case Show::Maximise:
-                MaximizeWindow(window);
+                MaximizeWindow(desktop, window);
                 break;
         }
         return true;
@@ -84,7 +86,7 @@ void FinishWatches() {
 
 }  // namespace
 
-void ApplyShowOnStart(qint64 pid, int show) {
+void ApplyShowOnStart(platform::Desktop& desktop, qint64 pid, int show) {
     Show wanted;
     switch (show) {
         case 0:
@@ -106,7 +108,7 @@ void ApplyShowOnStart(qint64 pid, int show) {
         return;
     static std::once_flag once;
     std::call_once(once, [] { platform::AddExitHook(FinishWatches); });
-    Watches().push_back({pid, wanted, {}});
+    Watches().push_back({&desktop, pid, wanted, {}});
     Watches().back().age.start();
     PollTimer().start();
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "platform/desktop.h"
+
 namespace engine {
 
 // The show number of a start (`file.open`'s show mode, `file.call`'s hidden start), applied
@@ -14,8 +16,9 @@ namespace engine {
 // kShowOnStartWaitMs, and no longer once the process has ended. A process that ends at
 // once (the end of script mode) finishes its watches first. A program started through
 // xdg-open or gio runs in a process of its own that cannot be told apart; its window is
-// never found and keeps the program's own show.
-void ApplyShowOnStart(qint64 pid, int show);
+// never found and keeps the program's own show. The watch drives `desktop`, which must
+// outlive it (the program's desktop lives as long as the process).
+void ApplyShowOnStart(platform::Desktop& desktop, qint64 pid, int show);
 
 inline constexpr int kShowOnStartWaitMs = 5000;
 

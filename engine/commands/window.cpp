@@ -32,12 +32,15 @@ QString RectPartOf(const QString& operation) {
 
 void RunGet(RunContext& run, const QString& operation, const QString& args) {
     if (operation == u"active_window") {
-        run.variables.set(OptionalArgument(run, args, 1), QString::number(GetForegroundHandle()));
+        run.variables.set(OptionalArgument(run, args, 1),
+                          QString::number(GetForegroundHandle(run.desktop())));
     } else if (operation == u"mouse_window") {
-        run.variables.set(OptionalArgument(run, args, 1), QString::number(GetWindowUnderCursor()));
+        run.variables.set(OptionalArgument(run, args, 1),
+                          QString::number(GetWindowUnderCursor(run.desktop())));
     } else if (const QString part = RectPartOf(operation); !part.isEmpty()) {
         const WindowHandle handle = NumberOrZero(OptionalArgument(run, args, 1));
-        run.variables.set(OptionalArgument(run, args, 2), GetWindowRectPart(handle, part));
+        run.variables.set(OptionalArgument(run, args, 2),
+                          GetWindowRectPart(run.desktop(), handle, part));
     } else {
         TraceWhy(QStringLiteral("unknown operation \"%1\" of window.get").arg(operation));
     }
@@ -46,20 +49,21 @@ void RunGet(RunContext& run, const QString& operation, const QString& args) {
 void RunSet(RunContext& run, const QString& operation, const QString& args) {
     const WindowHandle handle = NumberOrZero(OptionalArgument(run, args, 1));
     if (operation == u"close") {
-        SendCloseMessage(handle);
+        SendCloseMessage(run.desktop(), handle);
     } else if (operation == u"active_window") {
-        ActivateWindow(handle);
+        ActivateWindow(run.desktop(), handle);
     } else if (operation == u"hide_window") {
-        HideWindow(handle);
+        HideWindow(run.desktop(), handle);
     } else if (operation == u"show_window") {
-        ShowHiddenWindow(handle);
+        ShowHiddenWindow(run.desktop(), handle);
     } else if (operation == u"mix_window") {
-        MinimizeWindow(handle);
+        MinimizeWindow(run.desktop(), handle);
     } else if (operation == u"max_window") {
-        MaximizeWindow(handle);
+        MaximizeWindow(run.desktop(), handle);
     } else if (operation == u"move_window") {
         const QString position = OptionalArgument(run, args, 2);
-        MoveWindowTo(handle, NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
+        MoveWindowTo(run.desktop(), handle,
+                     NumberOrZero(GetField(position, QStringLiteral(":"), 0)),
                      NumberOrZero(GetField(position, QStringLiteral(":"), 1)));
     } else {
         TraceWhy(QStringLiteral("unknown operation \"%1\" of window.set").arg(operation));

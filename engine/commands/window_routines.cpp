@@ -4,35 +4,35 @@
 
 #include "engine/commands/window.h"
 #include "engine/wait.h"
-#include "platform/desktop_windows.h"
 
 namespace engine {
 namespace {
 
-namespace win = platform::windows;
+using platform::WindowId;
 
-WindowHandle ToHandle(win::WindowId id) {
+WindowHandle ToHandle(WindowId id) {
     // X ids use 29 bits, so every real id fits; anything else is no window for a script.
     return id <= 0x7fffffffUL ? static_cast<WindowHandle>(id) : 0;
 }
 
-win::WindowId ToId(WindowHandle handle) {
-    return handle > 0 ? static_cast<win::WindowId>(handle) : 0;
+WindowId ToId(WindowHandle handle) {
+    return handle > 0 ? static_cast<WindowId>(handle) : 0;
 }
 
 }  // namespace
 
-WindowHandle GetForegroundHandle() {
-    return ToHandle(win::ActiveWindow());
+WindowHandle GetForegroundHandle(platform::Desktop& desktop) {
+    return ToHandle(desktop.activeWindow());
 }
 
-WindowHandle GetWindowUnderCursor() {
-    return ToHandle(win::WindowUnderPointer());
+WindowHandle GetWindowUnderCursor(platform::Desktop& desktop) {
+    return ToHandle(desktop.windowUnderPointer());
 }
 
-QString GetWindowRectPart(WindowHandle handle, const QString& part) {
-    win::Rect r;
-    win::OuterRect(ToId(handle), &r);  // a missing window leaves the zero rectangle
+QString GetWindowRectPart(platform::Desktop& desktop, WindowHandle handle, const QString& part) {
+    // A missing window reads as the zero rectangle.
+    const platform::WindowRect r =
+        desktop.windowRect(ToId(handle)).value_or(platform::WindowRect{});
     if (part == u"xy")
         return QStringLiteral("%1:%2").arg(r.left).arg(r.top);
     if (part == u"left")
@@ -50,41 +50,41 @@ QString GetWindowRectPart(WindowHandle handle, const QString& part) {
     return {};
 }
 
-WindowHandle FindWindowByTitle(const QString& title) {
-    return ToHandle(win::FindByTitle(title));
+WindowHandle FindWindowByTitle(platform::Desktop& desktop, const QString& title) {
+    return ToHandle(desktop.findWindowByTitle(title));
 }
 
-WindowHandle FirstWindowOfProcess(qint64 pid) {
-    return ToHandle(win::FirstWindowOfProcess(static_cast<long>(pid)));
+WindowHandle FirstWindowOfProcess(platform::Desktop& desktop, qint64 pid) {
+    return ToHandle(desktop.firstWindowOfProcess(static_cast<long>(pid)));
 }
 
-void ActivateWindow(WindowHandle handle) {
-    win::Activate(ToId(handle));
+void ActivateWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.activateWindow(ToId(handle));
 }
-void MaximizeWindow(WindowHandle handle) {
-    win::Maximize(ToId(handle));
+void MaximizeWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.maximizeWindow(ToId(handle));
 }
-void MinimizeWindow(WindowHandle handle) {
-    win::Minimize(ToId(handle));
+void MinimizeWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.minimizeWindow(ToId(handle));
 }
-void HideWindow(WindowHandle handle) {
-    win::Hide(ToId(handle));
+void HideWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.hideWindow(ToId(handle));
 }
-void ShowHiddenWindow(WindowHandle handle) {
-    win::Show(ToId(handle));
-}
-
-void MoveWindowTo(WindowHandle handle, std::int32_t x, std::int32_t y) {
-    win::MoveTo(ToId(handle), x, y);
+void ShowHiddenWindow(platform::Desktop& desktop, WindowHandle handle) {
+    desktop.showWindow(ToId(handle));
 }
 
-void SendCloseMessage(WindowHandle handle) {
-    if (!win::RequestClose(ToId(handle)))
+void MoveWindowTo(platform::Desktop& desktop, WindowHandle handle, std::int32_t x, std::int32_t y) {
+    desktop.moveWindow(ToId(handle), x, y);
+}
+
+void SendCloseMessage(platform::Desktop& desktop, WindowHandle handle) {
+    if (!desktop.requestClose(ToId(handle)))
         return;
     // The window may be one of this program's own: events keep flowing while it closes.
     QElapsedTimer clock;
     clock.start();
-    while (!win::IsGone(ToId(handle)) && clock.elapsed() < kCloseWaitMs)
+    while (!desktop.windowGone(ToId(handle)) && clock.elapsed() < kCloseWaitMs)
         WaitMs(10.0);
 }
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/search/picture_pattern.h"
-#include "platform/screen_capture.h"
+#include "platform/pixels.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include "engine/search/find_color.h"
 #include "engine/search/find_pic.h"
 #include "platform/clipboard.h"
-#include "platform/screen_capture.h"
 
 namespace engine {
 namespace {
@@ -24,7 +23,9 @@ Area ReadArea(RunContext& run, const QString& args) {
     const QString text = GetArgument(run, args, kComma, 1, 1);
     Area area;
     if (text.isEmpty()) {
-        platform::ScreenSize(&area.w, &area.h);
+        const QSize screen = run.desktop().screenSize().value_or(QSize(0, 0));
+        area.w = screen.width();
+        area.h = screen.height();
         return area;
     }
     area.x = ToInt32(GetField(text, kColon, 0));
@@ -60,15 +61,15 @@ void ActOnHit(RunContext& run, const QString& args, const QString& result, const
         return;
     const QString xy = QStringLiteral("%1:%2").arg(X).arg(Y);
     if (action == u"click") {
-        MoveCursorTo(X, Y);
-        LeftClick(1);
+        MoveCursorTo(run.desktop(), X, Y);
+        LeftClick(run.desktop(), 1);
     } else if (action == u"d_click") {
-        MoveCursorTo(X, Y);
-        DoubleClick(1);
+        MoveCursorTo(run.desktop(), X, Y);
+        DoubleClick(run.desktop(), 1);
     } else if (action == u"r_click") {
-        RightClick();
+        RightClick(run.desktop());
     } else if (action == u"move") {
-        MoveCursorTo(X, Y);
+        MoveCursorTo(run.desktop(), X, Y);
     } else if (action == u"get_xy") {
         run.variables.set(QStringLiteral("tarnevik_xy"), xy);
     } else if (action == u"get_x") {
@@ -101,7 +102,7 @@ void FindColorAndAct(RunContext& run, const QString& args) {
     const Area area = ReadArea(run, args);
     int dx = 0, dy = 0;
     ReadOffset(run, args, &dx, &dy);
-    const QString result = FindColorOnScreen(area.x, area.y, area.w, area.h, colour);
+    const QString result = FindColorOnScreen(run.desktop(), area.x, area.y, area.w, area.h, colour);
     ActOnHit(run, args, result, area, dx, dy);
 }
 

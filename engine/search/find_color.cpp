@@ -53,11 +53,12 @@ std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb 
     return FindColorInImage(platform::ViewOf(image), colour);
 }
 
-QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour) {
+QString FindColorOnScreen(platform::Desktop& desktop, int x, int y, int w, int h,
+                          const QString& colour) {
     const Rgb rgb = ParseColourText(colour);
     CheckSearchArea(w, h);
-    const platform::ScreenCapture screen(x, y, w, h);
-    if (const auto hit = FindColorInImage(screen.view(), rgb))
+    const std::unique_ptr<platform::ScreenPixels> screen = desktop.grabScreen(x, y, w, h);
+    if (const auto hit = FindColorInImage(screen->view(), rgb))
         return HitText(*hit);
     return {};
 }

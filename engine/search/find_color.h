@@ -5,7 +5,8 @@
 
 #include "engine/search/colour_text.h"
 #include "engine/search/fast_search.h"
-#include "platform/screen_capture.h"
+#include "platform/desktop.h"
+#include "platform/pixels.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ std::optional<SearchHit> FindColorInImage(const platform::BgrxImage& image, Rgb 
 // Captures the rectangle (x, y, w, h) of the screen and gives the first pixel of exactly
 // the colour text's colour, relative to the rectangle, as column "," row; "" when there is
 // none. A colour text that is not six hexadecimal digits and a bad rectangle throw
-// ScriptError.
-QString FindColorOnScreen(int x, int y, int w, int h, const QString& colour);
+// ScriptError. The screen is `desktop`'s.
+QString FindColorOnScreen(platform::Desktop& desktop, int x, int y, int w, int h,
+                          const QString& colour);
 
 }  // namespace engine

@@ -22,14 +22,11 @@ QString FindPictureOnScreen(RunContext& run, int x, int y, int w, int h, const Q
     // A picture larger than the screen can never be on it; it is refused from its header
     // before it is decoded, which for such a picture (or a cut file claiming such a size)
     // takes seconds.
-    int screenWidth = 0;
-    int screenHeight = 0;
-    const QSize screenSize = platform::ScreenSize(&screenWidth, &screenHeight)
-                                 ? QSize(screenWidth, screenHeight)
-                                 : QSize();
+    platform::Desktop& desktop = run.desktop();
+    const QSize screenSize = desktop.screenSize().value_or(QSize());
     const PicturePattern pattern = MakePicturePattern(LoadPicture(file, screenSize), tol);
-    const platform::ScreenCapture screen(x, y, w, h);
-    if (const auto hit = FindPattern(screen.view(), pattern))
+    const std::unique_ptr<platform::ScreenPixels> screen = desktop.grabScreen(x, y, w, h);
+    if (const auto hit = FindPattern(screen->view(), pattern))
         return HitText(*hit);
     return {};
 }

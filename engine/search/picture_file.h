@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/screen_capture.h"
+#include "platform/pixels.h"
 
 namespace engine {
 

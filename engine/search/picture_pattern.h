@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/search/colour_text.h"
-#include "platform/screen_capture.h"
+#include "platform/pixels.h"
 
 namespace engine {
 

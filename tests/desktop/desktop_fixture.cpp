@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "engine/engine.h"
+#include "platform/x11_desktop.h"
 
 namespace desktoptest {
 
@@ -274,8 +275,19 @@ void SnapshotVariables(engine::RunContext& run, const QString&, const QString&) 
 }
 }  // namespace
 
+platform::Desktop& ServerDesktop() {
+    static platform::X11Desktop desktop;
+    return desktop;
+}
+
 engine::Variables RunScript(const QStringList& lines, engine::EngineHost* host) {
+    return RunScript(lines, ServerDesktop(), host);
+}
+
+engine::Variables RunScript(const QStringList& lines, platform::Desktop& desktop,
+                            engine::EngineHost* host) {
     engine::Engine engine;
+    engine.InstallDesktop(desktop);
     if (host)
         engine.InstallHost(*host);
     // The last line hands the variables to a recorder in place of the print word, before

@@ -111,8 +111,14 @@ QByteArray ReadClipboard(const QString& target = QStringLiteral("UTF8_STRING"));
 // Handles events for `ms` milliseconds.
 void Settle(int ms);
 
+// The X server's desktop, which the commands drive unless a run is given another one.
+platform::Desktop& ServerDesktop();
+
 // Runs script lines in launcher mode on an engine of its own, with `host` installed (none:
-// no windows), and returns the variables as they stood after the last line.
+// no windows), on `desktop`, and returns the variables as they stood after the last line.
+engine::Variables RunScript(const QStringList& lines, platform::Desktop& desktop,
+                            engine::EngineHost* host = nullptr);
+// The same on the X server's desktop.
 engine::Variables RunScript(const QStringList& lines, engine::EngineHost* host = nullptr);
 
 // An engine host that records what the engine asked of the shell; its message boxes are

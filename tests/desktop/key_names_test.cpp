@@ -1,10 +1,10 @@
-// The key-name table and the keysyms the platform layer sends for its codes.
+// The key-name table and the keysyms the X11 desktop sends for its codes.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include "engine/commands/key_names.h"
-#include "platform/keyboard.h"
+#include "platform/x11_desktop.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(KeyNamesTest, NamesGiveTheirVirtualKeyCodes) {
     for (const auto& row : table) {
         const int code = engine::KeyNameToCode(QString::fromUtf8(row.name));
         EXPECT_EQ(code, row.code) << row.name;
-        EXPECT_EQ(platform::keyboard::KeysymForVirtualKey(code), row.keysym) << row.name;
+        EXPECT_EQ(platform::KeysymForVirtualKey(code), row.keysym) << row.name;
     }
 }
 
@@ -46,7 +46,7 @@ TEST(KeyNamesTest, OtherNamesGiveZeroWhichHasNoKey) {
                              "escape", "del", "ä", "ｆ１"}) {
         EXPECT_EQ(engine::KeyNameToCode(QString::fromUtf8(name)), 0) << name;
     }
-    EXPECT_EQ(platform::keyboard::KeysymForVirtualKey(0), 0ul);
+    EXPECT_EQ(platform::KeysymForVirtualKey(0), 0ul);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-// The key events of the keyboard word, as the focused test window receives them.
+// The key events the X11 desktop sends for the keyboard word, as the focused test window
+// receives them. Which keys a statement sends, in what order and with what waits, is
+// tested on a recording desktop (recorded_keyboard_test.cpp).
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -71,27 +73,19 @@ protected:
     TestWindow window;
 };
 
-TEST_F(KeyboardTest, StatementsSendTheirKeysInOrder) {
+TEST_F(KeyboardTest, KeysReachTheFocusedWindowInOrder) {
     struct Case {
         const char* statement;
         QStringList expected;
     } cases[] = {
-        // A chord: every key down, then every key up in the same order.
         {"keyboard.hotkey \"ctrl\",\"shift\",\"esc\"",
          {"+ctrl", "+shift", "+esc", "-ctrl", "-shift", "-esc"}},
-        {"keyboard.hotkey \"CTRL\",\"C\"", {"+ctrl", "+c", "-ctrl", "-c"}},
         {"keyboard.key \"a\",\"b\",\"enter\"", {"+a", "-a", "+b", "-b", "+enter", "-enter"}},
         {"keyboard.key \"Tab\",\"LEFT\",\"F5\"", {"+tab", "-tab", "+left", "-left", "+f5", "-f5"}},
-        // Names outside the table, and unquoted names, send nothing.
-        {"keyboard.key a,b", {}},
-        {"keyboard.key \"nosuch\",\"a\",\"1\",\" \"", {"+a", "-a"}},
-        {"keyboard.hotkey \"nosuch\",\"shift\"", {"+shift", "-shift"}},
+        // A name outside the table gives code 0, for which no key goes to the server.
+        {"keyboard.key \"nosuch\",\"a\"", {"+a", "-a"}},
         {"keyboard.key_down \"esc\"", {"+esc"}},
         {"keyboard.key_up \"esc\"", {"-esc"}},
-        {"keyboard.key_down \"Esc\":\"x\"", {"+esc"}},  // field 0 of ":" names the key
-        {"keyboard.key_up \"esc\"", {"-esc"}},
-        {"keyboard.Key \"a\"", {}},  // sub-commands are case-sensitive
-        {"keyboard.press \"a\"", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keysAfter({QString::fromUtf8(c.statement)}, c.expected), c.expected)
@@ -104,30 +98,6 @@ TEST_F(KeyboardTest, ShiftHeldDownTypesCapitals) {
                QStringLiteral("keyboard.key_up \"shift\""), QStringLiteral("keyboard.key \"b\"")});
     keysReaching(6);
     EXPECT_EQ(TypedText(window), QStringLiteral("Ab"));
-}
-
-TEST_F(KeyboardTest, KeysAreTappedTenMillisecondsApart) {
-    window.clearLines();
-    RunScript({QStringLiteral("keyboard.key \"a\",\"b\",\"c\"")});
-    keysReaching(6);
-    QList<qint64> downs;
-    for (const KeyEvent& e : KeyEvents(window))
-        if (e.kind == u"keydown")
-            downs << e.time;
-    ASSERT_EQ(downs.size(), 3);
-    EXPECT_GE(downs[1] - downs[0], 9);  // server times, whole milliseconds
-    EXPECT_GE(downs[2] - downs[1], 9);
-}
-
-// An item that cannot be evaluated fails the whole chord before any key goes down, so no
-// key is left held: the next key types in lower case.
-TEST_F(KeyboardTest, AFailingHotkeyItemSendsNothing) {
-    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",x)")}, {}), QStringList());
-    EXPECT_EQ(keysAfter({QStringLiteral("keyboard.hotkey \"shift\",\"")}, {}), QStringList());
-    window.clearLines();
-    RunScript({QStringLiteral("keyboard.key \"a\"")});
-    keysReaching(2);
-    EXPECT_EQ(TypedText(window), QStringLiteral("a"));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The mouse word on the test desktop: the pointer is read back with xdotool, buttons are
-// recorded by the test window.
+// The mouse word on the test desktop, where the X server shows what the X11 desktop does:
+// the pointer is read back with xdotool, buttons are recorded by the test window. The
+// word's logic (positions, offsets, event order, waits, counts) is tested on a recording
+// desktop (recorded_mouse_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -62,55 +63,23 @@ protected:
     TestWindow window;
 };
 
-TEST_F(MouseTest, MoveAndOffsetPlaceThePointer) {
-    struct Case {
-        const char* statement;
-        Point start;
-        Point expected;
-    } cases[] = {
-        {"mouse.move \"300:200\"", {10, 10}, {300, 200}},
-        {"mouse.move \"300\"", {10, 10}, {300, 300}},  // one part serves both
-        {"mouse.move", {20, 30}, {20, 30}},
-        {"mouse.move bare", {20, 30}, {20, 30}},  // evaluates to empty
-        {"mouse.move \"x:5\"", {20, 30}, {20, 30}},
-        {"mouse.move \"40000:5\"", {20, 30}, {20, 30}},  // outside the 16-bit range
-        {"mouse.move \"10.5:11.5\"", {0, 0}, {10, 12}},  // halves to the even neighbour
-        {"mouse.offset \"10.5:-3.5\"", {100, 100}, {110, 96}},
-        {"mouse.offset \"11.5:0.5\"", {100, 100}, {112, 100}},
-        {"mouse.offset \"-7\"", {100, 100}, {93, 93}},
-        {"mouse.offset", {100, 100}, {100, 100}},
-        {"mouse.after_offset \"100:100\",\"5:-5\",\"move\"", {0, 0}, {105, 95}},
-        {"mouse.after_offset \"100:100\",\"5:-5\",\"\"", {0, 0}, {105, 95}},
-        {"mouse.after_offset \"100:100\",\"5:5\",\"pos\"", {7, 8}, {7, 8}},
-        {"mouse.after_offset \"100:x\",\"5:5\",\"move\"", {7, 8}, {7, 8}},
-        {"mouse.after_offset \"32767:0\",\"1:0\",\"move\"", {7, 8}, {7, 8}},  // sum overflows
-        {"mouse.Move \"300:200\"", {7, 8}, {7, 8}},  // sub-commands are case-sensitive
-    };
-    for (const Case& c : cases) {
-        MovePointer(c.start.x, c.start.y);
-        RunScript({QString::fromUtf8(c.statement)});
-        const Point at = PointerPosition();
-        EXPECT_EQ(at.x, c.expected.x) << c.statement;
-        EXPECT_EQ(at.y, c.expected.y) << c.statement;
-    }
-}
+TEST_F(MouseTest, ThePointerIsPlacedAndReadOnTheServer) {
+    MovePointer(100, 100);
+    RunScript({QStringLiteral("mouse.move \"300:200\"")});
+    EXPECT_EQ(PointerPosition().x, 300);
+    EXPECT_EQ(PointerPosition().y, 200);
+    MovePointer(100, 100);
+    RunScript({QStringLiteral("mouse.offset \"10.5:-3.5\"")});  // read, then placed
+    EXPECT_EQ(PointerPosition().x, 110);
+    EXPECT_EQ(PointerPosition().y, 96);
 
-TEST_F(MouseTest, PositionIsReadIntoVariables) {
     MovePointer(123, 45);
     const engine::Variables vars = RunScript({
         QStringLiteral("mouse.get_xy \"p\""),
-        QStringLiteral("mouse.get_x \"x\""),
-        QStringLiteral("mouse.get_y \"y\""),
         QStringLiteral("set.q mouse.xy"),
-        QStringLiteral("mouse.after_offset \"100:100\",\"5:5\",\"pos\""),
-        QStringLiteral("mouse.after_offset set.p,\"-23:5\",\"back\""),
     });
     EXPECT_EQ(vars.value(QStringLiteral("p")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.value(QStringLiteral("x")), QStringLiteral("123"));
-    EXPECT_EQ(vars.value(QStringLiteral("y")), QStringLiteral("45"));
     EXPECT_EQ(vars.value(QStringLiteral("q")), QStringLiteral("123:45"));
-    EXPECT_EQ(vars.value(QStringLiteral("pos")), QStringLiteral("105:105"));
-    EXPECT_EQ(vars.value(QStringLiteral("back")), QStringLiteral("100:50"));
 }
 
 TEST_F(MouseTest, ButtonsActAtThePointer) {
@@ -120,15 +89,12 @@ TEST_F(MouseTest, ButtonsActAtThePointer) {
         const char* statement;
         QStringList expected;
     } cases[] = {
-        {"mouse.click \"100:100\"", click},  // the argument is ignored
-        {"mouse.d_click", Repeat(click, 2)},
+        {"mouse.click", click},
         {"mouse.r_click", right},
         {"mouse.l_down", {QStringLiteral("down1@400,300")}},
         {"mouse.l_up", {QStringLiteral("up1@400,300")}},
         {"mouse.r_down", {QStringLiteral("down3@400,300")}},
         {"mouse.r_up", {QStringLiteral("up3@400,300")}},
-        {"mouse.after_offset \"100:100\",\"5:-5\",\"r_click\"", right},  // does not move
-        {"mouse.Click", {}},
     };
     for (const Case& c : cases) {
         MovePointer(400, 300);
@@ -138,17 +104,6 @@ TEST_F(MouseTest, ButtonsActAtThePointer) {
             << c.statement << window.lines().join(u'|').toStdString();
         EXPECT_EQ(PointerPosition().x, 400) << c.statement;
     }
-}
-
-TEST_F(MouseTest, ClickHoldsTheButtonForItsWait) {
-    QElapsedTimer clock;
-    clock.start();
-    RunScript({QStringLiteral("mouse.click")});
-    EXPECT_GE(clock.elapsed(), 400);  // down, 200 ms, up, 200 ms
-    buttonsReaching({QStringLiteral("down"), QStringLiteral("up")});
-    const QList<ButtonEvent> events = ButtonEvents(window);
-    ASSERT_EQ(events.size(), 2);
-    EXPECT_GE(events[1].time - events[0].time, 199);  // server times, whole milliseconds
 }
 
 TEST_F(MouseTest, ClickAndDoubleClickAtAnOffset) {
@@ -177,49 +132,14 @@ TEST_F(MouseTest, DragsPressAtTheStartAndReleaseAtTheEnd) {
         {"mouse.drag \"260:210\",\"500:400\"",
          {QStringLiteral("down1@260,210"), QStringLiteral("up1@500,400")},
          {500, 400}},
-        // Every number is converted before the first event: nothing moves, nothing is sent.
-        {"mouse.drag \"250:200\",\"x:5\"", {}, {400, 300}},
-        {"mouse.drag_to \"250:200\",\"32767:0\"", {}, {400, 300}},
     };
     for (const Case& c : cases) {
         MovePointer(400, 300);
         window.clearLines();
-        QElapsedTimer clock;
-        clock.start();
         RunScript({QString::fromUtf8(c.statement)});
-        if (!c.expected.isEmpty()) {
-            EXPECT_GE(clock.elapsed(), 600) << c.statement;
-        }
         EXPECT_EQ(buttonsReaching(c.expected), c.expected) << c.statement;
         EXPECT_EQ(PointerPosition().x, c.end.x) << c.statement;
         EXPECT_EQ(PointerPosition().y, c.end.y) << c.statement;
-    }
-}
-
-TEST_F(MouseTest, WhileClickRepeatsItsAction) {
-    const QStringList click = {QStringLiteral("down1@400,300"), QStringLiteral("up1@400,300")};
-    struct Case {
-        const char* statement;
-        QStringList expected;
-        int atLeastMs;
-    } cases[] = {
-        {"mouse.while_click \"3\",\"click\",\"0\"", Repeat(click, 3), 1200},
-        {"mouse.while_click \"2\",\"d_click\",\"0\"", Repeat(click, 4), 200},
-        {"mouse.while_click \"0\",\"click\",\"500\"", {}, 0},
-        {"mouse.while_click \"-4\",\"click\",\"500\"", {}, 0},
-        {"mouse.while_click \"2\",\"tap\",\"100\"", {}, 200},  // no click, but the waits
-        {"mouse.while_click \"x\",\"click\",\"0\"", {}, 0},
-        {"mouse.while_click \"2\",\"click\"", {}, 0},  // a missing field fails the statement
-    };
-    for (const Case& c : cases) {
-        window.clearLines();
-        QElapsedTimer clock;
-        clock.start();
-        RunScript({QString::fromUtf8(c.statement)});
-        EXPECT_GE(clock.elapsed(), c.atLeastMs) << c.statement;
-        EXPECT_EQ(buttonsReaching(c.expected), c.expected) << c.statement;
-        // Consecutive clicks must not merge into one double click of the next case.
-        Settle(500);
     }
 }
 

@@ -1,5 +1,6 @@
-// The os word on the test desktop: the clipboard read back by xclip, minimise by title,
-// and the clipboard handed to a clipboard manager when the process ends at once.
+// The os word on the test desktop: the clipboard read back by xclip, minimise by a real
+// window's title, and the clipboard handed to a clipboard manager when the process ends at
+// once.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -56,7 +57,8 @@ TEST(OsClipboardTest, GetClipboardReadsAnotherProgramsText) {
     EXPECT_EQ(vars.value(QStringLiteral("d")), QStringLiteral("从别处复制 copied"));
 }
 
-// The title is the raw argument text, quotes and all, compared without regard to case.
+// The title is found without regard to case, whatever its script; which text is the title
+// (the raw argument, quotes and all) is tested on a recording desktop.
 TEST(OsMinimiseTest, MinimisesTheWindowWithThatTitle) {
     TestWindow plain;
     ASSERT_TRUE(plain.open({QStringLiteral("--title"), QStringLiteral("Minimise Me 窗口")}));
@@ -66,15 +68,9 @@ TEST(OsMinimiseTest, MinimisesTheWindowWithThatTitle) {
         return Property(w.id(), QStringLiteral("WM_STATE")).contains(u"Iconic");
     };
 
-    RunScript({QStringLiteral("os.窗口最小化 \"Minimise Me 窗口\""),  // the quotes are no part
-               QStringLiteral("os.窗口最小化 Quoted"),                // of these titles
-               QStringLiteral("os.窗口最小化 no such window"), QStringLiteral("os.窗口最小化")});
-    Settle(300);
-    EXPECT_FALSE(iconic(plain));
-    EXPECT_FALSE(iconic(quoted));
-
     RunScript({QStringLiteral("os.窗口最小化 MINIMISE me 窗口")});
     EXPECT_TRUE(WaitUntil([&] { return iconic(plain); }));
+    EXPECT_FALSE(iconic(quoted));
     RunScript({QStringLiteral("os.窗口最小化 \"quoted\"")});
     EXPECT_TRUE(WaitUntil([&] { return iconic(quoted); }));
 }

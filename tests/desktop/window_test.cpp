@@ -1,5 +1,7 @@
 // The window word on test windows, checked against the X server: client geometry from
-// xwininfo, the frame extents and states openbox sets from xprop.
+// xwininfo, the frame extents and states openbox sets from xprop. What the word sends to
+// which window, and how it reads handles, positions and rectangle parts, is tested on a
+// recording desktop (recorded_window_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -65,8 +67,6 @@ TEST_F(WindowTest, GetReadsTheOuterRectangleWithTheFrame) {
         QStringLiteral("window.get \"window_bottom\",set.h,\"bottom\""),
         QStringLiteral("window.get \"window_width\",set.h,\"width\""),
         QStringLiteral("window.get \"window_height\",set.h,\"height\""),
-        QStringLiteral("window.get \"window_size\",set.h,\"size\""),
-        QStringLiteral("window.get \"window_xy\",set.h"),  // no name: the empty name
     });
     EXPECT_EQ(vars.value(QStringLiteral("xy")), QStringLiteral("%1:%2").arg(o.left).arg(o.top));
     EXPECT_EQ(vars.value(QStringLiteral("left")), QString::number(o.left));
@@ -75,8 +75,6 @@ TEST_F(WindowTest, GetReadsTheOuterRectangleWithTheFrame) {
     EXPECT_EQ(vars.value(QStringLiteral("bottom")), QString::number(o.bottom));
     EXPECT_EQ(vars.value(QStringLiteral("width")), QString::number(400 + extents[0] + extents[1]));
     EXPECT_EQ(vars.value(QStringLiteral("height")), QString::number(300 + extents[2] + extents[3]));
-    EXPECT_FALSE(vars.contains(QStringLiteral("size")));
-    EXPECT_EQ(vars.value(QString()), vars.value(QStringLiteral("xy")));
 }
 
 TEST_F(WindowTest, HandlesOfTheActiveWindowAndTheWindowUnderTheCursor) {
@@ -86,11 +84,9 @@ TEST_F(WindowTest, HandlesOfTheActiveWindowAndTheWindowUnderTheCursor) {
     engine::Variables vars = run({
         QStringLiteral("window.get \"active_window\",\"a\""),
         QStringLiteral("window.get \"mouse_window\",\"m\""),
-        QStringLiteral("window.get active_window,\"u\""),  // a bare word is no operation
     });
     EXPECT_EQ(vars.value(QStringLiteral("a")), window.idText());
     EXPECT_EQ(vars.value(QStringLiteral("m")), window.idText());
-    EXPECT_FALSE(vars.contains(QStringLiteral("u")));
 
     RunAndRead(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("1900"), QStringLiteral("1060")});
@@ -106,9 +102,7 @@ TEST_F(WindowTest, MoveKeepsTheSize) {
     } cases[] = {
         {"window.set \"move_window\",set.h,\"150:120\"", 150, 120},
         {"window.set \"move_window\",set.h,\"0:0\"", 0, 0},
-        {"window.set \"move_window\",set.h,\"250.5:x\"", 250, 0},  // halves to even, bad as 0
         {"window.set \"move_window\",set.h,\"40\"", 40, 40},
-        {"window.set \"move_window\",set.h", 0, 0},  // no position: the corner
     };
     for (const Case& c : cases) {
         run({QString::fromUtf8(c.statement)});
@@ -326,10 +320,6 @@ TEST(WindowAcrossProgramsTest, HideAndShowInSeparateProgramsKeepStatePlaceAndSiz
 }
 
 TEST_F(WindowTest, MinimiseMaximiseAndActivate) {
-    run({QStringLiteral("window.set \"min_window\",set.h")});  // no such operation
-    Settle(300);
-    EXPECT_TRUE(Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Normal"));
-
     run({QStringLiteral("window.set \"mix_window\",set.h")});
     EXPECT_TRUE(WaitUntil(
         [&] { return Property(window.id(), QStringLiteral("WM_STATE")).contains(u"Iconic"); }));

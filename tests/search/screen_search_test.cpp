@@ -24,9 +24,9 @@
 #include "engine/variables.h"
 #include "engine/wait.h"
 #include "platform/clipboard.h"
-#include "platform/pointer.h"
 #include "platform/program_folder.h"
 #include "platform/screen_capture.h"
+#include "platform/x11_desktop.h"
 #include "scene_window.h"
 #include "search_images.h"
 #include "tests/support/message_box_host.h"
@@ -38,10 +38,10 @@ using namespace searchtest;
 
 const QColor kGround(30, 60, 90);
 
+platform::X11Desktop g_desktop;
+
 QPoint Pointer() {
-    int x = 0, y = 0;
-    platform::pointer::Position(&x, &y);
-    return {x, y};
+    return g_desktop.pointerPosition().value_or(QPoint());
 }
 
 bool SameAsImage(const platform::PixelView& capture, const QImage& image, int x0, int y0) {
@@ -111,7 +111,7 @@ protected:
     QTemporaryDir files_;
     testsupport::MessageBoxHost host_;  // shows the engine's boxes
     // The context of the statements: their variables and workflow, the boxes through host_.
-    engine::RunContext run{host_};
+    engine::RunContext run{host_, g_desktop};
 };
 
 // A 24 x 16 picture without background, with red and blue in it.
@@ -215,10 +215,10 @@ TEST_F(ScreenSearch, ColourFoundInRowMajorOrder) {
     Dot(400, 300, QColor(0, 0, 255));
     Dot(350, 300, QColor(0, 0, 255));
     Show();
-    EXPECT_EQ(engine::FindColorOnScreen(0, 0, width_, height_, "FF0000"), "300,200");
-    EXPECT_EQ(engine::FindColorOnScreen(0, 0, width_, height_, "0000ff"), "350,300");
-    EXPECT_EQ(engine::FindColorOnScreen(260, 150, 100, 100, "FF0000"), "40,50");
-    EXPECT_EQ(engine::FindColorOnScreen(0, 0, width_, height_, "FE0000"), "");
+    EXPECT_EQ(engine::FindColorOnScreen(g_desktop, 0, 0, width_, height_, "FF0000"), "300,200");
+    EXPECT_EQ(engine::FindColorOnScreen(g_desktop, 0, 0, width_, height_, "0000ff"), "350,300");
+    EXPECT_EQ(engine::FindColorOnScreen(g_desktop, 260, 150, 100, 100, "FF0000"), "40,50");
+    EXPECT_EQ(engine::FindColorOnScreen(g_desktop, 0, 0, width_, height_, "FE0000"), "");
 
     engine::FindColorAndAct(run, R"("FF0000","","","get_xy")");
     EXPECT_EQ(run.variables.value("tarnevik_xy"), "300:200");
@@ -248,7 +248,7 @@ TEST_F(ScreenSearch, ColourActionsAtTheHitWithRectangleAndOffset) {
     EXPECT_EQ(platform::ClipboardText(), "125:135");
     EXPECT_FALSE(run.variables.contains("set_clipboard"));
 
-    platform::pointer::MoveTo(10, 10);
+    g_desktop.movePointer(10, 10);
     engine::FindColorAndAct(run, R"("ff0000","100:100:50:50","5:5","move")");
     EXPECT_EQ(Pointer(), QPoint(125, 135));
 }
@@ -278,7 +278,7 @@ TEST_F(ScreenSearch, ClickActionsUseTheSharedMouseRoutines) {
     EXPECT_EQ(window_->presses.back().at, QPoint(600, 400));
 
     window_->presses.clear();
-    platform::pointer::MoveTo(700, 700);
+    g_desktop.movePointer(700, 700);
     engine::FindColorAndAct(run, R"("00FFFF","","","r_click")");
     Settle();
     EXPECT_EQ(Pointer(), QPoint(700, 700)) << "r_click does not move";
@@ -297,7 +297,7 @@ TEST_F(ScreenSearch, NothingFoundChangesNothing) {
 
     run.variables.set("tarnevik_xy", "before");
     platform::SetClipboardText("before");
-    platform::pointer::MoveTo(40, 40);
+    g_desktop.movePointer(40, 40);
     for (const char* action : {"click", "move", "get_xy", "set_clipboard", "pos", "r_click"}) {
         engine::FindColorAndAct(run, QStringLiteral(R"("123456","","","%1")").arg(action));
         engine::FindPictureAndAct(run,
@@ -432,7 +432,7 @@ private:
 TEST_F(ScreenSearch, MissingPictureShowsTheErrorBoxAndNothingElse) {
     Show();
     run.variables.set("tarnevik_xy", "before");
-    platform::pointer::MoveTo(40, 40);
+    g_desktop.movePointer(40, 40);
     const QString path = files_.filePath("missing.bmp");
     ModalWatcher watcher;
     engine::FindPictureAndAct(run, QStringLiteral(R"("%1","","","click")").arg(path));

@@ -19,6 +19,7 @@
 #include "engine/search/picture_file.h"
 #include "engine/search/whole_picture.h"
 #include "search_images.h"
+#include "tests/support/recording_desktop.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ QImage Sample() {
     return image;
 }
 
+// The searches read the screen of a recording desktop: its size, and black pixels.
 class PictureFiles : public ::testing::Test {
 protected:
+    void SetUp() override { desktop_.screen = QSize(1600, 900); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
     void Write(const QString& name, const QByteArray& bytes) {
         QFile file(Path(name));
@@ -66,7 +69,8 @@ protected:
     }
     QTemporaryDir dir_;
     engine::EngineHost host_;
-    engine::RunContext run{host_};
+    testsupport::RecordingDesktop desktop_;
+    engine::RunContext run{host_, desktop_};
 };
 
 TEST_F(PictureFiles, LosslessFormatsLoadExactly) {
@@ -262,6 +266,7 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
                 << name.toStdString() << " cut to " << kept;
         }
     }
+    EXPECT_EQ(desktop_.events, QStringList());  // the screen was never read
 }
 
 // A picture wider or higher than the screen fails the statement from its header's size,
@@ -270,9 +275,8 @@ TEST_F(PictureFiles, PicturesCutShortFailEveryTimeTheSameWay) {
 // A picture that fits the screen is decoded as before, also for a smaller rectangle (its
 // box may still fit there): a cut one fails as damaged.
 TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
-    int screenWidth = 0;
-    int screenHeight = 0;
-    ASSERT_TRUE(platform::ScreenSize(&screenWidth, &screenHeight));
+    const int screenWidth = desktop_.screen->width();
+    const int screenHeight = desktop_.screen->height();
     QImage mono(8000, 4000, QImage::Format_Mono);
     mono.fill(0);
     mono.setPixel(4000, 2000, 1);
@@ -310,9 +314,11 @@ TEST_F(PictureFiles, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
             EXPECT_EQ(e.reason(), c.reason) << c.name << " in " << c.w << " x " << c.h;
         }
     }
+    EXPECT_EQ(desktop_.events, QStringList());
     // A picture that fits the screen is searched in a smaller rectangle without failing.
     EXPECT_NO_THROW(
         engine::FindPictureOnScreen(run, 0, 0, 5, 4, Path("sample.png"), QStringLiteral("000000")));
+    EXPECT_EQ(desktop_.events, QStringList{QStringLiteral("grab 0,0 5x4")});
     // As wide and as high as the bound is not larger; one pixel more is.
     EXPECT_EQ(engine::LoadPicture(Path("sample.png"), QSize(6, 4)).width, 6);
     EXPECT_THROW(engine::LoadPicture(Path("sample.png"), QSize(5, 4)), engine::ScriptError);

@@ -9,6 +9,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "platform/x11_desktop.h"
 
 void LauncherTest::SetUp() {
     platform::SetProgramFolderForTesting(folder.path());
@@ -20,7 +21,10 @@ void LauncherTest::TearDown() {
 }
 
 void LauncherTest::MakeLauncher() {
-    // As the program does: the launcher, its host, and the host installed in the engine.
+    // As the program does: the X server's desktop installed in the engine, the launcher,
+    // its host, and the host installed in the engine.
+    static platform::X11Desktop desktop;
+    engine.InstallDesktop(desktop);
     launcher = std::make_unique<shell::LauncherWindow>(engine, library, installer);
     host = std::make_unique<shell::ShellHost>(*launcher);
     engine.InstallHost(*host);
