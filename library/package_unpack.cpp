@@ -12,6 +12,7 @@
 
 #include "codec/unzip.h"
 #include "library/staging_folder.h"
+#include "platform/file_descriptor.h"
 
 namespace library {
 
@@ -37,22 +38,6 @@ bool UnpackInto(const QString& zip, const QString& folder) {
         return false;
     }
 }
-
-// A folder descriptor that closes itself.
-class FolderFd {
-public:
-    explicit FolderFd(int fd) : fd_(fd) {}
-    FolderFd(const FolderFd&) = delete;
-    FolderFd& operator=(const FolderFd&) = delete;
-    ~FolderFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int OpenFolderAt(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -92,8 +77,8 @@ bool AddOldEntries(int old, int staged, const std::string& relative,
         } else if (::mkdirat(staged, leaf, 0700) != 0) {
             return false;
         }
-        const FolderFd from(OpenFolderAt(old, leaf));
-        const FolderFd to(OpenFolderAt(staged, leaf));
+        const platform::FileDescriptor from(OpenFolderAt(old, leaf));
+        const platform::FileDescriptor to(OpenFolderAt(staged, leaf));
         const std::string below = relative + name + '/';
         modes.push_back({below, was.st_mode & 07777});
         if (from.get() < 0 || to.get() < 0 || !AddOldEntries(from.get(), to.get(), below, modes))
@@ -107,7 +92,7 @@ bool AddOldEntries(int old, int staged, const std::string& relative,
 // owner comes last.
 void RestoreModes(int parent, const QByteArray& name, mode_t top,
                   const std::vector<FolderMode>& modes) {
-    const FolderFd folder(OpenFolderAt(parent, name.constData()));
+    const platform::FileDescriptor folder(OpenFolderAt(parent, name.constData()));
     if (folder.get() < 0)
         return;
     for (auto it = modes.rbegin(); it != modes.rend(); ++it)
@@ -130,8 +115,9 @@ bool UnpackPackage(const QString& zip, const QString& folder, ExistingFolder exi
         return false;
     std::vector<FolderMode> modes;
     if (existing == ExistingFolder::Merge) {
-        const FolderFd old(OpenFolderAt(staging.parentFd(), name.constData()));
-        const FolderFd staged(OpenFolderAt(staging.parentFd(), staging.name().constData()));
+        const platform::FileDescriptor old(OpenFolderAt(staging.parentFd(), name.constData()));
+        const platform::FileDescriptor staged(
+            OpenFolderAt(staging.parentFd(), staging.name().constData()));
         if (old.get() < 0 || staged.get() < 0 ||
             !AddOldEntries(old.get(), staged.get(), std::string(), modes)) {
             return false;

@@ -1,5 +1,7 @@
 #include "platform/file_write.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,32 +32,6 @@ QString TypeRefusal(mode_t mode) {
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-// A descriptor that closes itself unless its close is asked for (and checked) first.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Some file systems (network ones) report a failed write only here.
-    bool close(int* error) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) == 0)
-            return true;
-        *error = errno;
-        return false;
-    }
-
-private:
-    int fd_;
-};
 
 // Writes every byte, at `offset` (pwrite) or, with offset -1, where the descriptor stands.
 // `written` counts what reached the file, also when a later write fails.
@@ -124,8 +100,8 @@ bool WriteNewFile(const QByteArray& name, const QByteArray& bytes, int* error) {
         *error = ELOOP;
         return false;
     }
-    Descriptor fd(::open(target.constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(
+        target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!fd.valid()) {
         *error = errno;
         return false;
@@ -162,7 +138,7 @@ int OpenRegularFile(const QByteArray& name, int flags, struct stat* st, int* err
 // its old length, unless someone else added to it meanwhile.
 bool AppendToFile(const QByteArray& name, const QByteArray& bytes, int* error, QString* refusal) {
     struct stat st {};
-    Descriptor fd(OpenRegularFile(name, O_APPEND, &st, error, refusal));
+    FileDescriptor fd(OpenRegularFile(name, O_APPEND, &st, error, refusal));
     if (!fd.valid())
         return false;
     qint64 written = 0;
@@ -178,7 +154,7 @@ bool AppendToFile(const QByteArray& name, const QByteArray& bytes, int* error, Q
 // start, then the rest cut off. Used where a replacement would change what the file is.
 bool RewriteInPlace(const QByteArray& name, const QByteArray& bytes, int* error, QString* refusal) {
     struct stat st {};
-    Descriptor fd(OpenRegularFile(name, 0, &st, error, refusal));
+    FileDescriptor fd(OpenRegularFile(name, 0, &st, error, refusal));
     if (!fd.valid())
         return false;
     qint64 written = 0;
@@ -213,7 +189,7 @@ Replaced ReplaceByRename(const QByteArray& name, const struct stat& st, const QB
         return Replaced::NotPossible;
     const qsizetype slash = real.lastIndexOf('/');
     QByteArray temporary = real.left(slash + 1) + '.' + real.mid(slash + 1) + ".XXXXXX";
-    Descriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) {
         // Without room for a new file, writing over the old one could leave it half written.
         *error = errno;
