@@ -40,13 +40,18 @@ namespace {
 constexpr ptrdiff_t kFastInputMargin = 32;
 constexpr ptrdiff_t kFastOutputMargin = 320;
 // The fast copies may write this far past the end of a match.
-constexpr size_t kOvershoot = 40;
+constexpr size_t kOvershoot = 48;
 constexpr unsigned kMaxMatchDeflate = 258;
+// The longest distance: codes 30 and 31 reach 65,536 back.
+constexpr ptrdiff_t kMaxDistance = 65536;
 
 constexpr uint8_t kCodeLengthOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 #define TARNEVIK_INLINE inline __attribute__((always_inline))
+// Marks the rare entries (sub-table pointers, the end of a block, bad codes), so that the
+// compiler lays the common path out as one straight run.
+#define TARNEVIK_RARE(condition) __builtin_expect(static_cast<bool>(condition), false)
 
 TARNEVIK_INLINE uint64_t Load64(const uint8_t* p) {
     uint64_t v;
@@ -61,6 +66,13 @@ TARNEVIK_INLINE void Copy8(uint8_t* dst, const uint8_t* src) {
     uint64_t v;
     std::memcpy(&v, src, 8);
     std::memcpy(dst, &v, 8);
+}
+
+// One 16-byte move: one load and one store on x86-64.
+TARNEVIK_INLINE void Copy16(uint8_t* dst, const uint8_t* src) {
+    __uint128_t v;
+    std::memcpy(&v, src, 16);
+    std::memcpy(dst, &v, 16);
 }
 
 TARNEVIK_INLINE void Store8(uint8_t* dst, uint64_t v) {
@@ -198,6 +210,18 @@ private:
     bool CodesBlockBmi2();
     template <bool kDeflate64, bool kBmi2>
     TARNEVIK_INLINE bool CodesBlockBody();
+    // Where the fast loop stopped: at its margins, at the end of the block, or on bad data.
+    enum class FastExit { Margin, EndOfBlock, Failed };
+    struct FastState {
+        const uint8_t* in;
+        uint64_t bits;
+        unsigned bitsLeft;
+        uint8_t* out;
+        unsigned eobBits;  // the end-of-block code's length
+        InflateError failure;
+    };
+    template <bool kDeflate64, bool kBmi2, bool kCheckDistance>
+    TARNEVIK_INLINE FastExit FastLoop(FastState& s, const uint8_t* inFastEnd, uint8_t* outFastEnd);
     void ReportProgress();
 
     const uint8_t* const inBegin_;
@@ -359,6 +383,212 @@ bool Decoder::DynamicTables() {
     return true;
 }
 
+// The fast loop: no bounds checks beyond the margins, word copies. The table entry of the
+// next symbol is looked up before the current match is copied, so that the two overlap,
+// and `bitsLeft` is lowered by whole entries: only its low 8 bits count. It runs while
+// `in` and `out` stay below `inFastEnd` and `outFastEnd`. Without `kCheckDistance` it
+// trusts every distance to stay inside the output: only for output 64 KiB in.
+template <bool kDeflate64, bool kBmi2, bool kCheckDistance>
+TARNEVIK_INLINE Decoder::FastExit Decoder::FastLoop(FastState& s, const uint8_t* const inFastEnd,
+                                                    uint8_t* const outFastEnd) {
+    const uint32_t* const lt = litLenTable_;
+    const uint32_t* const dt = distTable_;
+    constexpr uint64_t kLitLenMask = (1u << kLitLenPrimaryBits) - 1;
+    constexpr uint64_t kDistMask = (1u << kDistPrimaryBits) - 1;
+    const uint8_t* in = s.in;
+    uint64_t bits = s.bits;
+    unsigned bitsLeft = s.bitsLeft;
+    uint8_t* out = s.out;
+    FastExit exit = FastExit::Margin;
+
+    auto refill = [&] {
+        bits |= Load64(in) << static_cast<uint8_t>(bitsLeft);
+        in += 7 - ((bitsLeft >> 3) & 7);
+        bitsLeft |= 56;
+    };
+    auto consume = [&](uint32_t e) {
+        bits >>= static_cast<uint8_t>(e);
+        bitsLeft -= e;
+    };
+    auto extra = [](uint32_t e, uint64_t saved) {
+        return (e >> 16) +
+               static_cast<uint32_t>(LowBits<kBmi2>(saved, e) >> static_cast<uint8_t>(e >> 8));
+    };
+
+    refill();
+    uint32_t e = lt[bits & kLitLenMask];
+    do {
+        uint64_t saved = bits;
+        consume(e);
+        if (e & entry::kLiteral) {
+            // Up to two more literals fit in the bits of one refill, with a longest
+            // length and the distance lookup after them; one in Deflate64, whose
+            // lengths can take 31 bits.
+            uint32_t lit = e >> 16;
+            e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
+            saved = bits;
+            consume(e);
+            *out++ = static_cast<uint8_t>(lit);
+            if (e & entry::kLiteral) {
+                lit = e >> 16;
+                e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
+                if (kDeflate64) {
+                    refill();
+                    *out++ = static_cast<uint8_t>(lit);
+                    continue;
+                }
+                saved = bits;
+                consume(e);
+                *out++ = static_cast<uint8_t>(lit);
+                if (e & entry::kLiteral) {
+                    lit = e >> 16;
+                    e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
+                    refill();
+                    *out++ = static_cast<uint8_t>(lit);
+                    continue;
+                }
+            }
+        }
+        if (TARNEVIK_RARE(e & entry::kExceptional)) {
+            if (e & entry::kEndOfBlock) {
+                s.eobBits = entry::Drop(e);
+                exit = FastExit::EndOfBlock;
+                goto done;
+            }
+            if (!(e & entry::kSubtable)) {
+                s.failure = InflateError::CompressedData;
+                goto failed;
+            }
+            const unsigned primary = entry::Drop(e);
+            e = lt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
+            saved = bits;
+            consume(e);
+            if (e & entry::kLiteral) {
+                const uint32_t lit = e >> 16;
+                e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
+                refill();
+                *out++ = static_cast<uint8_t>(lit);
+                continue;
+            }
+            if (e & entry::kExceptional) {
+                if (e & entry::kEndOfBlock) {
+                    s.eobBits = primary + entry::Drop(e);
+                    exit = FastExit::EndOfBlock;
+                    goto done;
+                }
+                s.failure = InflateError::CompressedData;
+                goto failed;
+            }
+        }
+        {
+            const uint32_t length = extra(e, saved);
+            distLookupIn_ = in;
+            distLookupBitsLeft_ = bitsLeft;
+            e = dt[bits & kDistMask];
+            if (TARNEVIK_RARE(e & entry::kExceptional)) {
+                if (!(e & entry::kSubtable)) {
+                    s.failure = InflateError::CompressedData;
+                    goto failed;
+                }
+                if (static_cast<uint8_t>(bitsLeft) < 29 + kLitLenPrimaryBits)
+                    refill();
+                bits >>= kDistPrimaryBits;
+                bitsLeft -= kDistPrimaryBits;
+                e = dt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
+                if (e & entry::kExceptional) {
+                    s.failure = InflateError::CompressedData;
+                    goto failed;
+                }
+            } else if (static_cast<uint8_t>(bitsLeft) <
+                       kDistPrimaryBits + 14 + kLitLenPrimaryBits) {
+                refill();
+            }
+            saved = bits;
+            consume(e);
+            const size_t distance = extra(e, saved);
+            if (kCheckDistance && distance > static_cast<size_t>(out - outBegin_)) {
+                s.failure = InflateError::CompressedData;
+                goto failed;
+            }
+            if (kDeflate64 && length > kMaxMatchDeflate) {
+                if (length > static_cast<size_t>(outEnd_ - out)) {
+                    s.failure = InflateError::OutStreamOverflow;
+                    goto failed;
+                }
+                CopyExact(out, distance, length);
+                out += length;
+                e = lt[bits & kLitLenMask];
+                refill();
+                continue;
+            }
+            uint8_t* dst = out;
+            const uint8_t* src = out - distance;
+            out += length;
+            e = lt[bits & kLitLenMask];
+            refill();
+            // Each move reads only bytes written before it: 16-byte moves from 16 bytes
+            // back, 8-byte ones from 8.
+            if (distance >= 16) {
+                Copy16(dst, src);
+                Copy16(dst + 16, src + 16);
+                Copy16(dst + 32, src + 32);
+                dst += 48;
+                src += 48;
+                while (dst < out) {
+                    Copy16(dst, src);
+                    dst += 16;
+                    src += 16;
+                }
+            } else if (distance >= 8) {
+                Copy8(dst, src);
+                Copy8(dst + 8, src + 8);
+                Copy8(dst + 16, src + 16);
+                Copy8(dst + 24, src + 24);
+                Copy8(dst + 32, src + 32);
+                dst += 40;
+                src += 40;
+                while (dst < out) {
+                    Copy8(dst, src);
+                    dst += 8;
+                    src += 8;
+                }
+            } else if (distance == 1) {
+                const uint64_t v = 0x0101010101010101ull * *src;
+                Store8(dst, v);
+                Store8(dst + 8, v);
+                Store8(dst + 16, v);
+                Store8(dst + 24, v);
+                Store8(dst + 32, v);
+                dst += 40;
+                while (dst < out) {
+                    Store8(dst, v);
+                    dst += 8;
+                }
+            } else {
+                // Each 8-byte copy gets its first `distance` bytes right.
+                Copy8(dst, src);
+                dst += distance;
+                src += distance;
+                do {
+                    Copy8(dst, src);
+                    dst += distance;
+                    src += distance;
+                } while (dst < out);
+            }
+        }
+    } while (in <= inFastEnd && out <= outFastEnd);
+    goto done;
+
+failed:
+    exit = FastExit::Failed;
+done:
+    s.in = in;
+    s.bits = bits;
+    s.bitsLeft = bitsLeft;
+    s.out = out;
+    return exit;
+}
+
 // Decodes symbols up to the end-of-block code. The state lives in locals while the block
 // is decoded and goes back into the members when it ends.
 //
@@ -390,193 +620,38 @@ TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
         bitsLeft -= n;
     };
 
-    // Fast loop: no bounds checks beyond the margins, word copies. The table entry of the
-    // next symbol is looked up before the current match is copied, so that the two overlap,
-    // and `bitsLeft` is lowered by whole entries: only its low 8 bits count.
+    // The fast loop while the margins hold, then the careful loop.
     if (inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin) {
-        // The loop goes on while `in` and `out` stay below these.
         const uint8_t* const inFastEnd = inEnd - kFastInputMargin;
         uint8_t* const outFastEnd = outEnd - kFastOutputMargin;
         distLookupIn_ = nullptr;
-        unsigned eobBits = 0;  // the end-of-block code's length
-        auto refill = [&] {
-            bits |= Load64(in) << static_cast<uint8_t>(bitsLeft);
-            in += 7 - ((bitsLeft >> 3) & 7);
-            bitsLeft |= 56;
-        };
-        auto consume = [&](uint32_t e) {
-            bits >>= static_cast<uint8_t>(e);
-            bitsLeft -= e;
-        };
-        auto extra = [](uint32_t e, uint64_t saved) {
-            return (e >> 16) +
-                   static_cast<uint32_t>(LowBits<kBmi2>(saved, e) >> static_cast<uint8_t>(e >> 8));
-        };
-
-        refill();
-        uint32_t e = lt[bits & kLitLenMask];
-        do {
-            uint64_t saved = bits;
-            consume(e);
-            if (e & entry::kLiteral) {
-                // Up to two more literals fit in the bits of one refill, with a longest
-                // length and the distance lookup after them; one in Deflate64, whose
-                // lengths can take 31 bits.
-                uint32_t lit = e >> 16;
-                e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
-                saved = bits;
-                consume(e);
-                *out++ = static_cast<uint8_t>(lit);
-                if (e & entry::kLiteral) {
-                    lit = e >> 16;
-                    e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
-                    if (kDeflate64) {
-                        refill();
-                        *out++ = static_cast<uint8_t>(lit);
-                        continue;
-                    }
-                    saved = bits;
-                    consume(e);
-                    *out++ = static_cast<uint8_t>(lit);
-                    if (e & entry::kLiteral) {
-                        lit = e >> 16;
-                        e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
-                        refill();
-                        *out++ = static_cast<uint8_t>(lit);
-                        continue;
-                    }
-                }
-            }
-            if (e & entry::kExceptional) {
-                if (e & entry::kEndOfBlock) {
-                    eobBits = entry::Drop(e);
-                    goto fast_end_of_block;
-                }
-                if (!(e & entry::kSubtable)) {
-                    failure = InflateError::CompressedData;
-                    goto block_failed;
-                }
-                const unsigned primary = entry::Drop(e);
-                e = lt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
-                saved = bits;
-                consume(e);
-                if (e & entry::kLiteral) {
-                    const uint32_t lit = e >> 16;
-                    e = lt[IndexAfterLiteral<kBmi2>(saved, bits, e)];
-                    refill();
-                    *out++ = static_cast<uint8_t>(lit);
-                    continue;
-                }
-                if (e & entry::kExceptional) {
-                    if (e & entry::kEndOfBlock) {
-                        eobBits = primary + entry::Drop(e);
-                        goto fast_end_of_block;
-                    }
-                    failure = InflateError::CompressedData;
-                    goto block_failed;
-                }
-            }
-            {
-                const uint32_t length = extra(e, saved);
-                distLookupIn_ = in;
-                distLookupBitsLeft_ = bitsLeft;
-                e = dt[bits & kDistMask];
-                if (e & entry::kExceptional) {
-                    if (!(e & entry::kSubtable)) {
-                        failure = InflateError::CompressedData;
-                        goto block_failed;
-                    }
-                    if (static_cast<uint8_t>(bitsLeft) < 29 + kLitLenPrimaryBits)
-                        refill();
-                    bits >>= kDistPrimaryBits;
-                    bitsLeft -= kDistPrimaryBits;
-                    e = dt[(e >> 16) + LowBits<kBmi2>(bits, (e >> 8) & 0x1F)];
-                    if (e & entry::kExceptional) {
-                        failure = InflateError::CompressedData;
-                        goto block_failed;
-                    }
-                } else if (static_cast<uint8_t>(bitsLeft) <
-                           kDistPrimaryBits + 14 + kLitLenPrimaryBits) {
-                    refill();
-                }
-                saved = bits;
-                consume(e);
-                const size_t distance = extra(e, saved);
-                if (distance > static_cast<size_t>(out - outBegin)) {
-                    failure = InflateError::CompressedData;
-                    goto block_failed;
-                }
-                if (kDeflate64 && length > kMaxMatchDeflate) {
-                    if (length > static_cast<size_t>(outEnd - out)) {
-                        failure = InflateError::OutStreamOverflow;
-                        goto block_failed;
-                    }
-                    CopyExact(out, distance, length);
-                    out += length;
-                    e = lt[bits & kLitLenMask];
-                    refill();
-                    continue;
-                }
-                uint8_t* dst = out;
-                const uint8_t* src = out - distance;
-                out += length;
-                e = lt[bits & kLitLenMask];
-                refill();
-                if (distance >= 8) {
-                    Copy8(dst, src);
-                    Copy8(dst + 8, src + 8);
-                    Copy8(dst + 16, src + 16);
-                    Copy8(dst + 24, src + 24);
-                    Copy8(dst + 32, src + 32);
-                    dst += 40;
-                    src += 40;
-                    while (dst < out) {
-                        Copy8(dst, src);
-                        dst += 8;
-                        src += 8;
-                    }
-                } else if (distance == 1) {
-                    const uint64_t v = 0x0101010101010101ull * *src;
-                    Store8(dst, v);
-                    Store8(dst + 8, v);
-                    Store8(dst + 16, v);
-                    Store8(dst + 24, v);
-                    Store8(dst + 32, v);
-                    dst += 40;
-                    while (dst < out) {
-                        Store8(dst, v);
-                        dst += 8;
-                    }
-                } else {
-                    // Each 8-byte copy gets its first `distance` bytes right.
-                    Copy8(dst, src);
-                    dst += distance;
-                    src += distance;
-                    do {
-                        Copy8(dst, src);
-                        dst += distance;
-                        src += distance;
-                    } while (dst < out);
-                }
-            }
-        } while (in <= inFastEnd && out <= outFastEnd);
-
-        bitsLeft = static_cast<uint8_t>(bitsLeft);
+        FastState s{in, bits, bitsLeft, out, 0, InflateError::None};
+        FastExit exit = FastExit::Margin;
+        // A distance can reach before the output's start only while fewer bytes than the
+        // longest distance have been written; after that the loop leaves the check out.
+        if (out - outBegin < kMaxDistance) {
+            exit = FastLoop<kDeflate64, kBmi2, true>(s, inFastEnd,
+                                                     std::min(outFastEnd, outBegin + kMaxDistance));
+        }
+        if (exit == FastExit::Margin && s.in <= inFastEnd && s.out <= outFastEnd)
+            exit = FastLoop<kDeflate64, kBmi2, false>(s, inFastEnd, outFastEnd);
+        in = s.in;
+        bits = s.bits;
+        bitsLeft = static_cast<uint8_t>(s.bitsLeft);
+        out = s.out;
         if (distLookupIn_ != nullptr) {
             lastDistLookup = Consumed(distLookupIn_, 0, static_cast<uint8_t>(distLookupBitsLeft_));
         }
-        goto careful;
-
-    fast_end_of_block:
-        bitsLeft = static_cast<uint8_t>(bitsLeft);
-        if (distLookupIn_ != nullptr) {
-            lastDistLookup = Consumed(distLookupIn_, 0, static_cast<uint8_t>(distLookupBitsLeft_));
+        if (exit == FastExit::Failed) {
+            failure = s.failure;
+            goto block_failed;
         }
-        endOfBlockLookup = Consumed(in, overrun, bitsLeft) - eobBits;
-        goto block_end;
+        if (exit == FastExit::EndOfBlock) {
+            endOfBlockLookup = Consumed(in, overrun, bitsLeft) - s.eobBits;
+            goto block_end;
+        }
     }
 
-careful:
     // Careful loop: exact bounds, zero bits past the end of the input.
     for (;;) {
         if (bitsLeft < 32)

@@ -27,9 +27,10 @@ namespace codec {
 //
 // Why it is fast: a 64-bit bit buffer refilled with one unaligned 8-byte load, tables that
 // decode a code with its extra bits in one lookup (sub-tables only for long codes), up to
-// three literals per refill, and matches copied in 8-byte words, allowed to run past the
-// match into output that is written later. The careful byte-exact path only runs within a
-// few hundred bytes of either end of the spans.
+// three literals per refill, and matches copied in 16- or 8-byte words, allowed to run past
+// the match into output that is written later; once 64 KiB are written, no distance can
+// reach before the output's start and the loop no longer checks. The careful byte-exact
+// path only runs within a few hundred bytes of either end of the spans.
 
 enum class InflateError {
     None,

@@ -139,6 +139,47 @@ public:
     std::vector<std::pair<int32_t, int32_t>> progress;
 };
 
+// One round against the step-by-step reader: a piece of `size` bytes of `source`, intact,
+// damaged or cut, or random bytes; either mode; an output too small or too large.
+void CompareWithTheStepByStepReader(std::mt19937& rng, int round, const Source& source,
+                                    size_t size) {
+    const size_t start = rng() % (source.data.size() - size);
+    const Bytes data(source.data.begin() + static_cast<ptrdiff_t>(start),
+                     source.data.begin() + static_cast<ptrdiff_t>(start + size));
+    Bytes stream;
+    if (rng() % 8 == 0) {
+        stream = codectest::MakeRandom(rng() % 600, static_cast<uint32_t>(round));
+    } else {
+        codectest::DeflateSettings settings;
+        settings.level = static_cast<int>(rng() % 10);
+        settings.strategy = static_cast<int>(rng() % 5);
+        settings.flushEvery = rng() % 3 == 0 ? 1 + rng() % 1500 : 0;
+        stream = codectest::ZlibDeflate(data, settings);
+        const int flips = static_cast<int>(rng() % 3);
+        for (int f = 0; f < flips && !stream.empty(); ++f) {
+            stream[rng() % stream.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        }
+        if (rng() % 5 == 0 && !stream.empty())
+            stream.resize(rng() % stream.size());
+    }
+    const bool deflate64 = rng() % 3 == 0;
+    const size_t outSize = rng() % 4 == 0 ? rng() % (size + 1) : size + rng() % 100;
+
+    ProgressRecorder recorder;
+    codec::InflateOutcome outcome;
+    Bytes ours(outSize, 0);
+    const bool ok = codec::Inflate(stream.data(), stream.size(), ours.data(), outSize, deflate64,
+                                   &recorder, &outcome);
+    Bytes theirs(outSize, 0);
+    const auto ref = codectest::ReferenceInflate(stream.data(), stream.size(), theirs.data(),
+                                                 outSize, deflate64);
+    ASSERT_EQ(ok, ref.ok);
+    ASSERT_EQ(recorder.message, ref.message);
+    ASSERT_EQ(outcome.written, ref.written);
+    ASSERT_EQ(recorder.progress, ref.progress);
+    ASSERT_TRUE(ours == theirs);
+}
+
 // Against the step-by-step reader on intact, damaged, cut and random streams, in both
 // modes and with outputs too small or too large: the same result, message, output and
 // Progress positions. Streams are long enough to use the fast loop.
@@ -148,42 +189,41 @@ TEST(InflateDifferential, AgreesWithTheStepByStepReaderInEveryDetail) {
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const Source& source = sources[2 + rng() % 3];
-        const size_t size = rng() % 4000;
-        const size_t start = rng() % (source.data.size() - size);
-        const Bytes data(source.data.begin() + static_cast<ptrdiff_t>(start),
-                         source.data.begin() + static_cast<ptrdiff_t>(start + size));
-        Bytes stream;
-        if (rng() % 8 == 0) {
-            stream = codectest::MakeRandom(rng() % 600, static_cast<uint32_t>(round));
-        } else {
-            codectest::DeflateSettings settings;
-            settings.level = static_cast<int>(rng() % 10);
-            settings.strategy = static_cast<int>(rng() % 5);
-            settings.flushEvery = rng() % 3 == 0 ? 1 + rng() % 1500 : 0;
-            stream = codectest::ZlibDeflate(data, settings);
-            const int flips = static_cast<int>(rng() % 3);
-            for (int f = 0; f < flips && !stream.empty(); ++f) {
-                stream[rng() % stream.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
-            }
-            if (rng() % 5 == 0 && !stream.empty())
-                stream.resize(rng() % stream.size());
-        }
-        const bool deflate64 = rng() % 3 == 0;
-        const size_t outSize = rng() % 4 == 0 ? rng() % (size + 1) : size + rng() % 100;
+        ASSERT_NO_FATAL_FAILURE(CompareWithTheStepByStepReader(rng, round, source, rng() % 4000));
+    }
+    // Past the first 64 KiB of output, where the fast loop no longer checks distances (the
+    // text and the binary: the random source is shorter).
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE("long round " + std::to_string(round));
+        const Source& source = sources[2 + rng() % 2];
+        ASSERT_NO_FATAL_FAILURE(
+            CompareWithTheStepByStepReader(rng, round, source, 66000 + rng() % 60000));
+    }
+}
 
-        ProgressRecorder recorder;
-        codec::InflateOutcome outcome;
-        Bytes ours(outSize, 0);
-        const bool ok = codec::Inflate(stream.data(), stream.size(), ours.data(), outSize,
-                                       deflate64, &recorder, &outcome);
-        Bytes theirs(outSize, 0);
-        const auto ref = codectest::ReferenceInflate(stream.data(), stream.size(), theirs.data(),
-                                                     outSize, deflate64);
-        ASSERT_EQ(ok, ref.ok);
-        ASSERT_EQ(recorder.message, ref.message);
-        ASSERT_EQ(outcome.written, ref.written);
-        ASSERT_EQ(recorder.progress, ref.progress);
-        ASSERT_TRUE(ours == theirs);
+// Matches at every short distance, and at the distances where the copy changes its word
+// size, before and after the first 64 KiB: a repeating pattern with a changed byte now
+// and then, so that the matches come in every length.
+TEST(InflateDifferential, EveryShortDistanceCopiesExactly) {
+    std::mt19937 rng(5);
+    for (size_t period : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                          16, 17, 23, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100}) {
+        Bytes data = codectest::MakeRandom(1000, static_cast<uint32_t>(period));
+        const Bytes pattern = codectest::MakeRandom(period, static_cast<uint32_t>(period) + 99);
+        while (data.size() < 90000) {
+            data.push_back(pattern[data.size() % period]);
+            if (rng() % 200 == 0)
+                data.back() ^= 0x5A;
+        }
+        for (int level : {1, 6, 9}) {
+            SCOPED_TRACE("period " + std::to_string(period) + ", level " + std::to_string(level));
+            codectest::DeflateSettings settings;
+            settings.level = level;
+            const Bytes stream = codectest::ZlibDeflate(data, settings);
+            const Decoded ours = Decode(stream, data.size());
+            ASSERT_TRUE(ours.ok) << codec::InflateMessage(ours.outcome.error);
+            ASSERT_TRUE(ours.out == data);
+        }
     }
 }
 
