@@ -42,6 +42,9 @@ constexpr ptrdiff_t kFastOutputMargin = 320;
 // The fast copies may write this far past the end of a match.
 constexpr size_t kOvershoot = 48;
 constexpr unsigned kMaxMatchDeflate = 258;
+// The primary table index masks.
+constexpr uint64_t kLitLenMask = (1u << kLitLenPrimaryBits) - 1;
+constexpr uint64_t kDistMask = (1u << kDistPrimaryBits) - 1;
 // The longest distance: codes 30 and 31 reach 65,536 back.
 constexpr ptrdiff_t kMaxDistance = 65536;
 
@@ -393,8 +396,6 @@ TARNEVIK_INLINE Decoder::FastExit Decoder::FastLoop(FastState& s, const uint8_t*
                                                     uint8_t* const outFastEnd) {
     const uint32_t* const lt = litLenTable_;
     const uint32_t* const dt = distTable_;
-    constexpr uint64_t kLitLenMask = (1u << kLitLenPrimaryBits) - 1;
-    constexpr uint64_t kDistMask = (1u << kDistPrimaryBits) - 1;
     const uint8_t* in = s.in;
     uint64_t bits = s.bits;
     unsigned bitsLeft = s.bitsLeft;
@@ -600,8 +601,6 @@ template <bool kDeflate64, bool kBmi2>
 TARNEVIK_INLINE bool Decoder::CodesBlockBody() {
     const uint32_t* const lt = litLenTable_;
     const uint32_t* const dt = distTable_;
-    constexpr uint64_t kLitLenMask = (1u << kLitLenPrimaryBits) - 1;
-    constexpr uint64_t kDistMask = (1u << kDistPrimaryBits) - 1;
 
     const uint8_t* in = inNext_;
     const uint8_t* const inEnd = inEnd_;
